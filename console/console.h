@@ -1,0 +1,210 @@
+// The Console: the one layer that touches the screen, keyboard, speaker, clock,
+// files and other programs. Every operation is a free function over the machine
+// the program is attached to, under the name the programs' screens are written in.
+//
+// Positions are 1-based. Texts are byte strings in code page 437.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarvelin {
+
+class MachineLink;
+
+// An argument that may be omitted: the setting in force is kept.
+constexpr int kKeep = -1;
+
+// ---- numbers and values ---------------------------------------------------------
+
+// A number as the programs print it: an integer prints all its digits, a real at
+// most 7 significant digits.
+struct Number {
+    Number(int v) : value(v), isInteger(true) {}
+    Number(long v) : value(static_cast<double>(v)), isInteger(true) {}
+    Number(long long v) : value(static_cast<double>(v)), isInteger(true) {}
+    Number(unsigned v) : value(v), isInteger(true) {}
+    Number(double v) : value(v), isInteger(false) {}
+    double value;
+    bool isInteger;
+};
+
+// A value for a template or a file line: a number or a text.
+struct Value {
+    Value(Number n) : number(n) {}
+    Value(int v) : number(v) {}
+    Value(long v) : number(v) {}
+    Value(long long v) : number(v) {}
+    Value(double v) : number(v) {}
+    Value(std::string_view t) : number(0), text(t), isText(true) {}
+    Value(const char* t) : number(0), text(t), isText(true) {}
+    Value(const std::string& t) : number(0), text(t), isText(true) {}
+    Number number;
+    std::string text;
+    bool isText = false;
+};
+
+enum class LineEnd { No, Yes };
+
+// ---- screen ---------------------------------------------------------------------
+
+enum class ScreenMode { Keep, Text, Graphics };  // Graphics: 640 x 350, 16 colours
+
+void SetScreenMode(ScreenMode mode, int activePage = kKeep, int visiblePage = kKeep);
+void SetTextWidth(int columns);
+void Locate(int row, int column = kKeep);
+enum class CursorVisibility { Keep, Hidden, Visible };
+void SetCursor(CursorVisibility visible, int startLine = kKeep, int stopLine = kKeep);
+void SetColour(int foreground, int background = kKeep);
+void PrintText(std::string_view text);
+void PrintLine(std::string_view text = {});
+void PrintNumber(Number number, LineEnd end = LineEnd::No);
+std::string NumberText(Number number);
+void PrintWithTemplate(std::string_view pattern, std::initializer_list<Value> values,
+                       LineEnd end = LineEnd::No);
+// The template text alone, as PrintWithTemplate would print it.
+std::string TemplateText(std::string_view pattern, std::initializer_list<Value> values);
+void TabTo(int column);
+void ClearScreen();
+void ClearWindowAndBottomRow();
+void ClearTextWindow();
+void SetTextWindow(int topRow, int bottomRow);
+void ResetTextWindow();
+void CopyPage(int sourcePage, int destinationPage);
+int CellAttribute(int row, int column);
+int CellCharacter(int row, int column);
+int CursorColumn();
+int CursorRow();
+
+// ---- graphics (640 x 350 mode) --------------------------------------------------
+
+struct Point {
+    double x;
+    double y;
+};
+enum class LineKind { Line, Box, FilledBox };
+enum class Coordinates { Absolute, Relative };
+
+void SetViewport(int x1, int y1, int x2, int y2, int fillColour, int borderColour);
+void SetWorldWindow(double x1, double y1, double x2, double y2);
+// `from` omitted: the end of the previous line. Relative: `to` is an offset from the start.
+void DrawLine(std::optional<Point> from, Point to, Coordinates coordinates, int colour,
+              LineKind kind = LineKind::Line);
+
+// ---- keyboard and traps ---------------------------------------------------------
+
+// "" when no key waits; one character; or character 0 and the scan code.
+std::string ReadKey();
+
+enum class TrapState { Off, On, Stopped };
+using TrapHandler = std::function<void()>;
+
+constexpr int kFirstTrapSlot = 15;
+constexpr int kLastTrapSlot = 25;
+// Shift-state byte of a trap definition.
+constexpr int kTrapShift = 0x03;
+constexpr int kTrapCtrl = 0x04;
+constexpr int kTrapAlt = 0x08;
+constexpr int kTrapNumLock = 0x20;
+constexpr int kTrapCapsLock = 0x40;
+constexpr int kTrapExtended = 0x80;
+
+void DefineTrapKey(int slot, int shiftState, int scanCode);
+void OnKeyTrap(int slot, TrapHandler handler);
+void SetKeyTrap(int slot, TrapState state);
+void OnTimer(double seconds, TrapHandler handler);
+void SetTimerTrap(TrapState state);
+void SleepSeconds(double seconds);  // 0: no limit
+void ClearLockFlags(int mask);      // 16 Scroll Lock, 32 Num Lock, 64 Caps Lock
+
+// ---- sound ----------------------------------------------------------------------
+
+constexpr double kSilentFrequency = 32767;
+void Beep();
+void Tone(double frequency, double ticks);
+void PlayTune(std::string_view tune);
+
+// ---- clock and random numbers ---------------------------------------------------
+
+double SecondsSinceMidnight();
+std::string DateText();  // "mm-dd-yyyy"
+std::string TimeText();  // "hh:mm:ss"
+void SeedRandom(double seed);
+double RandomUnit();  // [0, 1)
+
+// ---- files and folders ----------------------------------------------------------
+
+enum class FileMode { Input, Output, Append, Binary, Random };
+enum class FieldKind { Text, Number };
+
+struct Field {
+    std::string text;
+    double number = 0;
+};
+
+void OpenFile(std::string_view name, FileMode mode, int channel, int recordLength = 128);
+int FreeChannel();
+void CloseFile(int channel);
+void CloseAllFiles();
+void FlushAllFiles();
+bool EndOfFile(int channel);
+Field ReadField(int channel, FieldKind kind);
+void WriteFields(int channel, std::initializer_list<Value> values);
+std::string ReadBytes(int channel, int count);
+// Random mode: record `position`, as many bytes as the record length, into `buffer`.
+// Binary mode: buffer.size() bytes from byte `position`.
+void GetRecord(int channel, long position, std::string& buffer);
+// Position omitted: the current position.
+void PutRecord(int channel, std::optional<long> position, std::string_view data);
+void DeleteFiles(std::string_view pattern);
+void RenameFile(std::string_view oldName, std::string_view newName);
+void ChangeFolder(std::string_view path);
+void MakeFolder(std::string_view path);
+
+// ---- programs -------------------------------------------------------------------
+
+void RunCommand(std::string_view commandLine);
+void RunProgram(std::string_view fileName);  // returns only when it could not start
+[[noreturn]] void EndProgram();
+[[noreturn]] void ResetProgramState();
+void StoreHandoffWord(uint16_t value);
+uint16_t LoadHandoffWord();
+
+// Thrown by EndProgram (and by an error that no handler takes): unwinds the
+// program to the console's start-up, which ends the process with `exitCode`.
+struct ProgramEnded {
+    int exitCode;
+};
+// Thrown by ResetProgramState: the program's main catches it and starts over
+// with fresh records.
+struct ProgramRestart {};
+
+// ---- error handling -------------------------------------------------------------
+
+enum class ErrorResume { Next, Retry };
+using ErrorHandler = std::function<ErrorResume(int errorNumber)>;
+
+void OnError(ErrorHandler handler);  // an empty handler: none
+ErrorResume ResumeNext();
+ErrorResume ResumeRetry();
+
+// The number of the error now being handled (0 outside a handler).
+int CurrentError();
+
+// ---- start-up -------------------------------------------------------------------
+
+// Runs a program's body on the machine the environment names, or hosts a new one
+// (this process becomes the presenter of a forked child) when it names none.
+// Returns the exit code for main.
+int RunConsoleProgram(int argc, char** argv, const std::function<void()>& body);
+
+// Attaches the calling code to a machine (tests use a simulated one) with the
+// program state of a freshly started program; Detach forgets it.
+void AttachMachine(MachineLink& link);
+void DetachMachine();
+
+}  // namespace tarvelin

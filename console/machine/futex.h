@@ -1,0 +1,18 @@
+// Futex waits on words of the shared machine block (not process-private: the
+// presenter and the program are different processes).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "console/machine/machine_block.h"
+
+namespace tarvelin {
+
+// Sleeps while *word == expected, at most `timeoutMicros` (< 0: no limit).
+void FutexWait(std::atomic<uint32_t>& word, uint32_t expected, int64_t timeoutMicros);
+void FutexWakeAll(std::atomic<uint32_t>& word);
+
+inline void WakeKeyWaiters(MachineBlock& block) { FutexWakeAll(block.keyboard.pushed); }
+
+}  // namespace tarvelin

@@ -1,0 +1,113 @@
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <system_error>
+
+#include "console/machine/futex.h"
+#include "console/machine/machine_link.h"
+
+extern char** environ;
+
+namespace tarvelin {
+namespace {
+
+int64_t MonotonicMicros() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+// Longest single sleep: a waiter re-checks its deadline at least this often, so
+// a change of the clock rate by the rig takes effect soon.
+constexpr int64_t kLongestSleepMicros = 250000;
+
+class HostedLink final : public MachineLink {
+public:
+    using MachineLink::MachineLink;
+
+    int64_t NowMicros() override {
+        const Clock& c = Block().clock;
+        return (MonotonicMicros() - c.epochMonotonicMicros) * std::max<uint32_t>(c.rate, 1);
+    }
+
+    void WaitForKeyOrDeadline(uint32_t pushedSeen, int64_t deadlineMicros) override {
+        int64_t sleep = kLongestSleepMicros;
+        if (deadlineMicros != kNoDeadline) {
+            int64_t left = deadlineMicros - NowMicros();
+            if (left <= 0) return;
+            sleep = std::min(sleep, left / std::max<uint32_t>(Block().clock.rate, 1) + 1);
+        }
+        FutexWait(Block().keyboard.pushed, pushedSeen, sleep);
+    }
+
+    void IdlePoll(uint32_t pushedSeen, int64_t untilMicros) override {
+        WaitForKeyOrDeadline(pushedSeen, untilMicros);
+    }
+
+    void StartInPlace(const std::string& path) override {
+        char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+        execve(path.c_str(), argv, environ);
+    }
+};
+
+}  // namespace
+
+HostedMachine CreateHostedMachine(uint32_t rate) {
+    HostedMachine machine;
+    machine.fd = memfd_create("tarvelin-machine", 0);  // inherited by every program of the run
+    if (machine.fd < 0) throw std::system_error(errno, std::generic_category(), "memfd_create");
+    if (ftruncate(machine.fd, sizeof(MachineBlock)) != 0) {
+        throw std::system_error(errno, std::generic_category(), "ftruncate");
+    }
+    void* memory = mmap(nullptr, sizeof(MachineBlock), PROT_READ | PROT_WRITE, MAP_SHARED, machine.fd, 0);
+    if (memory == MAP_FAILED) throw std::system_error(errno, std::generic_category(), "mmap");
+    machine.block = static_cast<MachineBlock*>(memory);
+    InitialiseMachineBlock(*machine.block);
+
+    Clock& clock = machine.block->clock;
+    clock.rate = std::max<uint32_t>(rate, 1);
+    clock.epochMonotonicMicros = MonotonicMicros();
+    auto wall = std::chrono::system_clock::now();
+    std::time_t seconds = std::chrono::system_clock::to_time_t(wall);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    int64_t micros = std::chrono::duration_cast<std::chrono::microseconds>(wall.time_since_epoch()).count() % 1000000;
+    clock.epochWallMicros = (static_cast<int64_t>(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec) * 1000000 + micros;
+    std::chrono::year_month_day day{std::chrono::year(local.tm_year + 1900),
+                                    std::chrono::month(static_cast<unsigned>(local.tm_mon + 1)),
+                                    std::chrono::day(static_cast<unsigned>(local.tm_mday))};
+    clock.epochDayOffset = std::chrono::sys_days(day).time_since_epoch().count();
+
+    setenv(kMachineEnvironmentVariable, std::to_string(machine.fd).c_str(), 1);
+    return machine;
+}
+
+HostedMachine JoinHostedMachine() {
+    HostedMachine machine;
+    const char* named = std::getenv(kMachineEnvironmentVariable);
+    if (named == nullptr || *named == '\0') return machine;
+    machine.fd = std::atoi(named);
+    struct stat status {};
+    if (fstat(machine.fd, &status) != 0 || status.st_size != static_cast<off_t>(sizeof(MachineBlock))) {
+        throw std::system_error(EINVAL, std::generic_category(), "the machine named by the environment");
+    }
+    void* memory = mmap(nullptr, sizeof(MachineBlock), PROT_READ | PROT_WRITE, MAP_SHARED, machine.fd, 0);
+    if (memory == MAP_FAILED) throw std::system_error(errno, std::generic_category(), "mmap");
+    machine.block = static_cast<MachineBlock*>(memory);
+    if (machine.block->magic != kMachineMagic || machine.block->version != kMachineVersion) {
+        throw std::system_error(EINVAL, std::generic_category(), "machine of another version");
+    }
+    return machine;
+}
+
+std::unique_ptr<MachineLink> MakeHostedLink(MachineBlock& block) { return std::make_unique<HostedLink>(block); }
+
+}  // namespace tarvelin

@@ -1,0 +1,134 @@
+// The virtual PC: everything a real PC keeps in hardware, as one plain-data block.
+// Hosted runs keep it in a memfd shared by the presenter and every program of the
+// run; simulated runs keep it in the test's own memory. Only fixed-size plain data
+// and lock-free atomics live here, so the block means the same in every process.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace tarvelin {
+
+constexpr uint32_t kMachineMagic = 0x4E4C5654;  // "TVLN"
+constexpr uint32_t kMachineVersion = 1;
+
+constexpr int kScreenRows = 25;
+constexpr int kMaxColumns = 80;
+constexpr int kTextPages = 8;
+constexpr int kGraphicsWidth = 640;
+constexpr int kGraphicsHeight = 350;
+constexpr int kGraphicsPages = 2;
+constexpr int kCellPixelWidth = 8;
+constexpr int kCellPixelHeight = 14;
+constexpr int kKeyRingSize = 64;
+constexpr int kToneQueueSize = 512;
+constexpr int kErrorMessageSize = 512;
+
+// One BIOS clock tick: 1/18.2 s.
+constexpr double kTicksPerSecond = 18.2;
+constexpr int64_t kMicrosPerTick = 54945;  // 1e6 / 18.2, rounded
+
+struct Cell {
+    uint8_t character;  // code page 437
+    uint8_t attribute;  // bits 0-3 foreground, 4-6 background, 7 blink
+};
+
+struct TextPage {
+    Cell cells[kScreenRows][kMaxColumns];
+};
+
+// A graphics page: 16-colour pixels plus a text layer that remembers which
+// character was printed into which 8 x 14 cell, so a terminal can show letters.
+struct GraphicsPage {
+    uint8_t pixels[kGraphicsHeight][kGraphicsWidth];
+    Cell text[kScreenRows][kMaxColumns];  // character 0: no text in this cell
+};
+
+enum class DisplayMode : uint8_t { Text = 0, Graphics = 1 };
+
+struct Display {
+    DisplayMode mode;
+    uint8_t width;  // text columns: 40 or 80
+    uint8_t activePage;
+    uint8_t visiblePage;
+    uint8_t cursorRow;     // 1-based
+    uint8_t cursorColumn;  // 1-based; width + 1 means "past the end of the row"
+    uint8_t cursorVisible;
+    uint8_t cursorStart;  // scan lines 0-31
+    uint8_t cursorStop;
+    TextPage text[kTextPages];
+    GraphicsPage graphics[kGraphicsPages];
+};
+
+// Bits of KeyEvent::shift, as the BIOS keeps them.
+constexpr uint8_t kShiftRight = 0x01;
+constexpr uint8_t kShiftLeft = 0x02;
+constexpr uint8_t kShiftCtrl = 0x04;
+constexpr uint8_t kShiftAlt = 0x08;
+// Lock flags (Keyboard::lockFlags), same bit positions as the BIOS shift byte.
+constexpr uint8_t kLockScroll = 0x10;
+constexpr uint8_t kLockNum = 0x20;
+constexpr uint8_t kLockCaps = 0x40;
+
+// KeyEvent::flags
+constexpr uint8_t kKeyExtended = 0x01;  // a grey key (arrows, Home, Del ...)
+
+struct KeyEvent {
+    uint8_t scanCode;
+    uint8_t shift;      // kShift* bits held with the key
+    uint8_t character;  // 0 for keys without a character
+    uint8_t flags;
+};
+
+// Single producer (presenter or rig), single consumer (the running program).
+struct Keyboard {
+    std::atomic<uint32_t> pushed;  // events ever pushed; also the futex word
+    std::atomic<uint32_t> taken;   // events ever taken
+    KeyEvent ring[kKeyRingSize];
+    std::atomic<uint8_t> lockFlags;  // kLock* bits; off unless a program sets them
+};
+
+enum class ToneKind : uint8_t { Sound = 0, Stop = 1 };
+
+struct ToneRecord {
+    int64_t startMicros;   // machine clock
+    int64_t lengthMicros;
+    uint32_t frequency;    // Hz; 32766 and 32767 are inaudible
+    ToneKind kind;
+    uint8_t articulationPad[3];
+};
+
+// Written by the running program only; the presenter reads what was queued.
+struct Speaker {
+    std::atomic<uint32_t> queued;  // records ever queued
+    ToneRecord queue[kToneQueueSize];
+    int64_t endMicros;  // when the last queued tone stops sounding
+};
+
+// The machine's clock: machine micros = (monotonic now - epochMonotonic) * rate.
+struct Clock {
+    int64_t epochMonotonicMicros;  // CLOCK_MONOTONIC when the machine was made
+    int64_t epochWallMicros;       // local wall-clock micros since midnight of epochDay
+    int32_t epochDayOffset;        // days since 1970-01-01 of that midnight (local)
+    uint32_t rate;                 // 1 = real time; the rig may run faster
+    int64_t simulatedMicros;       // the virtual clock of a simulated machine
+};
+
+struct MachineBlock {
+    uint32_t magic;
+    uint32_t version;
+    uint32_t size;
+    Display display;
+    Keyboard keyboard;
+    Speaker speaker;
+    Clock clock;
+    uint16_t handoffWord;
+    std::atomic<uint32_t> changes;  // bumped on every visible change; the presenter watches it
+    char lastError[kErrorMessageSize];  // message of a program that died, for the presenter
+};
+
+// Puts a fresh block into the state of a PC just switched on: 80 x 25 text,
+// blank pages in 7 on 0, cursor visible at the top left.
+void InitialiseMachineBlock(MachineBlock& block);
+
+}  // namespace tarvelin

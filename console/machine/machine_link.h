@@ -1,0 +1,122 @@
+// How a program is attached to its machine. The block is the same for every kind;
+// what differs is how time passes, how a program waits, and how a program is
+// started in place of the running one.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/machine/machine_block.h"
+
+namespace tarvelin {
+
+constexpr int64_t kNoDeadline = INT64_MAX;
+
+class MachineLink {
+public:
+    explicit MachineLink(MachineBlock& block) : block_(block) {}
+    virtual ~MachineLink() = default;
+    MachineLink(const MachineLink&) = delete;
+    MachineLink& operator=(const MachineLink&) = delete;
+
+    MachineBlock& Block() { return block_; }
+
+    // Machine clock in microseconds since the machine was made.
+    virtual int64_t NowMicros() = 0;
+
+    // Blocks until a key event beyond `pushedSeen` is in the ring, or the machine
+    // clock reaches `deadlineMicros`. Never busy.
+    virtual void WaitForKeyOrDeadline(uint32_t pushedSeen, int64_t deadlineMicros) = 0;
+
+    // Called by a program that polls in a loop (an empty ReadKey, a clock read):
+    // lets time pass up to `untilMicros` (at most a clock tick ahead) or the next
+    // key, without burning the processor; simulated, moves the clock on.
+    virtual void IdlePoll(uint32_t pushedSeen, int64_t untilMicros) = 0;
+
+    // Replaces the running program by the one in `path` (already resolved).
+    // Returns only if it could not be started, with errno set.
+    virtual void StartInPlace(const std::string& path) = 0;
+
+    // Tells the presenter that something visible changed.
+    void Changed() { block_.changes.fetch_add(1, std::memory_order_release); }
+
+private:
+    MachineBlock& block_;
+};
+
+// ---- hosted: the block lives in an inheritable memfd ----------------------------
+
+// The environment variable that names the machine's memfd to every program of a run.
+constexpr const char* kMachineEnvironmentVariable = "TARVELIN_MACHINE_FD";
+
+struct HostedMachine {
+    int fd = -1;
+    MachineBlock* block = nullptr;
+};
+
+// Makes a new machine in an inheritable memfd (fresh block, clock started now,
+// running `rate` times faster than real time). Raises std::system_error on failure.
+HostedMachine CreateHostedMachine(uint32_t rate = 1);
+// Maps the machine named by the environment, if any. Returns block == nullptr when
+// the environment names none; raises std::system_error when it names a bad one.
+HostedMachine JoinHostedMachine();
+// The link of a program attached to a hosted machine (real clock, futex waits, exec).
+std::unique_ptr<MachineLink> MakeHostedLink(MachineBlock& block);
+
+// ---- simulated: the block in the test's memory, a virtual clock, scripted keys ----
+
+struct ScriptedKey {
+    int64_t atMicros;  // machine time at which the key is pressed
+    KeyEvent event;
+};
+
+// Thrown when a simulated program waits for something the script will never bring.
+struct SimulationStalled {
+    std::string what;
+};
+
+// Thrown by StartInPlace on a simulated machine: the program asked for another
+// program to run in its place. Tests catch it and look at the name.
+struct ProgramStartedInPlace {
+    std::string path;
+};
+
+class SimulatedLink final : public MachineLink {
+public:
+    explicit SimulatedLink(MachineBlock& block);
+
+    int64_t NowMicros() override;
+    void WaitForKeyOrDeadline(uint32_t pushedSeen, int64_t deadlineMicros) override;
+    void IdlePoll(uint32_t pushedSeen, int64_t untilMicros) override;
+    // Fails with ENOENT when the file is missing, else throws ProgramStartedInPlace.
+    void StartInPlace(const std::string& path) override;
+
+    // Queues keys pressed at the given machine times (kept in time order).
+    void Script(const std::vector<ScriptedKey>& keys);
+    // Moves the virtual clock on, delivering the keys that fall due.
+    void AdvanceTo(int64_t micros);
+    // Longest virtual stretch a program may poll or wait with nothing scripted
+    // before the run is declared stalled.
+    int64_t stallAfterMicros = 3600LL * 1000000;
+
+private:
+    void DeliverDueKeys();
+    std::deque<ScriptedKey> script_;
+    int64_t idleSinceMicros_ = 0;
+};
+
+// A whole simulated machine for a test: owns the block and the link.
+struct SimulatedMachine {
+    SimulatedMachine();
+    std::unique_ptr<MachineBlock> block;
+    std::unique_ptr<SimulatedLink> link;
+};
+
+// Pushes one key event into the ring (presenter, rig, simulator). Drops the event
+// when the ring is full, as a PC keyboard buffer does, and reports whether it fit.
+bool PushKeyEvent(MachineBlock& block, const KeyEvent& event);
+
+}  // namespace tarvelin

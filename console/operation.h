@@ -1,0 +1,71 @@
+// How a Console operation runs: a safe point first (pending traps fire), then the
+// body; a failure inside the body goes to the program's error handler, which
+// skips the operation, runs it again, or jumps away by throwing.
+#pragma once
+
+#include <type_traits>
+
+#include "console/console.h"
+
+namespace tarvelin {
+
+// Thrown inside an operation's body; never escapes RunOperation.
+struct ConsoleError {
+    int number;
+};
+
+[[noreturn]] void Fail(int errorNumber);
+
+// Runs pending trap handlers if none is running and no error is being handled.
+void SafePoint();
+
+// Hands an error to the installed handler. Returns Next or Retry; ends the
+// program when no handler is installed.
+ErrorResume DispatchError(int errorNumber);
+
+// The error numbers the operations raise.
+enum ErrorNumber : int {
+    kIllegalFunctionCall = 5,
+    kSubscriptOutOfRange = 9,
+    kResumeWithoutError = 20,
+    kBadFileNameOrNumber = 52,
+    kFileNotFound = 53,
+    kBadFileMode = 54,
+    kFileAlreadyOpen = 55,
+    kDeviceIoError = 57,
+    kFileAlreadyExists = 58,
+    kDiskFull = 61,
+    kInputPastEnd = 62,
+    kBadRecordNumber = 63,
+    kBadFileName = 64,
+    kTooManyFiles = 67,
+    kPermissionDenied = 70,
+    kDiskNotReady = 71,
+    kRenameAcrossDisks = 74,
+    kPathFileAccessError = 75,
+    kPathNotFound = 76,
+};
+
+// The wording of an error number, for the message of an error no handler takes.
+const char* ErrorMeaning(int errorNumber);
+
+template <class Body>
+auto RunOperation(Body&& body) -> decltype(body()) {
+    using Result = decltype(body());
+    SafePoint();
+    for (;;) {
+        try {
+            return body();
+        } catch (const ConsoleError& error) {
+            if (DispatchError(error.number) == ErrorResume::Next) {
+                if constexpr (std::is_void_v<Result>) {
+                    return;
+                } else {
+                    return Result{};
+                }
+            }
+        }
+    }
+}
+
+}  // namespace tarvelin

@@ -1,0 +1,43 @@
+// A program's start-up: join the machine the environment names, or host one.
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <system_error>
+
+#include "console/console_state.h"
+#include "console/presenter/presenter.h"
+
+namespace tarvelin {
+
+int RunConsoleProgram(int /*argc*/, char** /*argv*/, const std::function<void()>& body) {
+    HostedMachine machine;
+    try {
+        machine = JoinHostedMachine();
+        if (machine.block == nullptr) {
+            machine = CreateHostedMachine();
+            pid_t child = fork();
+            if (child < 0) throw std::system_error(errno, std::generic_category(), "fork");
+            if (child > 0) return PresentMachine(machine, child);
+        }
+    } catch (const std::system_error& error) {
+        std::fprintf(stderr, "tarvelin: cannot start the machine: %s\n", error.what());
+        return 1;
+    }
+
+    std::unique_ptr<MachineLink> link = MakeHostedLink(*machine.block);
+    AttachMachine(*link);
+    int exitCode = 0;
+    try {
+        body();
+    } catch (const ProgramEnded& ended) {
+        exitCode = ended.exitCode;
+    } catch (const std::exception& error) {
+        std::snprintf(machine.block->lastError, sizeof machine.block->lastError, "%s", error.what());
+        exitCode = 1;
+    }
+    DetachMachine();
+    return exitCode;
+}
+
+}  // namespace tarvelin

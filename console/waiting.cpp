@@ -1,0 +1,42 @@
+// Waits that block on the machine (futex or virtual clock) and keep safe points.
+#include <algorithm>
+
+#include "console/console_state.h"
+#include "console/operation.h"
+#include "console/waiting.h"
+
+namespace tarvelin {
+
+void WaitUntil(int64_t deadlineMicros) {
+    ConsoleState& con = Con();
+    for (;;) {
+        SafePoint();
+        if (MachineNow() >= deadlineMicros) return;
+        con.link->WaitForKeyOrDeadline(Block().keyboard.pushed.load(),
+                                       std::min(deadlineMicros, NextTrapDeadline()));
+    }
+}
+
+std::string WaitForKeyCode() {
+    for (;;) {
+        std::string key = ReadKey();
+        if (!key.empty()) return key;
+        Con().link->WaitForKeyOrDeadline(Block().keyboard.pushed.load(), NextTrapDeadline());
+    }
+}
+
+void SleepSeconds(double seconds) {
+    RunOperation([&] {
+        ConsoleState& con = Con();
+        int64_t deadline = seconds > 0 ? MachineNow() + static_cast<int64_t>(seconds * 1e6) : kNoDeadline;
+        uint64_t handlersBefore = HandlersRun();
+        for (;;) {
+            SafePoint();
+            if (KeyWaiting() || HandlersRun() != handlersBefore || MachineNow() >= deadline) return;
+            con.link->WaitForKeyOrDeadline(Block().keyboard.pushed.load(),
+                                           std::min(deadline, NextTrapDeadline()));
+        }
+    });
+}
+
+}  // namespace tarvelin
