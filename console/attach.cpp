@@ -27,6 +27,12 @@ void AttachMachine(MachineLink& link) {
     g_console->link = &link;
 }
 
+void ResetConsoleProgramState() {
+    MachineLink* link = Con().link;
+    g_console = std::make_unique<ConsoleState>();
+    g_console->link = link;
+}
+
 void DetachMachine() {
     g_console.reset();
 }
