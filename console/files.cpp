@@ -1,0 +1,389 @@
+// Files and folders: channels, the five open modes, sequential fields, records,
+// and the folder operations, with the error numbers a PC program expects.
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstring>
+
+#include "console/console_state.h"
+#include "console/operation.h"
+#include "console/paths.h"
+
+namespace tarvelin {
+namespace {
+
+constexpr size_t kMaxFieldLength = 255;
+constexpr size_t kReadAheadSize = 4096;
+constexpr int kMaxRecordLength = 32767;
+// A number field that holds no number.
+constexpr int kTypeMismatch = 13;
+
+[[noreturn]] void FailFor(int errnoValue, const std::string& path) { Fail(ErrorForErrno(errnoValue, path)); }
+
+OpenChannel& OpenedChannel(int channel) {
+    if (channel < 1 || channel > kMaxChannels) Fail(kBadFileNameOrNumber);
+    OpenChannel& slot = Con().files.channels[channel];
+    if (!slot.open) Fail(kBadFileNameOrNumber);
+    return slot;
+}
+
+void RequireMode(const OpenChannel& channel, std::initializer_list<FileMode> modes) {
+    if (std::find(modes.begin(), modes.end(), channel.mode) == modes.end()) Fail(kBadFileMode);
+}
+
+void CheckFileName(std::string_view name) {
+    if (name.empty() || HasWildcards(name) || name.find('\0') != std::string_view::npos) Fail(kBadFileName);
+}
+
+// ---- sequential input ----
+
+// The next byte of an Input channel without taking it; -1 at the end of the file.
+int PeekByte(OpenChannel& channel) {
+    if (channel.readAheadAt >= channel.readAhead.size()) {
+        char bytes[kReadAheadSize];
+        ssize_t got;
+        do got = read(channel.fd, bytes, sizeof bytes);
+        while (got < 0 && errno == EINTR);
+        if (got < 0) FailFor(errno, channel.path);
+        channel.readAhead.assign(bytes, static_cast<size_t>(got));
+        channel.readAheadAt = 0;
+        if (got == 0) return -1;
+    }
+    return static_cast<unsigned char>(channel.readAhead[channel.readAheadAt]);
+}
+
+void TakeByte(OpenChannel& channel) { ++channel.readAheadAt; }
+
+bool IsLineEnd(int byte) { return byte == '\r' || byte == '\n'; }
+
+void SkipBlanks(OpenChannel& channel) {
+    while (PeekByte(channel) == ' ') TakeByte(channel);
+}
+
+// A comma, or a line end: CR, CR LF, or a bare LF.
+void TakeDelimiter(OpenChannel& channel) {
+    int byte = PeekByte(channel);
+    if (byte == ',' || byte == '\n') {
+        TakeByte(channel);
+    } else if (byte == '\r') {
+        TakeByte(channel);
+        if (PeekByte(channel) == '\n') TakeByte(channel);
+    }
+}
+
+double NumberOf(const std::string& text) {
+    if (text.empty()) return 0;
+    bool numeral = std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+    });
+    const char* begin = text.data() + (text[0] == '+' ? 1 : 0);
+    const char* end = text.data() + text.size();
+    double value = 0;
+    auto [stop, error] = std::from_chars(begin, end, value);
+    if (!numeral || error != std::errc() || stop != end) Fail(kTypeMismatch);
+    return value;
+}
+
+// The rules of a sequential field: leading blanks skipped; a quoted text runs to
+// the next quote and whatever follows it up to the delimiter is passed over;
+// otherwise the field ends at a comma or a line end, a number also at a blank.
+// At most 255 characters are kept; the rest of an overlong field is passed over,
+// so that the next field is still the next one of the record.
+Field ReadFieldFrom(OpenChannel& channel, FieldKind kind) {
+    SkipBlanks(channel);
+    int byte = PeekByte(channel);
+    if (byte < 0) Fail(kInputPastEnd);
+    Field field;
+    auto keep = [&](int c) {
+        if (field.text.size() < kMaxFieldLength) field.text += static_cast<char>(c);
+        TakeByte(channel);
+    };
+    if (kind == FieldKind::Text && byte == '"') {
+        TakeByte(channel);
+        while ((byte = PeekByte(channel)) >= 0 && byte != '"') keep(byte);
+        if (byte == '"') TakeByte(channel);
+        while ((byte = PeekByte(channel)) >= 0 && byte != ',' && !IsLineEnd(byte)) TakeByte(channel);
+    } else {
+        bool number = kind == FieldKind::Number;
+        while ((byte = PeekByte(channel)) >= 0 && byte != ',' && !IsLineEnd(byte) && !(number && byte == ' ')) {
+            keep(byte);
+        }
+        if (byte == ' ') {
+            // A number ended by a blank: a comma or line end after the blanks is its delimiter.
+            SkipBlanks(channel);
+            byte = PeekByte(channel);
+        }
+    }
+    if (kind == FieldKind::Number) field.number = NumberOf(field.text);
+    if (byte == ',' || IsLineEnd(byte)) TakeDelimiter(channel);
+    return field;
+}
+
+// ---- writing and positioned access ----
+
+void WriteAll(OpenChannel& channel, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t wrote = write(channel.fd, bytes.data(), bytes.size());
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote < 0) FailFor(errno, channel.path);
+        bytes.remove_prefix(static_cast<size_t>(wrote));
+    }
+    channel.written = true;
+}
+
+// Reads up to `count` bytes at the 0-based offset; returns how many there were.
+size_t ReadAt(OpenChannel& channel, char* into, size_t count, off_t offset) {
+    size_t got = 0;
+    while (got < count) {
+        ssize_t n = pread(channel.fd, into + got, count - got, offset + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) FailFor(errno, channel.path);
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    return got;
+}
+
+void WriteAt(OpenChannel& channel, std::string_view bytes, off_t offset) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = pwrite(channel.fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) FailFor(errno, channel.path);
+        done += static_cast<size_t>(n);
+    }
+    channel.written = true;
+}
+
+// The 0-based offset of record `record` (from 1) of a Random channel.
+off_t RecordOffset(const OpenChannel& channel, long record) {
+    if (record < 1 || record > LONG_MAX / channel.recordLength) Fail(kBadRecordNumber);
+    return static_cast<off_t>(record - 1) * channel.recordLength;
+}
+
+off_t ByteOffset(long position) {
+    if (position < 1) Fail(kBadRecordNumber);
+    return static_cast<off_t>(position - 1);
+}
+
+off_t FileSize(const OpenChannel& channel) {
+    struct stat status {};
+    if (fstat(channel.fd, &status) != 0) FailFor(errno, channel.path);
+    return status.st_size;
+}
+
+int OpenFlags(FileMode mode) {
+    switch (mode) {
+        case FileMode::Input: return O_RDONLY;
+        case FileMode::Output: return O_WRONLY | O_CREAT | O_TRUNC;
+        case FileMode::Append: return O_WRONLY | O_CREAT | O_APPEND;
+        case FileMode::Binary:
+        case FileMode::Random: return O_RDWR | O_CREAT;  // never truncated
+    }
+    return O_RDONLY;
+}
+
+}  // namespace
+
+void OpenFile(std::string_view name, FileMode mode, int channel, int recordLength) {
+    RunOperation([&] {
+        if (channel < 1 || channel > kMaxChannels) Fail(kBadFileNameOrNumber);
+        OpenChannel& slot = Con().files.channels[channel];
+        if (slot.open) Fail(kFileAlreadyOpen);
+        if (mode == FileMode::Random && (recordLength < 1 || recordLength > kMaxRecordLength)) {
+            Fail(kIllegalFunctionCall);
+        }
+        CheckFileName(name);
+        std::string path = ResolvePath(name);
+        int fd = open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
+        if (fd < 0) FailFor(errno, path);
+        struct stat status {};
+        if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+            close(fd);
+            Fail(kPathFileAccessError);
+        }
+        slot = OpenChannel{};
+        slot.open = true;
+        slot.mode = mode;
+        slot.fd = fd;
+        slot.path = path;
+        slot.recordLength = recordLength;
+    });
+}
+
+int FreeChannel() {
+    return RunOperation([] {
+        const FileTable& table = Con().files;
+        for (int channel = 1; channel <= kMaxChannels; ++channel) {
+            if (!table.channels[channel].open) return channel;
+        }
+        Fail(kTooManyFiles);
+    });
+}
+
+void CloseFile(int channel) {
+    RunOperation([&] {
+        if (channel < 1 || channel > kMaxChannels) Fail(kBadFileNameOrNumber);
+        OpenChannel& slot = Con().files.channels[channel];
+        if (!slot.open) return;
+        OpenChannel closing = std::move(slot);
+        slot = OpenChannel{};
+        if (close(closing.fd) != 0) FailFor(errno, closing.path);
+    });
+}
+
+void CloseAllFiles() {
+    RunOperation([] {
+        if (int error = CloseChannels(Con().files, false)) FailFor(error, ".");
+    });
+}
+
+void FlushAllFiles() {
+    RunOperation([] {
+        if (int error = CloseChannels(Con().files, true)) FailFor(error, ".");
+    });
+}
+
+bool EndOfFile(int channel) {
+    return RunOperation([&] {
+        OpenChannel& slot = OpenedChannel(channel);
+        RequireMode(slot, {FileMode::Input, FileMode::Binary, FileMode::Random});
+        if (slot.mode == FileMode::Input) return PeekByte(slot) < 0;
+        return static_cast<off_t>(slot.position - 1) >= FileSize(slot);
+    });
+}
+
+Field ReadField(int channel, FieldKind kind) {
+    return RunOperation([&] {
+        OpenChannel& slot = OpenedChannel(channel);
+        RequireMode(slot, {FileMode::Input});
+        return ReadFieldFrom(slot, kind);
+    });
+}
+
+void WriteFields(int channel, std::initializer_list<Value> values) {
+    RunOperation([&] {
+        OpenChannel& slot = OpenedChannel(channel);
+        RequireMode(slot, {FileMode::Output, FileMode::Append});
+        std::string line;
+        for (const Value& value : values) {
+            if (!line.empty()) line += ',';
+            if (value.isText) {
+                line += '"' + value.text + '"';
+            } else {
+                std::string number = NumberText(value.number);
+                if (!number.empty() && number.front() == ' ') number.erase(0, 1);
+                line += number;
+            }
+        }
+        line += "\r\n";
+        // One write for the whole line, and an appended line reaches the disk at
+        // once: a power cut loses at most the line being written.
+        WriteAll(slot, line);
+        if (slot.mode == FileMode::Append && fdatasync(slot.fd) != 0) FailFor(errno, slot.path);
+    });
+}
+
+std::string ReadBytes(int channel, int count) {
+    return RunOperation([&] {
+        OpenChannel& slot = OpenedChannel(channel);
+        RequireMode(slot, {FileMode::Binary});
+        if (count < 0) Fail(kIllegalFunctionCall);
+        std::string bytes(static_cast<size_t>(count), '\0');
+        bytes.resize(ReadAt(slot, bytes.data(), bytes.size(), ByteOffset(slot.position)));
+        slot.position += static_cast<long>(bytes.size());
+        return bytes;
+    });
+}
+
+void GetRecord(int channel, long position, std::string& buffer) {
+    RunOperation([&] {
+        OpenChannel& slot = OpenedChannel(channel);
+        RequireMode(slot, {FileMode::Random, FileMode::Binary});
+        if (slot.mode == FileMode::Random) {
+            off_t offset = RecordOffset(slot, position);
+            std::string record(static_cast<size_t>(slot.recordLength), '\0');
+            // A record beyond the last one is a read error; a short last record is zero-padded.
+            if (ReadAt(slot, record.data(), record.size(), offset) == 0) Fail(kInputPastEnd);
+            buffer = std::move(record);
+            slot.position = static_cast<long>(offset) + slot.recordLength + 1;
+        } else {
+            off_t offset = ByteOffset(position);
+            std::string bytes(buffer.size(), '\0');
+            if (ReadAt(slot, bytes.data(), bytes.size(), offset) < bytes.size()) Fail(kInputPastEnd);
+            buffer = std::move(bytes);
+            slot.position = position + static_cast<long>(buffer.size());
+        }
+    });
+}
+
+void PutRecord(int channel, std::optional<long> position, std::string_view data) {
+    RunOperation([&] {
+        OpenChannel& slot = OpenedChannel(channel);
+        RequireMode(slot, {FileMode::Random, FileMode::Binary});
+        if (slot.mode == FileMode::Random) {
+            long record = position ? *position : (slot.position - 1) / slot.recordLength + 1;
+            off_t offset = RecordOffset(slot, record);
+            if (data.size() > static_cast<size_t>(slot.recordLength)) Fail(kIllegalFunctionCall);
+            std::string bytes(data);
+            bytes.resize(static_cast<size_t>(slot.recordLength), '\0');
+            WriteAt(slot, bytes, offset);
+            slot.position = static_cast<long>(offset) + slot.recordLength + 1;
+        } else {
+            long at = position ? *position : slot.position;
+            WriteAt(slot, data, ByteOffset(at));  // the bytes beyond stay as they are
+            slot.position = at + static_cast<long>(data.size());
+        }
+    });
+}
+
+void DeleteFiles(std::string_view pattern) {
+    RunOperation([&] {
+        if (pattern.empty()) Fail(kBadFileName);
+        if (int error = RemoveMatchingFiles(pattern)) Fail(error);
+    });
+}
+
+void RenameFile(std::string_view oldName, std::string_view newName) {
+    RunOperation([&] {
+        CheckFileName(oldName);
+        CheckFileName(newName);
+        std::string from = ResolvePath(oldName);
+        std::string to = ResolvePath(newName);
+        struct stat status {};
+        if (lstat(from.c_str(), &status) != 0) FailFor(errno, from);
+        if (lstat(to.c_str(), &status) == 0) Fail(kFileAlreadyExists);
+        if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
+        // A file system without the no-replace rename: the check above stands in.
+        if (errno != EINVAL || rename(from.c_str(), to.c_str()) != 0) FailFor(errno, to);
+    });
+}
+
+void ChangeFolder(std::string_view path) {
+    RunOperation([&] {
+        if (path.empty()) Fail(kPathNotFound);
+        std::string folder = ResolvePath(path);
+        if (chdir(folder.c_str()) != 0) {
+            Fail(errno == ENOENT || errno == ENOTDIR ? kPathNotFound : ErrorForErrno(errno, folder));
+        }
+    });
+}
+
+void MakeFolder(std::string_view path) {
+    RunOperation([&] {
+        CheckFileName(path);
+        std::string folder = ResolvePath(path);
+        if (mkdir(folder.c_str(), 0777) != 0) {
+            if (errno == EEXIST) Fail(kPathFileAccessError);
+            Fail(errno == ENOENT ? kPathNotFound : ErrorForErrno(errno, folder));
+        }
+    });
+}
+
+}  // namespace tarvelin
