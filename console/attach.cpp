@@ -34,6 +34,7 @@ void ResetConsoleProgramState() {
 }
 
 void DetachMachine() {
+    if (g_console) CloseChannels(g_console->files, false);
     g_console.reset();
 }
 

@@ -14,6 +14,7 @@
 #include "console/console_state.h"
 #include "console/operation.h"
 #include "console/paths.h"
+#include "console/screen_internal.h"
 
 namespace tarvelin {
 namespace {
@@ -277,7 +278,7 @@ void WriteFields(int channel, std::initializer_list<Value> values) {
             if (value.isText) {
                 line += '"' + value.text + '"';
             } else {
-                std::string number = NumberText(value.number);
+                std::string number = FormatNumber(value.number);
                 if (!number.empty() && number.front() == ' ') number.erase(0, 1);
                 line += number;
             }

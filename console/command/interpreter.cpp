@@ -1,0 +1,115 @@
+// Running one command line: redirection, the built-ins, outside programs. The
+// built-ins' output follows the redirection; the interpreter's own complaints
+// about the line itself always go to the screen.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "console/command/command.h"
+#include "console/console_state.h"
+#include "console/operation.h"
+#include "console/paths.h"
+
+namespace tarvelin {
+namespace {
+
+constexpr const char* kBadCommand = "Bad command or file name";
+
+struct Output {
+    enum class To { Screen, File, Nowhere } to = To::Screen;
+    int fd = -1;
+    std::string pending;  // file output, written in one piece when the command ends
+};
+
+void Say(Output& out, std::string_view line) {
+    if (out.to == Output::To::Screen) PrintLine(line);
+    if (out.to == Output::To::File) {
+        out.pending += line;
+        out.pending += "\r\n";
+    }
+}
+
+bool WriteWhole(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t wrote = write(fd, bytes.data(), bytes.size());
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote < 0) return false;
+        bytes.remove_prefix(static_cast<size_t>(wrote));
+    }
+    return true;
+}
+
+std::string DeleteMessage(int error) {
+    switch (error) {
+        case kFileNotFound: return "File not found";
+        case kPathNotFound: return "Path not found";
+        case kPermissionDenied: return "Access denied";
+        default: {
+            std::string meaning = ErrorMeaning(error);
+            if (!meaning.empty() && meaning[0] >= 'a' && meaning[0] <= 'z') meaning[0] = static_cast<char>(meaning[0] - 32);
+            return meaning;
+        }
+    }
+}
+
+void RunDel(const CommandLine& command, Output& out) {
+    if (command.words.size() < 2) return Say(out, "Required parameter missing");
+    if (command.words.size() > 2) return Say(out, "Too many parameters");
+    if (int error = RemoveMatchingFiles(command.words[1])) Say(out, DeleteMessage(error));
+}
+
+void RunDir(const CommandLine& command, Output& out) {
+    if (command.words.size() > 2) return Say(out, "Too many parameters");
+    for (const std::string& line : DirectoryListing(command.words.size() == 2 ? command.words[1] : "")) {
+        Say(out, line);
+    }
+}
+
+void RunOutside(const CommandLine& command, const Output& out) {
+    std::string path = FindOutsideProgram(command.words[0]);
+    if (path.empty()) return PrintLine(kBadCommand);
+    // A simulated machine lives in this process's memory: nothing started outside can join it.
+    if (dynamic_cast<SimulatedLink*>(Con().link) != nullptr) return PrintLine("Cannot run outside programs here");
+    int output = out.fd;
+    if (out.to == Output::To::Nowhere) output = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    int error = RunOutsideProgram(path, command.words, output);
+    if (out.to == Output::To::Nowhere && output >= 0) close(output);
+    if (error == ENOENT || error == ENOEXEC) PrintLine(kBadCommand);
+    else if (error != 0) PrintLine("Cannot execute " + command.words[0]);
+}
+
+}  // namespace
+
+void InterpretCommand(std::string_view line) {
+    CommandLine command = ParseCommandLine(line);
+    Output out;
+    if (command.redirectTo) {
+        if (command.redirectTo->empty()) return PrintLine("Syntax error");
+        if (IsNullDevice(*command.redirectTo)) {
+            out.to = Output::To::Nowhere;
+        } else {
+            std::string path = ResolvePath(*command.redirectTo);
+            int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (command.appendToRedirect ? O_APPEND : O_TRUNC);
+            out.fd = open(path.c_str(), flags, 0666);
+            if (out.fd < 0) return PrintLine("File creation error");
+            out.to = Output::To::File;
+        }
+    }
+    if (!command.words.empty()) {
+        const std::string& name = command.words[0];
+        if (EqualNoCase(name, "dir")) {
+            RunDir(command, out);
+        } else if (EqualNoCase(name, "del")) {
+            RunDel(command, out);
+        } else {
+            RunOutside(command, out);
+        }
+    }
+    if (out.to == Output::To::File) {
+        bool written = WriteWhole(out.fd, out.pending);
+        if (close(out.fd) != 0 || !written) PrintLine("Write fault");
+    }
+}
+
+}  // namespace tarvelin
