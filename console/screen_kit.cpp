@@ -1,0 +1,172 @@
+// The screen kit, written in the Console operations like any screen of the
+// drill program.
+#include "console/screen_kit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "console/console.h"
+#include "console/waiting.h"
+
+namespace tarvelin {
+namespace {
+
+constexpr int kScreenWidth = 80;
+constexpr char kFullBlock = '\xDB';
+constexpr char kLowerHalfBlock = '\xDC';
+constexpr char kUpperHalfBlock = '\xDF';
+constexpr char kLightHorizontal = '\xC4';
+constexpr char kEmptyCell = '\xFF';
+
+constexpr int kLightBlue = 9;
+constexpr int kBlue = 1;
+constexpr int kBlack = 0;
+
+// (80 - length) / 2 with the half column going to the even neighbour.
+int HalfOfRest(std::string_view text) {
+    return static_cast<int>(std::nearbyint((kScreenWidth - static_cast<double>(text.size())) / 2));
+}
+
+bool IsAcceptedMenuCode(int code) {
+    switch (code) {
+        case 1:
+        case 13:
+        case 59:
+        case 61:
+        case 63:
+        case 65:
+        case 68:
+        case 72:
+        case 75:
+        case 77:
+        case 80:
+        case 86:
+            return true;
+        default:
+            return code >= '0' && code <= '9';
+    }
+}
+
+void PrintAt(int row, int column, std::string_view text) {
+    Locate(row, column);
+    PrintText(text);
+}
+
+}  // namespace
+
+void PrintCentred(int row, std::string_view text) { PrintAt(row, HalfOfRest(text) + 1, text); }
+
+void PrintCentredLeft(int row, std::string_view text) { PrintAt(row, HalfOfRest(text), text); }
+
+void FlushKeys() {
+    while (!ReadKey().empty()) {
+    }
+}
+
+void WaitForEnter() {
+    FlushKeys();
+    while (WaitForKeyCode() != "\r") {
+    }
+}
+
+std::string WaitForKey() { return WaitForKeyCode(); }
+
+int ReadMenuKey(const std::function<void()>& endProgram) {
+    for (;;) {
+        FlushKeys();
+        for (;;) {
+            std::string key = WaitForKey();
+            int first = static_cast<unsigned char>(key[0]);
+            // ";", "=" and "?" carry the codes of F1, F3 and F5: not taken typed.
+            if (first == 59 || first == 61 || first == 63) break;
+            if (first >= 'A' && first <= 'J') {
+                first += 'a' - 'A';
+                key[0] = static_cast<char>(first);
+            }
+            if (first == 'q') {
+                if (endProgram) endProgram();
+                EndProgram();
+            }
+            int code = key.size() == 2 ? static_cast<unsigned char>(key[1]) : first;
+            if (IsAcceptedMenuCode(code)) return code;
+        }
+    }
+}
+
+void DrawBlockFrame() {
+    SetColour(kLightBlue);
+    const std::string fullRow(kScreenWidth, kFullBlock);
+    const std::string edge(2, kFullBlock);
+    PrintAt(1, 1, fullRow);
+    for (int row = 1; row <= 25; ++row) {
+        PrintAt(row, 1, edge);
+        PrintAt(row, kScreenWidth - 1, edge);
+    }
+    PrintAt(25, 1, fullRow);
+}
+
+void DrawPanelBackdrop() {
+    SetTextWindow(1, 25);
+    SetColour(kLightBlue, kBlue);
+    const std::string pattern(kScreenWidth, kLightHorizontal);
+    for (int row = 2; row <= 25; ++row) PrintAt(row, 1, pattern);
+    DrawBlockFrame();
+
+    const std::string panel(38, kFullBlock);
+    for (int row = 7; row <= 13; ++row) {
+        SetColour(kLightBlue);
+        PrintAt(row, 21, panel);
+        SetColour(kBlack);
+        PrintText(std::string(1, kFullBlock));
+        PrintText(std::string(1, kEmptyCell));
+    }
+    SetColour(kBlack);
+    PrintAt(14, 21, " ");
+    PrintText(std::string(38, kUpperHalfBlock));
+    PrintText(std::string(1, kEmptyCell));
+    PrintAt(7, 59, std::string(1, kLowerHalfBlock));
+}
+
+void DrawShadow(int top, int left, int bottom, int right) {
+    SetColour(0, 7);
+    PrintAt(top, right + 1, std::string(1, kLowerHalfBlock));
+    for (int row = top + 1; row <= bottom; ++row) PrintAt(row, right + 1, std::string(1, kFullBlock));
+    PrintAt(bottom + 1, left + 1, std::string(static_cast<size_t>(std::max(0, right - left + 1)), kUpperHalfBlock));
+}
+
+void ShowShadowedPrompt(int row, int foreground, int background) {
+    SetColour(foreground, background);
+    PrintCentred(row, ContinuePrompt);
+    DrawShadow(row, 23, row, 57);
+}
+
+void BlinkEnterWord(int colour) {
+    Locate(23, 32);
+    SetColour(colour);
+    PrintText("Enter");
+}
+
+void DrawPagerBar() {
+    SetColour(14, 4);
+    const std::string blanks(10, ' ');
+    PrintAt(25, 1,
+            blanks + "[ " + '\x18' + " ]=Previous Page    [ " + '\x19' + " ]=Next Page     " + blanks +
+                " [Q]uit          ");
+    // Whatever the next key echoes stays invisible.
+    SetColour(1, 1);
+}
+
+void SaveScreen() { CopyPage(kWorkingPage, kSparePage); }
+
+void ResetTextScreen() {
+    SetColour(kKeep, kBlue);
+    ClearScreen();
+    SetScreenMode(ScreenMode::Text, kWorkingPage, kWorkingPage);
+}
+
+void RestoreScreen() {
+    ResetTextScreen();
+    CopyPage(kSparePage, kWorkingPage);
+}
+
+}  // namespace tarvelin

@@ -1,0 +1,47 @@
+// The screen kit: the recurring idioms the drill program's screens are drawn
+// with, built on the Console operations. The kit keeps no state of its own; every
+// operation leaves the colour it last set in force.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tarvelin {
+
+// Character 16, " Press <Enter> To Continue . . . ", character 17: 35 characters,
+// columns 23 to 57 when centred.
+inline const std::string ContinuePrompt =
+    std::string(1, '\x10') + " Press <Enter> To Continue . . . " + std::string(1, '\x11');
+
+// Pages the kit's callers agree on.
+constexpr int kWorkingPage = 0;
+constexpr int kSparePage = 3;
+
+// Column (80 - length) / 2, halves to the even neighbour, plus 1.
+void PrintCentred(int row, std::string_view text);
+// One column further left than PrintCentred.
+void PrintCentredLeft(int row, std::string_view text);
+
+void FlushKeys();
+// Flushes, then discards every key until Enter.
+void WaitForEnter();
+// The next key text: one character, or character 0 and the scan code.
+std::string WaitForKey();
+// The filtered key reader of the drill screens. "q" runs `endProgram`, which
+// must not return (the program ends if it does).
+int ReadMenuKey(const std::function<void()>& endProgram);
+
+void DrawBlockFrame();
+void DrawPanelBackdrop();
+// Black drop shadow right of and below the box with these outer rows and columns.
+void DrawShadow(int top, int left, int bottom, int right);
+void ShowShadowedPrompt(int row, int foreground, int background);
+void BlinkEnterWord(int colour);
+void DrawPagerBar();
+
+void SaveScreen();
+void RestoreScreen();
+void ResetTextScreen();
+
+}  // namespace tarvelin
