@@ -1,0 +1,92 @@
+// The rig: a headless presenter for end-to-end tests of the real executables.
+// It hosts a machine, starts a program in a program folder, types key scripts
+// (console/rig/key_script.h), waits for texts and reads the visible page back.
+//
+//   ScratchFolder folder = MakeScratchProgramFolder();
+//   InstallProgramFolder(folder.path);                  // or copy files in yourself
+//   RigRun run;
+//   StartProgram(run, folder.path, folder.path + "/qvq.exe", 20);  // clock 20x real time
+//   ASSERT_TRUE(WaitForText(run, "Press <Enter>")) << ScreenDump(run);
+//   ASSERT_TRUE(TypeKeys(run, "Ann{Enter}{Until Words}{Down}{Enter}"));
+//   EXPECT_EQ(CellAt(run, 5, 10).attribute, 0x1E);
+//   EXPECT_EQ(WaitForExit(run, 5000), 0);
+//
+// Every time-out is in real milliseconds; {Wait N} in a key script is machine time.
+// A RigRun that goes out of scope kills whatever of its run is still alive.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/machine/machine_link.h"
+
+namespace tarvelin {
+
+struct RigRun {
+    HostedMachine machine;
+    pid_t child = -1;          // the program; also its process group
+    std::string folder;        // the program's current folder at start
+    uint32_t clockRate = 1;
+    std::optional<int> exitCode;  // once the program has ended (128 + signal if killed)
+    int keyGapMillis = 20;        // real time between two typed keys
+    int stepTimeoutMillis = 10000;  // longest wait of one {Until} or for the keyboard to drain
+
+    RigRun() = default;
+    RigRun(const RigRun&) = delete;
+    RigRun& operator=(const RigRun&) = delete;
+    ~RigRun();
+};
+
+// A fresh empty folder under $TMPDIR (or /tmp), removed with everything in it when
+// the record goes out of scope (kept when TARVELIN_RIG_KEEP is set, for a look after).
+struct ScratchFolder {
+    std::string path;
+    ScratchFolder() = default;
+    ScratchFolder(ScratchFolder&& other) noexcept;
+    ScratchFolder& operator=(ScratchFolder&& other) noexcept;
+    ~ScratchFolder();
+};
+ScratchFolder MakeScratchProgramFolder();
+
+// Where the build puts the programs (qvq.exe, fla.exe ...; prepared screens in scores/).
+std::string BuiltProgramsFolder();
+// Installs the built programs into `folder` as an installation leaves it (hidden
+// names), through install/install-program-folder.sh. Returns the script's exit status.
+int InstallProgramFolder(const std::string& folder);
+
+// Hosts a new machine whose clock runs `clockRate` times real time and starts the
+// program in `folder`, with the arguments given, stdin and stdout on /dev/null.
+// Raises std::system_error when it cannot be started.
+void StartProgram(RigRun& run, const std::string& folder, const std::string& programPath,
+                  uint32_t clockRate = 1, const std::vector<std::string>& arguments = {});
+
+// Types a key script. False when an {Until} text did not show in time or the program
+// ended before the script did; raises std::invalid_argument for an unreadable script.
+bool TypeKeys(RigRun& run, std::string_view script);
+
+// Waits until `text` (UTF-8) shows on one row of the visible page. False after
+// `timeoutMillis`, or when the program ended without showing it.
+bool WaitForText(RigRun& run, std::string_view text, int timeoutMillis = 10000);
+
+// The program's exit code once it has ended; nullopt if it still runs after the time-out.
+std::optional<int> WaitForExit(RigRun& run, int timeoutMillis = 10000);
+
+// Kills the program and everything it started, and reaps it.
+void StopProgram(RigRun& run);
+
+// The 25 rows of the visible page as UTF-8 (text mode, or the graphics page's text
+// layer), each as wide as the screen, and the cell behind a 1-based position.
+std::vector<std::string> ScreenText(const RigRun& run);
+Cell CellAt(const RigRun& run, int row, int column);
+
+// The screen for a person or a failure message: the rows framed by column rulers,
+// then (with colours) each row's runs of attributes as "1-9 7/0, 10-24 14/1 blink".
+// Ends with the message of a program that died, if any.
+std::string ScreenDump(const RigRun& run, bool colours = false);
+
+}  // namespace tarvelin

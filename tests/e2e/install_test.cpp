@@ -1,0 +1,153 @@
+// The program-folder installer: hidden names on a fresh install, replacement under
+// whatever name a program file carries on an update, history files left alone.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "tests/e2e/e2e_support.h"
+
+extern char** environ;
+
+namespace tarvelin {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct InstallerResult {
+    int status;
+    std::string errors;  // what it wrote to stderr
+};
+
+class Installer : public ::testing::Test {
+protected:
+    // A build output holding every program (content "<name> <version>"), the
+    // viewer's document and two prepared screens.
+    void Build(const std::string& version, const std::set<std::string>& leaveOut = {}) {
+        fs::remove_all(built);
+        for (const char* name : {"qvq.exe", "lexbld_9.exe", "lexbld10.exe", "tarvelin.exe", "fla.exe", "qv-doc.exe"}) {
+            if (leaveOut.count(name) == 0) WriteFile(built / name, std::string(name) + " " + version);
+        }
+        WriteFile(built / "qv-doc.txt", "document " + version);
+        WriteFile(built / "scores" / "HELP1.COM", "help " + version);
+        WriteFile(built / "scores" / "L", "screen " + version);
+    }
+
+    InstallerResult Install(bool giveDestination = true) {
+        fs::path errors = scratch / "errors.txt";
+        std::string script = TARVELIN_INSTALLER;
+        std::string builtText = built.string(), destText = dest.string();
+        std::vector<char*> argv{script.data(), builtText.data()};
+        if (giveDestination) argv.push_back(destText.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t child = -1;
+        int error = posix_spawn(&child, script.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        EXPECT_EQ(error, 0) << script;
+        int status = 0;
+        waitpid(child, &status, 0);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, FileText(errors)};
+    }
+
+    // Every file below the destination, as relative paths.
+    std::set<std::string> Files() const {
+        std::set<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(dest)) {
+            if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), dest).string());
+        }
+        return files;
+    }
+
+    ScratchFolder folder = MakeScratchProgramFolder();
+    fs::path scratch{folder.path};
+    fs::path built = scratch / "build" / "programs";
+    fs::path dest = scratch / "Tarvelin";
+};
+
+TEST_F(Installer, FreshFolderGetsTheHiddenNames) {
+    Build("v1");
+    ASSERT_EQ(Install().status, 0);
+
+    EXPECT_EQ(Files(), (std::set<std::string>{"qvq.exe", "qv-rwrds.{e}", "qv-bldbl.{e}", "qv-exec.{e}",
+                                              "qv-flash.{e}", "qv-doc.exe", "qv-doc.txt", "scores/HELP1.COM",
+                                              "scores/L"}));
+    EXPECT_EQ(FileText(dest / "qv-rwrds.{e}"), "lexbld_9.exe v1");
+    EXPECT_EQ(FileText(dest / "qv-flash.{e}"), "fla.exe v1");
+    EXPECT_EQ(FileText(dest / "scores" / "HELP1.COM"), "help v1");
+    for (const char* program : {"qvq.exe", "qv-exec.{e}", "qv-doc.exe"}) {
+        EXPECT_NE(fs::status(dest / program).permissions() & fs::perms::owner_exec, fs::perms::none) << program;
+    }
+}
+
+TEST_F(Installer, UpdateReplacesFilesUnderTheirNamesAndKeepsHistory) {
+    Build("v1");
+    ASSERT_EQ(Install().status, 0);
+    // A run that did not end normally: three files under their working names (in a
+    // case of their own), the drill folder renamed, a user's history and a note.
+    fs::rename(dest / "qv-rwrds.{e}", dest / "LEXBLD_9.EXE");
+    fs::rename(dest / "qv-exec.{e}", dest / "Tarvelin.EXE");
+    fs::rename(dest / "scores", dest / "SCORES");
+    fs::rename(dest / "qv-flash.{e}", dest / "SCORES" / "FLA.EXE");
+    fs::rename(dest / "SCORES" / "HELP1.COM", dest / "SCORES" / "help1.com");
+    WriteFile(dest / "SCORES" / "Usr00001.PTS", "\"Ann\",\"03-22-26\",\"09:00\",10,4,120,40,31\r\n");
+    WriteFile(dest / "notes.txt", "mine");
+    fs::file_time_type historyTime = fs::last_write_time(dest / "SCORES" / "Usr00001.PTS");
+
+    Build("v2");
+    ASSERT_EQ(Install().status, 0);
+
+    EXPECT_EQ(Files(), (std::set<std::string>{"qvq.exe", "LEXBLD_9.EXE", "qv-bldbl.{e}", "Tarvelin.EXE",
+                                              "qv-doc.exe", "qv-doc.txt", "notes.txt", "SCORES/FLA.EXE",
+                                              "SCORES/help1.com", "SCORES/L", "SCORES/Usr00001.PTS"}));
+    struct Expected {
+        const char* file;
+        const char* text;
+    };
+    for (const Expected& e : {Expected{"qvq.exe", "qvq.exe v2"}, Expected{"LEXBLD_9.EXE", "lexbld_9.exe v2"},
+                              Expected{"qv-bldbl.{e}", "lexbld10.exe v2"}, Expected{"Tarvelin.EXE", "tarvelin.exe v2"},
+                              Expected{"SCORES/FLA.EXE", "fla.exe v2"}, Expected{"SCORES/help1.com", "help v2"},
+                              Expected{"qv-doc.txt", "document v2"}, Expected{"notes.txt", "mine"}}) {
+        EXPECT_EQ(FileText(dest / e.file), e.text) << e.file;
+    }
+    EXPECT_EQ(FileText(dest / "SCORES" / "Usr00001.PTS"), "\"Ann\",\"03-22-26\",\"09:00\",10,4,120,40,31\r\n");
+    EXPECT_EQ(fs::last_write_time(dest / "SCORES" / "Usr00001.PTS"), historyTime);
+}
+
+TEST_F(Installer, ProgramsNotBuiltAreReportedAndSkipped) {
+    Build("v1", {"tarvelin.exe"});
+    InstallerResult result = Install();
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.errors.find("tarvelin.exe"), std::string::npos) << result.errors;
+    EXPECT_FALSE(fs::exists(dest / "qv-exec.{e}"));
+    EXPECT_TRUE(fs::exists(dest / "qv-bldbl.{e}"));
+
+    // Without a launcher there is nothing to start.
+    fs::remove_all(dest);
+    Build("v1", {"qvq.exe"});
+    result = Install();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.errors.find("qvq.exe"), std::string::npos) << result.errors;
+    EXPECT_TRUE(fs::exists(dest / "qv-rwrds.{e}"));
+}
+
+TEST_F(Installer, DestinationComesFromTarvelinHome) {
+    Build("v1");
+    const char* before = std::getenv("TARVELIN_HOME");
+    std::string saved = before ? before : "";
+    setenv("TARVELIN_HOME", dest.c_str(), 1);
+    InstallerResult result = Install(false);
+    if (before) setenv("TARVELIN_HOME", saved.c_str(), 1);
+    else unsetenv("TARVELIN_HOME");
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(FileText(dest / "qvq.exe"), "qvq.exe v1");
+}
+
+}  // namespace
+}  // namespace tarvelin
