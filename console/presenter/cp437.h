@@ -1,0 +1,19 @@
+// Code page 437, the PC's character set, as Unicode glyphs for a terminal.
+#pragma once
+
+#include <cstdint>
+
+namespace tarvelin {
+
+// The glyph a PC shows for a character code; 0 and 255 show as a blank.
+char32_t Cp437Glyph(uint8_t code);
+
+// In 40-column mode a cell is two terminal columns wide: the glyph that fills
+// its right-hand column, so lines and blocks run on unbroken (a blank for letters).
+char32_t Cp437RightHalf(uint8_t code);
+
+// In 40-column mode the glyph of the left-hand column (differs from
+// Cp437Glyph only for the half blocks that split a cell down the middle).
+char32_t Cp437LeftHalf(uint8_t code);
+
+}  // namespace tarvelin

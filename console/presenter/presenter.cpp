@@ -1,0 +1,276 @@
+// The presenter loop: watches the machine's change counter and the terminal's
+// input, draws at most 60 frames a second and only when something changed, and
+// restores the terminal however the run ends.
+#include "console/presenter/presenter.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "console/presenter/frame.h"
+#include "console/presenter/key_decoder.h"
+#include "console/presenter/renderer.h"
+#include "console/presenter/speaker_output.h"
+#include "console/presenter/terminal.h"
+#include "console/presenter/terminal_capabilities.h"
+
+namespace tarvelin {
+namespace {
+
+constexpr int64_t kFrameMicros = 16667;  // at most 60 frames a second
+// How often the change counter is looked at while nothing happens. Programs
+// only bump the counter (no wake-up), so this bounds how late a change shows.
+constexpr int64_t kWatchMicros = 16000;
+// Right after a key the program's answer is expected at once: look more often.
+constexpr int64_t kQuickWatchMicros = 2000;
+constexpr int64_t kQuickWatchLengthMicros = 50000;
+constexpr int64_t kBlinkPhaseMicros = 500000;  // about two phases a second
+constexpr int64_t kChildGraceMicros = 2000000;  // after a stop signal, before SIGKILL
+
+int64_t MonotonicMicros() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+bool BlinkOnAt(int64_t micros) { return (micros / kBlinkPhaseMicros) % 2 == 0; }
+int64_t NextBlinkTurn(int64_t micros) { return (micros / kBlinkPhaseMicros + 1) * kBlinkPhaseMicros; }
+
+struct Presenter {
+    MachineBlock& block;
+    pid_t child;
+    int signals = -1;  // signalfd
+    bool onTerminal = false;
+    TerminalCapabilities caps;
+    TerminalSize size;
+    Renderer renderer;
+    Frame wanted;
+    KeyDecoder keys;
+    std::vector<KeyEvent> events;
+    std::string out;
+
+    uint32_t changesShown = 0;
+    bool blinkShown = true;
+    bool mustDraw = true;  // the terminal needs a frame whatever the counter says
+    bool askedToResize = false;
+    bool sizeMessageShown = false;
+    int64_t lastFrameMicros = INT64_MIN / 2;
+    int64_t quickUntilMicros = 0;
+
+    bool childEnded = false;
+    int childStatus = 0;
+    int stopSignal = 0;  // a signal that told the presenter to end
+};
+
+bool TooSmall(const TerminalSize& size) {
+    // Zero: the size is unknown; draw and hope.
+    return size.rows > 0 && size.columns > 0 && (size.rows < kFrameRows || size.columns < kFrameColumns);
+}
+
+void ShowSizeMessage(Presenter& p) {
+    char message[128];
+    std::snprintf(message, sizeof message, "Tarvelin needs a terminal of %d x %d; this one is %d x %d.", kFrameColumns,
+                  kFrameRows, p.size.columns, p.size.rows);
+    std::string text = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
+    // Autowrap is off: break the message into lines by hand.
+    const std::string_view all(message);
+    for (size_t at = 0; at < all.size(); at += static_cast<size_t>(p.size.columns)) {
+        if (at > 0) text += "\r\n";
+        text += all.substr(at, static_cast<size_t>(p.size.columns));
+    }
+    WriteAll(STDOUT_FILENO, text);
+    ForgetTerminal(p.renderer);
+}
+
+void Draw(Presenter& p, int64_t now) {
+    p.lastFrameMicros = now;
+    p.mustDraw = false;
+    // Read the counter before the cells: a change made while composing shows next frame.
+    p.changesShown = p.block.changes.load(std::memory_order_acquire);
+    if (TooSmall(p.size)) {
+        if (!p.askedToResize) {
+            WriteAll(STDOUT_FILENO, "\x1b[8;25;80t");  // xterm's window resize
+            p.askedToResize = true;
+        }
+        if (!p.sizeMessageShown) ShowSizeMessage(p);
+        p.sizeMessageShown = true;
+        return;
+    }
+    p.sizeMessageShown = false;
+    p.blinkShown = BlinkOnAt(now);
+    ComposeFrame(p.block.display, FrameOptions{p.blinkShown, p.caps.quadrants}, p.wanted);
+    RenderFrame(p.renderer, p.wanted, p.out);
+    if (!p.out.empty()) WriteAll(STDOUT_FILENO, p.out);
+    p.out.clear();
+}
+
+void PushKeys(Presenter& p) {
+    for (const KeyEvent& event : p.events) PushKeyEvent(p.block, event);
+    p.events.clear();
+}
+
+void ReapChild(Presenter& p) {
+    if (p.childEnded) return;
+    int status = 0;
+    if (waitpid(p.child, &status, WNOHANG) == p.child) {
+        p.childEnded = true;
+        p.childStatus = status;
+    }
+}
+
+void EndChild(Presenter& p, int signal) {
+    if (!p.childEnded) kill(p.child, signal);
+    if (p.stopSignal == 0) p.stopSignal = signal;
+}
+
+void HandleSignals(Presenter& p) {
+    signalfd_siginfo info{};
+    while (read(p.signals, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+        switch (static_cast<int>(info.ssi_signo)) {
+        case SIGCHLD:
+            ReapChild(p);
+            break;
+        case SIGWINCH:
+            p.size = CurrentTerminalSize();
+            ForgetTerminal(p.renderer);
+            p.sizeMessageShown = false;
+            p.mustDraw = true;
+            break;
+        case SIGCONT:
+            ReenterTerminal();
+            ForgetTerminal(p.renderer);
+            p.sizeMessageShown = false;
+            p.mustDraw = true;
+            break;
+        default:  // SIGTERM, SIGHUP, SIGINT, SIGQUIT: the run is to end
+            EndChild(p, static_cast<int>(info.ssi_signo));
+            break;
+        }
+    }
+}
+
+void ReadKeys(Presenter& p, int64_t now) {
+    char buffer[4096];
+    ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (n <= 0) {  // the terminal has gone
+        p.onTerminal = false;
+        EndChild(p, SIGHUP);
+        return;
+    }
+    FeedKeyBytes(p.keys, std::string_view(buffer, static_cast<size_t>(n)), now, p.events);
+    PushKeys(p);
+    p.quickUntilMicros = now + kQuickWatchLengthMicros;
+}
+
+// Waits for whatever comes first: input, a signal, or `wakeMicros`.
+void WaitFor(Presenter& p, int64_t now, int64_t wakeMicros) {
+    pollfd fds[2] = {{p.signals, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+    const int count = p.onTerminal ? 2 : 1;
+    const int64_t wait = std::max<int64_t>(wakeMicros - now, 0);
+    timespec timeout{static_cast<time_t>(wait / 1000000), static_cast<long>(wait % 1000000) * 1000};
+    if (ppoll(fds, count, &timeout, nullptr) <= 0) return;
+    if ((fds[0].revents & POLLIN) != 0) HandleSignals(p);
+    if (count == 2 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) ReadKeys(p, MonotonicMicros());
+}
+
+void Run(Presenter& p) {
+    while (!p.childEnded && p.stopSignal == 0) {
+        const int64_t now = MonotonicMicros();
+        if (!p.onTerminal) {
+            WaitFor(p, now, now + 1000000);
+            continue;
+        }
+        if (now >= KeyDecoderDeadline(p.keys)) {
+            ExpireKeyBytes(p.keys, now, p.events);
+            PushKeys(p);
+        }
+        const bool due = p.mustDraw || p.block.changes.load(std::memory_order_relaxed) != p.changesShown ||
+                         (p.wanted.blinking && BlinkOnAt(now) != p.blinkShown);
+        const int64_t nextFrame = p.lastFrameMicros + kFrameMicros;
+        if (due && now >= nextFrame) {
+            Draw(p, now);
+            continue;
+        }
+        int64_t wake = now + (now < p.quickUntilMicros ? kQuickWatchMicros : kWatchMicros);
+        if (due) wake = std::min(wake, nextFrame);
+        if (p.wanted.blinking) wake = std::min(wake, NextBlinkTurn(now));
+        wake = std::min(wake, KeyDecoderDeadline(p.keys));
+        WaitFor(p, now, wake);
+    }
+    if (p.childEnded) return;
+    // Told to stop: give the program a moment to end by the signal, then make sure.
+    const int64_t giveUp = MonotonicMicros() + kChildGraceMicros;
+    for (int64_t now = MonotonicMicros(); !p.childEnded && now < giveUp; now = MonotonicMicros()) {
+        WaitFor(p, now, giveUp);
+        ReapChild(p);
+    }
+    if (!p.childEnded) {
+        kill(p.child, SIGKILL);
+        if (waitpid(p.child, &p.childStatus, 0) == p.child) p.childEnded = true;
+    }
+}
+
+int Report(const Presenter& p) {
+    const size_t length = strnlen(p.block.lastError, sizeof p.block.lastError);
+    if (length > 0) std::fprintf(stderr, "%.*s\n", static_cast<int>(length), p.block.lastError);
+    if (!p.childEnded) return 1;
+    if (WIFSIGNALED(p.childStatus)) {
+        const int signal = WTERMSIG(p.childStatus);
+        std::fprintf(stderr, "tarvelin: the program ended with signal %d (%s)\n", signal, strsignal(signal));
+        return 128 + signal;
+    }
+    return WIFEXITED(p.childStatus) ? WEXITSTATUS(p.childStatus) : 1;
+}
+
+}  // namespace
+
+int PresentMachine(HostedMachine& machine, pid_t child) {
+    Presenter p{*machine.block, child};
+
+    // Signals arrive through a descriptor the loop polls, so that an ending is
+    // handled at one place with the terminal in a known state.
+    sigset_t handled, previous;
+    sigemptyset(&handled);
+    for (int signal : {SIGCHLD, SIGWINCH, SIGCONT, SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaddset(&handled, signal);
+    sigprocmask(SIG_BLOCK, &handled, &previous);
+    p.signals = signalfd(-1, &handled, SFD_NONBLOCK | SFD_CLOEXEC);
+    signal(SIGPIPE, SIG_IGN);  // a vanished terminal shows as a failed write
+    ReapChild(p);              // it may have ended before its SIGCHLD could be seen
+
+    std::string failure;
+    try {
+        p.caps = LoadTerminalCapabilities();
+        p.renderer.depth = p.caps.depth;
+        p.renderer.shapes = p.caps.shapes;
+        InitialiseKeyDecoder(p.keys, p.caps.name, p.caps.terminfo);
+        p.onTerminal = EnterTerminal(p.caps, child);
+        p.size = CurrentTerminalSize();
+        // Started after the signals are blocked, so that its threads never take them.
+        auto speaker = StartSpeakerOutput(p.block);
+        Run(p);
+    } catch (const std::exception& error) {
+        failure = error.what();
+        EndChild(p, SIGTERM);
+        if (waitpid(p.child, &p.childStatus, 0) == p.child) p.childEnded = true;
+    }
+    LeaveTerminal();
+    if (p.signals >= 0) close(p.signals);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    if (!failure.empty()) std::fprintf(stderr, "tarvelin: the presenter failed: %s\n", failure.c_str());
+    return Report(p);
+}
+
+}  // namespace tarvelin

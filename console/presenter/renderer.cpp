@@ -1,0 +1,167 @@
+#include "console/presenter/renderer.h"
+
+#include "console/presenter/palette.h"
+
+namespace tarvelin {
+namespace {
+
+// A blank shows no foreground and a full block no background: either may
+// be left as the pen has it.
+bool ShowsForeground(char32_t glyph) { return glyph != U' '; }
+bool ShowsBackground(char32_t glyph) { return glyph != U'█'; }
+
+bool LooksTheSame(const TerminalCell& a, const TerminalCell& b) {
+    return a.glyph == b.glyph && (a.foreground == b.foreground || !ShowsForeground(a.glyph)) &&
+           (a.background == b.background || !ShowsBackground(a.glyph));
+}
+
+void AppendNumber(std::string& out, int value) { out += std::to_string(value); }
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+void AppendColour(std::string& out, ColourDepth depth, int colour, bool background) {
+    if (depth == ColourDepth::TrueColour) {
+        const Rgb& rgb = kPcPalette[colour];
+        out += background ? "48;2;" : "38;2;";
+        AppendNumber(out, rgb.red);
+        out += ';';
+        AppendNumber(out, rgb.green);
+        out += ';';
+        AppendNumber(out, rgb.blue);
+    } else {
+        const int ansi = kAnsiOfPc[colour];
+        AppendNumber(out, (ansi < 8 ? 30 + ansi : 90 + ansi - 8) + (background ? 10 : 0));
+    }
+}
+
+void SetPen(Renderer& r, const TerminalCell& cell, std::string& out) {
+    const bool foreground = ShowsForeground(cell.glyph) && r.foreground != cell.foreground;
+    const bool background = ShowsBackground(cell.glyph) && r.background != cell.background;
+    if (!foreground && !background) return;
+    out += "\x1b[";
+    if (foreground) {
+        AppendColour(out, r.depth, cell.foreground, false);
+        r.foreground = cell.foreground;
+    }
+    if (foreground && background) out += ';';
+    if (background) {
+        AppendColour(out, r.depth, cell.background, true);
+        r.background = cell.background;
+    }
+    out += 'm';
+}
+
+// Cells between the cursor and `column` that can simply be written again with
+// the pen as it is: cheaper than a cursor move over one to three cells.
+bool CanRewriteGap(const Renderer& r, int row, int column) {
+    if (column - r.column > 3) return false;
+    for (int c = r.column; c < column; ++c) {
+        const TerminalCell& cell = r.sent.At(row, c);
+        if (cell.glyph >= 0x80) return false;
+        if (ShowsForeground(cell.glyph) && cell.foreground != r.foreground) return false;
+        if (cell.background != r.background) return false;
+    }
+    return true;
+}
+
+void MoveTo(Renderer& r, int row, int column, std::string& out) {
+    if (r.row == row && r.column == column) return;
+    if (r.row == row && r.column >= 0 && column > r.column) {
+        if (CanRewriteGap(r, row, column)) {
+            for (int c = r.column; c < column; ++c) AppendUtf8(out, r.sent.At(row, c).glyph);
+        } else if (column - r.column == 1) {
+            out += "\x1b[C";
+        } else {
+            out += "\x1b[";
+            AppendNumber(out, column - r.column);
+            out += 'C';
+        }
+    } else if (r.row >= 0 && column == 0 && (row == r.row || row == r.row + 1)) {
+        // Carriage return (and line feed, never on the last row, so nothing scrolls).
+        out += row == r.row ? "\r" : "\r\n";
+    } else {
+        out += "\x1b[";
+        AppendNumber(out, row + 1);
+        if (column > 0) {
+            out += ';';
+            AppendNumber(out, column + 1);
+        }
+        out += 'H';
+    }
+    r.row = row;
+    r.column = column;
+}
+
+void SetCursor(Renderer& r, const Frame& wanted, std::string& out) {
+    if (!wanted.cursorVisible) {
+        if (r.cursorVisible != 0) out += "\x1b[?25l";
+        r.cursorVisible = 0;
+        return;
+    }
+    MoveTo(r, wanted.cursorRow, wanted.cursorColumn, out);
+    const int shape = static_cast<int>(wanted.cursorShape);
+    if (r.cursorShape != shape && r.shapes != CursorShapeControl::None) {
+        const bool underline = wanted.cursorShape == CursorShape::Underline;
+        if (r.shapes == CursorShapeControl::Decscusr) {
+            out += underline ? "\x1b[3 q" : "\x1b[1 q";  // blinking, as a PC's cursor blinks
+        } else {
+            out += underline ? "\x1b[?2c" : "\x1b[?6c";
+        }
+    }
+    r.cursorShape = shape;
+    if (r.cursorVisible != 1) out += "\x1b[?25h";
+    r.cursorVisible = 1;
+}
+
+}  // namespace
+
+void ForgetTerminal(Renderer& renderer) {
+    renderer.screenKnown = false;
+    renderer.foreground = renderer.background = -1;
+    renderer.row = renderer.column = -1;
+    renderer.cursorVisible = renderer.cursorShape = -1;
+}
+
+void RenderFrame(Renderer& r, const Frame& wanted, std::string& out) {
+    const bool everything = !r.screenKnown;
+    if (everything) {
+        // Clear in the terminal's own colours, so that what lies beyond 80 x 25
+        // on a larger terminal stays plain.
+        out += "\x1b[0m\x1b[H\x1b[2J";
+        r.foreground = r.background = -1;
+        r.row = r.column = 0;
+        r.screenKnown = true;
+    }
+    for (int row = 0; row < kFrameRows; ++row) {
+        for (int column = 0; column < kFrameColumns; ++column) {
+            const TerminalCell& cell = wanted.At(row, column);
+            if (!everything && LooksTheSame(r.sent.At(row, column), cell)) continue;
+            MoveTo(r, row, column, out);
+            SetPen(r, cell, out);
+            AppendUtf8(out, cell.glyph);
+            r.sent.At(row, column) = cell;
+            // Past the last column the cursor's place depends on the terminal's
+            // width and wrap mode: only a carriage return or a jump is safe.
+            r.column = column + 1 < kFrameColumns ? column + 1 : -1;
+        }
+    }
+    SetCursor(r, wanted, out);
+}
+
+}  // namespace tarvelin

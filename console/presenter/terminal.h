@@ -1,0 +1,36 @@
+// The user's terminal in full-screen use: raw keys, alternate screen, no
+// autowrap, keypad mode; and its restoration however the presenter ends.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string_view>
+
+#include "console/presenter/terminal_capabilities.h"
+
+namespace tarvelin {
+
+struct TerminalSize {
+    int rows = 0;
+    int columns = 0;
+};
+
+// The size of the terminal on standard output (0 x 0 when unknown).
+TerminalSize CurrentTerminalSize();
+
+// Puts the terminal into full-screen use and installs handlers that restore it
+// (and end `child`) if the presenter itself crashes. Returns false when
+// standard input or output is not a terminal; nothing is changed then.
+bool EnterTerminal(const TerminalCapabilities& caps, pid_t child);
+
+// Raw mode again after the presenter was stopped and continued (the shell may
+// have reset the terminal meanwhile).
+void ReenterTerminal();
+
+// Restores the terminal as it was; does nothing when it is not in use.
+void LeaveTerminal();
+
+// Writes all of `bytes` to `fd`; false when the terminal is gone.
+bool WriteAll(int fd, std::string_view bytes);
+
+}  // namespace tarvelin

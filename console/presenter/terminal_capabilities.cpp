@@ -1,0 +1,72 @@
+#include "console/presenter/terminal_capabilities.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <string_view>
+
+#include <term.h>  // last: it defines macros named like ordinary words
+
+namespace tarvelin {
+namespace {
+
+bool HasFlag(const char* name) { return tigetflag(name) > 0; }
+
+bool HasString(const char* name) {
+    const char* value = tigetstr(name);
+    return value != nullptr && value != reinterpret_cast<const char*>(-1);
+}
+
+std::string StringCapability(const char* name, const char* fallback) {
+    return HasString(name) ? tigetstr(name) : fallback;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+// Emulators known to take DECSCUSR even where their terminfo entry omits Ss.
+bool KnownToShapeCursor(std::string_view term) {
+    constexpr std::array<std::string_view, 11> kKnown = {"xterm",  "tmux",      "screen", "rxvt-unicode",
+                                                         "vte",    "gnome",     "kitty",  "alacritty",
+                                                         "foot",   "wezterm",   "st-"};
+    for (std::string_view prefix : kKnown) {
+        if (StartsWith(term, prefix)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TerminalCapabilities LoadTerminalCapabilities() {
+    TerminalCapabilities caps;
+    const char* term = std::getenv("TERM");
+    caps.name = term != nullptr ? term : "";
+    int error = 0;
+    caps.terminfo = !caps.name.empty() && setupterm(caps.name.c_str(), STDOUT_FILENO, &error) == 0;
+
+    const char* colourTerm = std::getenv("COLORTERM");
+    const std::string_view colour = colourTerm != nullptr ? colourTerm : "";
+    const bool linuxConsole = StartsWith(caps.name, "linux");
+    const bool rgb = colour == "truecolor" || colour == "24bit" || (caps.terminfo && (HasFlag("RGB") || HasFlag("Tc")));
+    caps.depth = rgb ? ColourDepth::TrueColour : ColourDepth::Sixteen;
+    caps.quadrants = !linuxConsole;
+
+    if (linuxConsole) {
+        caps.shapes = CursorShapeControl::LinuxConsole;
+    } else if ((caps.terminfo && HasString("Ss")) || KnownToShapeCursor(caps.name)) {
+        caps.shapes = CursorShapeControl::Decscusr;
+    }
+
+    if (caps.terminfo) {
+        caps.enterScreen = StringCapability("smcup", "\x1b[?1049h");
+        caps.leaveScreen = StringCapability("rmcup", "\x1b[?1049l");
+        caps.enterKeypad = StringCapability("smkx", "");
+        caps.leaveKeypad = StringCapability("rmkx", "");
+    } else {
+        caps.enterScreen = "\x1b[?1049h";
+        caps.leaveScreen = "\x1b[?1049l";
+    }
+    return caps;
+}
+
+}  // namespace tarvelin
