@@ -1,0 +1,256 @@
+// Files and folders on a real scratch folder: open modes, channels, records,
+// wildcards, renaming, folders, and names matched without regard to case.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+
+#include "console/console.h"
+#include "console/console_state.h"
+#include "console/paths.h"
+#include "tests/console/scratch_folder.h"
+
+namespace tarvelin {
+namespace {
+
+using Files = ScratchFolderConsole;
+
+TEST_F(Files, OpenModesCreateTruncateAndKeepAsAPcDoes) {
+    struct Case {
+        const char* what;
+        const char* existing;  // nullptr: no file before the open
+        FileMode mode;
+        int error;
+        const char* after;  // the file's bytes after open and close; nullptr: no file
+    };
+    const Case cases[] = {
+        {"Input needs the file", nullptr, FileMode::Input, 53, nullptr},
+        {"Input leaves it", "abc", FileMode::Input, 0, "abc"},
+        {"Output creates", nullptr, FileMode::Output, 0, ""},
+        {"Output truncates", "abc", FileMode::Output, 0, ""},
+        {"Append creates", nullptr, FileMode::Append, 0, ""},
+        {"Append keeps", "abc", FileMode::Append, 0, "abc"},
+        {"Binary creates", nullptr, FileMode::Binary, 0, ""},
+        {"Binary never truncates", "abcdef", FileMode::Binary, 0, "abcdef"},
+        {"Random creates", nullptr, FileMode::Random, 0, ""},
+        {"Random keeps", "abcdef", FileMode::Random, 0, "abcdef"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("data.bin");
+        if (c.existing) Put("data.bin", c.existing);
+        EXPECT_EQ(ErrorOf([&] { OpenFile("data.bin", c.mode, 1, 4); }), c.error);
+        CloseFile(1);
+        EXPECT_EQ(Exists("data.bin"), c.after != nullptr);
+        if (c.after) {
+            EXPECT_EQ(Bytes("data.bin"), c.after);
+        }
+    }
+}
+
+TEST_F(Files, OpenFailuresHaveTheirNumbers) {
+    Put("here.txt", "x");
+    std::filesystem::create_directory("folder");
+    struct Case {
+        const char* what;
+        std::function<void()> step;
+        int error;
+    };
+    const Case cases[] = {
+        {"missing folder", [] { OpenFile("nowhere\\x.txt", FileMode::Output, 1); }, 76},
+        {"missing file in missing folder", [] { OpenFile("nowhere\\x.txt", FileMode::Input, 1); }, 76},
+        {"a folder is no file", [] { OpenFile("folder", FileMode::Input, 1); }, 75},
+        {"channel 0", [] { OpenFile("here.txt", FileMode::Input, 0); }, 52},
+        {"channel past the last", [] { OpenFile("here.txt", FileMode::Input, kMaxChannels + 1); }, 52},
+        {"empty name", [] { OpenFile("", FileMode::Input, 1); }, 64},
+        {"wildcard in a name", [] { OpenFile("*.txt", FileMode::Input, 1); }, 64},
+        {"record length 0", [] { OpenFile("here.txt", FileMode::Random, 1, 0); }, 5},
+        {"read from a closed channel", [] { ReadField(3, FieldKind::Text); }, 52},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ErrorOf(c.step), c.error);
+        EXPECT_EQ(FreeChannel(), 1) << "a failed open leaves the channel free";
+    }
+}
+
+TEST_F(Files, ChannelsInUse) {
+    OpenFile("a.txt", FileMode::Output, 1);
+    EXPECT_EQ(ErrorOf([] { OpenFile("b.txt", FileMode::Output, 1); }), 55);
+    EXPECT_EQ(FreeChannel(), 2);
+    for (int channel = 2; channel <= kMaxChannels; ++channel) OpenFile("a.txt", FileMode::Input, channel);
+    EXPECT_EQ(ErrorOf([] { FreeChannel(); }), 67);
+    CloseFile(7);
+    EXPECT_EQ(FreeChannel(), 7);
+    CloseFile(7);  // closing a channel that is not open is no error
+    CloseAllFiles();
+    EXPECT_EQ(FreeChannel(), 1);
+}
+
+TEST_F(Files, OperationsOutsideTheirModeRaiseBadFileMode) {
+    Put("in.txt", "1\r\n");
+    OpenFile("in.txt", FileMode::Input, 1);
+    OpenFile("out.txt", FileMode::Output, 2);
+    std::string buffer(4, ' ');
+    EXPECT_EQ(ErrorOf([] { WriteFields(1, {1}); }), 54);
+    EXPECT_EQ(ErrorOf([] { ReadField(2, FieldKind::Number); }), 54);
+    EXPECT_EQ(ErrorOf([] { EndOfFile(2); }), 54);
+    EXPECT_EQ(ErrorOf([] { ReadBytes(1, 1); }), 54);
+    EXPECT_EQ(ErrorOf([&] { GetRecord(1, 1, buffer); }), 54);
+    EXPECT_EQ(ErrorOf([] { PutRecord(2, 1, "x"); }), 54);
+}
+
+TEST_F(Files, BinaryModeWritesInPlaceAndKeepsTheBytesBeyond) {
+    Put("bank.bin", "0123456789");
+    OpenFile("bank.bin", FileMode::Binary, 1);
+    PutRecord(1, 3, "ab");
+    PutRecord(1, std::nullopt, "cd");  // at the current position, just after "ab"
+    std::string three(3, ' ');
+    GetRecord(1, 8, three);
+    EXPECT_EQ(three, "789");
+    EXPECT_EQ(ReadBytes(1, 5), "") << "the position is past the end after reading 8 to 10";
+    EXPECT_TRUE(EndOfFile(1));
+    std::string two(2, ' ');
+    GetRecord(1, 1, two);
+    EXPECT_EQ(ReadBytes(1, 4), "abcd");
+    EXPECT_FALSE(EndOfFile(1));
+    EXPECT_EQ(ReadBytes(1, 100), "6789") << "up to the count";
+
+    std::string kept = "old";
+    EXPECT_EQ(ErrorOf([&] { GetRecord(1, 9, kept); }), 62) << "bytes outside the file";
+    EXPECT_EQ(kept, "old") << "a failed read leaves the buffer";
+    EXPECT_EQ(ErrorOf([&] { GetRecord(1, 0, kept); }), 63);
+    EXPECT_EQ(ErrorOf([] { PutRecord(1, 0, "x"); }), 63);
+    PutRecord(1, 13, "Z");
+    CloseFile(1);
+    EXPECT_EQ(Bytes("bank.bin"), std::string("01abcd6789\0\0Z", 13));
+}
+
+TEST_F(Files, RandomModeRecordsAreNumberedFromOne) {
+    OpenFile("index.bin", FileMode::Random, 2, 4);
+    EXPECT_EQ(ErrorOf([] { PutRecord(2, 0, "HEAD"); }), 63) << "record 0 is skipped";
+    PutRecord(2, 2, "BBBB");
+    PutRecord(2, 1, "AAAA");
+    PutRecord(2, std::nullopt, "CC");  // the record after the last one: 2
+    EXPECT_EQ(ErrorOf([] { PutRecord(2, 3, "TOOLONG"); }), 5);
+    std::string record;
+    GetRecord(2, 1, record);
+    EXPECT_EQ(record, "AAAA");
+    GetRecord(2, 2, record);
+    EXPECT_EQ(record, std::string("CC\0\0", 4)) << "a short record is padded";
+    EXPECT_EQ(ErrorOf([&] { GetRecord(2, 3, record); }), 62) << "beyond the last record";
+    EXPECT_EQ(ErrorOf([&] { GetRecord(2, -1, record); }), 63);
+    EXPECT_TRUE(EndOfFile(2));
+    CloseFile(2);
+    EXPECT_EQ(Bytes("index.bin"), std::string("AAAACC\0\0", 8));
+}
+
+TEST_F(Files, WildcardsMatchAsOnAPc) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"*.pts", "Usr12345.PTS", true},    {"*.pts", "usr.pts.bak", false},
+        {"*.pts", "pts", false},            {"usr?????.pts", "USR12345.PTS", true},
+        {"usr?????.pts", "usr1234.pts", true},  // "?" also matches the end of the part
+        {"?sr1234.pts", "sr1234.pts", false},   // but not a character that is not there
+        {"*", "README", true},              {"*", "read.me", false},
+        {"*.*", "README", true},            {"*.*", "read.me", true},
+        {"WrdBnk4.bin", "WRDBNK4.BIN", true}, {"WrdBnk4.bin", "WrdBnk4.bin.old", false},
+        {"*x.txt", "abc.txt", true},  // "*" takes the rest of the part
+        {"a?c.t*", "abc.txt", true},        {"a?c.t*", "ac.txt", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MatchesPattern(c.pattern, c.name), c.matches) << c.pattern << " vs " << c.name;
+    }
+}
+
+TEST_F(Files, DeleteFilesTakesEveryMatchOfAnyCaseAndNothingElse) {
+    Put("Usr10001.PTS", "a");
+    Put("usr10002.pts", "b");
+    Put("notes.txt", "c");
+    Put("usr.pts.bak", "d");
+    std::filesystem::create_directory("folder.pts");
+    Put("SCORES/WrdBnk4.bin", "e");
+
+    DeleteFiles("*.PTS");
+    EXPECT_FALSE(Exists("Usr10001.PTS"));
+    EXPECT_FALSE(Exists("usr10002.pts"));
+    EXPECT_TRUE(Exists("notes.txt"));
+    EXPECT_TRUE(Exists("usr.pts.bak"));
+    EXPECT_TRUE(Exists("folder.pts")) << "folders are not deleted";
+
+    EXPECT_EQ(ErrorOf([] { DeleteFiles("*.pts"); }), 53) << "no match";
+    DeleteFiles("scores\\wrdbnk4.BIN");
+    EXPECT_FALSE(Exists("SCORES/WrdBnk4.bin"));
+    EXPECT_EQ(ErrorOf([] { DeleteFiles("nowhere\\*.*"); }), 76);
+}
+
+TEST_F(Files, RenameFileRefusesAnExistingNameAndAMissingOne) {
+    Put("qv-exec.{e}", "program");
+    Put("TARVELIN.EXE", "other");
+    EXPECT_EQ(ErrorOf([] { RenameFile("qv-exec.{e}", "tarvelin.exe"); }), 58);
+    EXPECT_EQ(Bytes("TARVELIN.EXE"), "other") << "nothing replaced";
+    EXPECT_EQ(ErrorOf([] { RenameFile("qv-bldbl.{e}", "lexbld_9.exe"); }), 53);
+    EXPECT_EQ(ErrorOf([] { RenameFile("QV-EXEC.{E}", "nowhere\\tarvelin.exe"); }), 76);
+
+    std::filesystem::create_directory("scores");
+    RenameFile("QV-EXEC.{E}", "Scores\\FLA.EXE");
+    EXPECT_EQ(Bytes("scores/FLA.EXE"), "program");
+    EXPECT_FALSE(Exists("qv-exec.{e}"));
+}
+
+TEST_F(Files, NamesResolveToTheEntryOfAnyCase) {
+    Put("SCORES/WrdBnk4.bin", "bank");
+    Put("SCORES/FileList.Txt", "old listing");
+    EXPECT_EQ(ResolvePath("scores\\WRDBNK4.BIN"), "SCORES/WrdBnk4.bin");
+    EXPECT_EQ(ResolvePath("scores/new.txt"), "SCORES/new.txt") << "a missing name is kept for creation";
+    EXPECT_EQ(ResolvePath("..\\no-such-folder\\x"), "../no-such-folder/x");
+
+    OpenFile("scores\\FILELIST.TXT", FileMode::Output, 1);
+    CloseFile(1);
+    EXPECT_EQ(Bytes("SCORES/FileList.Txt"), "") << "the existing file was truncated";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("SCORES"), {}), 2) << "no second file";
+
+    OpenFile("Scores\\wrdbnk4.bin", FileMode::Binary, 1);
+    EXPECT_EQ(ReadBytes(1, 4), "bank");
+}
+
+TEST_F(Files, FoldersAreChangedAndMadeWithTheirErrors) {
+    std::filesystem::create_directory("SCORES");
+    ChangeFolder("scores");
+    EXPECT_EQ(std::filesystem::current_path(), folder / "SCORES");
+    ChangeFolder("..");
+    EXPECT_EQ(std::filesystem::current_path(), folder);
+    EXPECT_EQ(ErrorOf([] { ChangeFolder("nowhere"); }), 76);
+    EXPECT_EQ(std::filesystem::current_path(), folder);
+
+    EXPECT_EQ(ErrorOf([] { MakeFolder("Scores"); }), 75) << "exists, in another case";
+    EXPECT_EQ(ErrorOf([] { MakeFolder("nowhere\\deeper"); }), 76);
+    MakeFolder("scores\\sub");
+    EXPECT_TRUE(std::filesystem::is_directory("SCORES/sub"));
+}
+
+TEST_F(Files, PlainFileNamesStayInTheirFolder) {
+    for (const char* name : {"USR12345.PTS", "qv-exec.{e}", "FileList.Txt"}) EXPECT_TRUE(IsPlainFileName(name)) << name;
+    for (const char* name : {"", ".", "..", "..\\qvq.exe", "a/b", "scores\\x", "x..y", "a\nb"}) {
+        EXPECT_FALSE(IsPlainFileName(name)) << name;
+    }
+}
+
+TEST_F(Files, FlushAllFilesClosesEveryChannelWithItsDataWritten) {
+    OpenFile("log.txt", FileMode::Output, 1);
+    OpenFile("bank.bin", FileMode::Binary, 2);
+    WriteFields(1, {"line"});
+    PutRecord(2, 1, "bytes");
+    int fd = Con().files.channels[1].fd;
+    FlushAllFiles();
+    EXPECT_EQ(fcntl(fd, F_GETFD), -1) << "the descriptor is closed";
+    EXPECT_EQ(FreeChannel(), 1);
+    EXPECT_EQ(Bytes("log.txt"), "\"line\"\r\n");
+    EXPECT_EQ(Bytes("bank.bin"), "bytes");
+}
+
+}  // namespace
+}  // namespace tarvelin
