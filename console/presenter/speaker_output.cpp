@@ -1,0 +1,236 @@
+// Plays the machine's speaker queue as a PC speaker sounds: a square wave at each
+// tone's frequency for its length, silence for the inaudible frequencies. The
+// sound follows the tones' start times on the machine clock, a little behind it
+// so that each tone has been queued before its moment is played; the program is
+// never held up by it.
+#include "console/presenter/speaker_output.h"
+
+#ifdef TARVELIN_HAVE_SDL2
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <ctime>
+#include <vector>
+
+namespace tarvelin {
+namespace {
+
+constexpr double kLevel = 0.25 * 32767;  // a moderate level, not a full-scale square
+constexpr double kRampSamples = kSpeakerSampleRate / 1000.0;  // edges ramped over 1 ms
+// How far the sound runs behind the machine clock: two blocks, and room for a
+// late callback.
+constexpr double kLagMicros = 25000;
+// The device's clock drifts against the machine's. The drift is smoothed over
+// blocks and corrected slowly (a small share of it, at most 0.5% of a block), so
+// that tone lengths stay true; a drift too large for that is cut at once.
+constexpr double kDriftSmoothing = 0.1;
+constexpr double kDriftFollow = 0.02;
+constexpr double kMostCorrection = 0.005;
+constexpr double kResyncMicros = 200000;
+
+struct Span {
+    int64_t start;
+    int64_t end;
+    uint32_t frequency;
+};
+
+bool Audible(uint32_t frequency) {
+    // Above half the sample rate a square would fold back into audible noise; a
+    // PC speaker's tones up there are beyond hearing anyway.
+    return frequency != 32766 && frequency != 32767 && frequency > 0 && frequency < kSpeakerSampleRate / 2;
+}
+
+int64_t MonotonicMicros() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+// Audio back ends print their complaints about missing devices on stderr, which
+// is the user's terminal while the presenter runs.
+class QuietStderr {
+public:
+    QuietStderr() : saved_(dup(STDERR_FILENO)) {
+        int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null >= 0) {
+            dup2(null, STDERR_FILENO);
+            close(null);
+        }
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_;
+};
+
+}  // namespace
+
+struct SpeakerOutput {
+    explicit SpeakerOutput(MachineBlock& b) : block(b) {
+        uint32_t queued = block.speaker.queued.load(std::memory_order_acquire);
+        readIndex = queued > kToneQueueSize ? queued - kToneQueueSize : 0;  // a tone may still sound
+        spans.reserve(2 * kToneQueueSize);
+    }
+
+    void TakeNewRecords();
+    void Render(int16_t* samples, int count);
+
+    MachineBlock& block;
+    SDL_AudioDeviceID device = 0;
+
+    // The audio thread's own state.
+    uint32_t readIndex = 0;
+    std::vector<Span> spans;  // in order of start; those still to come or sounding
+    bool anchored = false;
+    double playheadMicros = 0;  // machine time of the next sample
+    double drift = 0;           // smoothed distance of the playhead behind where it should be
+    double phase = 0;           // of the square wave, in periods
+    double amplitude = 0;
+    uint32_t frequency = 0;     // of the tone sounding or fading out
+    int64_t onsetTracked = INT64_MIN;
+
+    std::atomic<int64_t> onsetStart{-1};
+    std::atomic<int64_t> onsetSample{-1};
+};
+
+void SpeakerOutput::TakeNewRecords() {
+    const Speaker& speaker = block.speaker;
+    uint32_t queued = speaker.queued.load(std::memory_order_acquire);
+    if (queued - readIndex > kToneQueueSize) readIndex = queued - kToneQueueSize;
+    for (; readIndex != queued; ++readIndex) {
+        ToneRecord record = speaker.queue[readIndex % kToneQueueSize];
+        if (record.kind == ToneKind::Stop) {
+            // Silences what sounds and what was queued before it.
+            for (Span& span : spans) span.end = std::min(span.end, record.startMicros);
+            std::erase_if(spans, [](const Span& s) { return s.end <= s.start; });
+        } else if (record.lengthMicros > 0) {
+            spans.push_back({record.startMicros, record.startMicros + record.lengthMicros, record.frequency});
+        }
+    }
+}
+
+void SpeakerOutput::Render(int16_t* samples, int count) {
+    const Clock& clock = block.clock;
+    double rate = std::max<uint32_t>(clock.rate, 1);
+    double now = static_cast<double>(MonotonicMicros() - clock.epochMonotonicMicros) * rate;
+    double perSample = 1e6 * rate / kSpeakerSampleRate;
+    double due = now - kLagMicros * rate;
+    double step = perSample;
+    if (anchored) {
+        drift += kDriftSmoothing * ((due - playheadMicros) - drift);
+        if (std::fabs(drift) > kResyncMicros * rate || drift < -kLagMicros * rate / 2) anchored = false;
+    }
+    if (!anchored) {
+        playheadMicros = due;
+        drift = 0;
+        anchored = true;
+    } else {
+        double most = kMostCorrection * perSample * count;
+        step += std::clamp(drift * kDriftFollow, -most, most) / count;
+    }
+
+    TakeNewRecords();
+    size_t first = 0;
+    for (int i = 0; i < count; ++i) {
+        double t = playheadMicros + step * i;
+        while (first < spans.size() && static_cast<double>(spans[first].end) <= t) ++first;
+        const Span* span = first < spans.size() && static_cast<double>(spans[first].start) <= t ? &spans[first] : nullptr;
+        bool on = span != nullptr && Audible(span->frequency);
+        if (on) {
+            frequency = span->frequency;
+            if (span->start != onsetTracked) {
+                onsetTracked = span->start;
+                onsetStart.store(span->start, std::memory_order_relaxed);
+                onsetSample.store(static_cast<int64_t>(now + perSample * i), std::memory_order_relaxed);
+            }
+        }
+        amplitude = on ? std::min(kLevel, amplitude + kLevel / kRampSamples)
+                       : std::max(0.0, amplitude - kLevel / kRampSamples);
+        if (amplitude == 0) {
+            phase = 0;  // the next tone starts on a fresh period
+            samples[i] = 0;
+            continue;
+        }
+        samples[i] = static_cast<int16_t>(std::lround(phase < 0.5 ? amplitude : -amplitude));
+        phase += static_cast<double>(frequency) / kSpeakerSampleRate;
+        phase -= std::floor(phase);
+    }
+    playheadMicros += step * count;
+    spans.erase(spans.begin(), spans.begin() + static_cast<std::ptrdiff_t>(first));
+}
+
+namespace {
+
+void Fill(void* userdata, Uint8* stream, int bytes) {
+    static_cast<SpeakerOutput*>(userdata)->Render(reinterpret_cast<int16_t*>(stream), bytes / 2);
+}
+
+void Close(SpeakerOutput* output) {
+    SDL_CloseAudioDevice(output->device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    delete output;
+}
+
+}  // namespace
+
+std::unique_ptr<SpeakerOutput, void (*)(SpeakerOutput*)> StartSpeakerOutput(MachineBlock& block) {
+    std::unique_ptr<SpeakerOutput, void (*)(SpeakerOutput*)> none{nullptr, Close};
+    QuietStderr quiet;
+    // The presenter handles its signals itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Tarvelin");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return none;
+    auto output = std::make_unique<SpeakerOutput>(block);
+    SDL_AudioSpec wanted{};
+    wanted.freq = kSpeakerSampleRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = kSpeakerBlockSamples;
+    wanted.callback = Fill;
+    wanted.userdata = output.get();
+    SDL_AudioSpec obtained{};
+    output->device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);  // SDL converts to the device's format
+    if (output->device == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return none;
+    }
+    SDL_PauseAudioDevice(output->device, 0);
+    return {output.release(), Close};
+}
+
+bool SpeakerOutputBuiltIn() { return true; }
+
+SpeakerOnset LatestSpeakerOnset(const SpeakerOutput& output) {
+    return {output.onsetStart.load(std::memory_order_relaxed), output.onsetSample.load(std::memory_order_relaxed)};
+}
+
+}  // namespace tarvelin
+
+#else  // built without SDL2: a silent speaker, with the same timing
+
+namespace tarvelin {
+
+struct SpeakerOutput {};
+
+std::unique_ptr<SpeakerOutput, void (*)(SpeakerOutput*)> StartSpeakerOutput(MachineBlock&) {
+    return {nullptr, [](SpeakerOutput* output) { delete output; }};
+}
+
+bool SpeakerOutputBuiltIn() { return false; }
+
+SpeakerOnset LatestSpeakerOnset(const SpeakerOutput&) { return {}; }
+
+}  // namespace tarvelin
+
+#endif
