@@ -1,0 +1,351 @@
+#include "console/presenter/key_decoder.h"
+
+#include <array>
+#include <limits>
+
+#include "console/presenter/cp437.h"
+
+namespace tarvelin {
+namespace {
+
+constexpr uint8_t kEsc = 0x1b;
+
+// ---- PC key events -------------------------------------------------------
+
+KeyEvent Event(int scanCode, int character, uint8_t shift = 0, uint8_t flags = 0) {
+    return KeyEvent{static_cast<uint8_t>(scanCode), shift, static_cast<uint8_t>(character), flags};
+}
+
+uint8_t ShiftBits(uint8_t modifiers) {
+    uint8_t shift = 0;
+    if (modifiers & kModShift) shift |= kShiftLeft;
+    if (modifiers & kModCtrl) shift |= kShiftCtrl;
+    if (modifiers & kModAlt) shift |= kShiftAlt;
+    return shift;
+}
+
+// The US keyboard: the key of each printable ASCII character, and whether it takes Shift.
+struct TypedKey {
+    uint8_t scanCode;
+    bool shifted;
+};
+constexpr std::array<TypedKey, 128> MakeTypedKeys() {
+    struct Row {
+        uint8_t scanCode;
+        char plain;
+        char shifted;
+    };
+    constexpr Row kRows[] = {
+        {41, '`', '~'}, {2, '1', '!'}, {3, '2', '@'}, {4, '3', '#'}, {5, '4', '$'}, {6, '5', '%'},
+        {7, '6', '^'}, {8, '7', '&'}, {9, '8', '*'}, {10, '9', '('}, {11, '0', ')'}, {12, '-', '_'},
+        {13, '=', '+'}, {16, 'q', 'Q'}, {17, 'w', 'W'}, {18, 'e', 'E'}, {19, 'r', 'R'}, {20, 't', 'T'},
+        {21, 'y', 'Y'}, {22, 'u', 'U'}, {23, 'i', 'I'}, {24, 'o', 'O'}, {25, 'p', 'P'}, {26, '[', '{'},
+        {27, ']', '}'}, {43, '\\', '|'}, {30, 'a', 'A'}, {31, 's', 'S'}, {32, 'd', 'D'}, {33, 'f', 'F'},
+        {34, 'g', 'G'}, {35, 'h', 'H'}, {36, 'j', 'J'}, {37, 'k', 'K'}, {38, 'l', 'L'}, {39, ';', ':'},
+        {40, '\'', '"'}, {44, 'z', 'Z'}, {45, 'x', 'X'}, {46, 'c', 'C'}, {47, 'v', 'V'}, {48, 'b', 'B'},
+        {49, 'n', 'N'}, {50, 'm', 'M'}, {51, ',', '<'}, {52, '.', '>'}, {53, '/', '?'}, {57, ' ', ' '},
+    };
+    std::array<TypedKey, 128> keys{};
+    for (const Row& r : kRows) {
+        keys[static_cast<uint8_t>(r.shifted)] = {r.scanCode, r.shifted != r.plain};
+        keys[static_cast<uint8_t>(r.plain)] = {r.scanCode, false};
+    }
+    return keys;
+}
+constexpr std::array<TypedKey, 128> kTypedKeys = MakeTypedKeys();
+
+constexpr int kScanEsc = 1;
+constexpr int kScanBackspace = 14;
+constexpr int kScanTab = 15;
+constexpr int kScanEnter = 28;
+constexpr int kScanAltTab = 165;
+
+// A byte typed on its own, or after ESC (the terminal's way of sending Alt+key).
+KeyEvent ByteEvent(uint8_t byte, bool alt) {
+    KeyEvent event;
+    switch (byte) {
+    case '\r':
+    case '\n': event = Event(kScanEnter, '\r'); break;
+    case '\t': event = alt ? Event(kScanAltTab, 0) : Event(kScanTab, '\t'); break;
+    case '\b':
+    case 0x7f: event = Event(kScanBackspace, '\b'); break;
+    case kEsc: event = Event(kScanEsc, kEsc); break;
+    case 0x00: event = Event(3, 0, kShiftCtrl); break;  // Ctrl+2
+    case 0x1c: event = Event(43, byte, kShiftCtrl); break;  // Ctrl+backslash
+    case 0x1d: event = Event(27, byte, kShiftCtrl); break;  // Ctrl+]
+    case 0x1e: event = Event(7, byte, kShiftCtrl); break;   // Ctrl+6
+    case 0x1f: event = Event(12, byte, kShiftCtrl); break;  // Ctrl+-
+    default:
+        if (byte < 0x20) {
+            event = Event(kTypedKeys['a' + byte - 1].scanCode, byte, kShiftCtrl);
+        } else {
+            const TypedKey& key = kTypedKeys[byte];
+            event = Event(key.scanCode, byte, key.shifted ? kShiftLeft : 0);
+        }
+    }
+    if (alt) {
+        event.character = 0;
+        event.shift |= kShiftAlt;
+        // The BIOS gives Alt with the digit row (1 ... 0, -, =) codes of their own.
+        if (event.scanCode >= 2 && event.scanCode <= 13) event.scanCode += 118;
+    }
+    return event;
+}
+
+struct GreyKey {
+    uint8_t plain, ctrl, alt;
+};
+// Up, Down, Right, Left, Home, End, PageUp, PageDown, Insert, Delete, in NamedKey order.
+constexpr GreyKey kGreyKeys[] = {
+    {72, 141, 152}, {80, 145, 160}, {77, 116, 157}, {75, 115, 155}, {71, 119, 151},
+    {79, 117, 159}, {73, 132, 153}, {81, 118, 161}, {82, 146, 162}, {83, 147, 163},
+};
+
+struct KeypadKey {
+    uint8_t scanCode;
+    char character;
+};
+// KeypadEnter ... Keypad9, in NamedKey order.
+constexpr KeypadKey kKeypadKeys[] = {
+    {28, '\r'}, {55, '*'}, {78, '+'}, {74, '-'}, {83, '.'}, {53, '/'}, {82, '0'}, {79, '1'},
+    {80, '2'}, {81, '3'}, {75, '4'}, {76, '5'}, {77, '6'}, {71, '7'}, {72, '8'}, {73, '9'},
+};
+
+int Offset(NamedKey key, NamedKey first) { return static_cast<int>(key) - static_cast<int>(first); }
+
+KeyEvent NamedKeyEvent(KeyMeaning meaning) {
+    uint8_t shift = ShiftBits(meaning.modifiers);
+    bool alt = meaning.modifiers & kModAlt;
+    bool ctrl = meaning.modifiers & kModCtrl;
+    NamedKey key = meaning.key;
+    if (key <= NamedKey::F12) {
+        // The BIOS codes of F1-F10 and of F11/F12 come in separate banks; Alt outranks Ctrl outranks Shift.
+        int n = Offset(key, NamedKey::F1);
+        bool low = n < 10;
+        int base = alt ? (low ? 104 : 139) : ctrl ? (low ? 94 : 137)
+                 : (meaning.modifiers & kModShift) ? (low ? 84 : 135) : (low ? 59 : 133);
+        return Event(base + (low ? n : n - 10), 0, shift);
+    }
+    if (key <= NamedKey::Delete) {
+        const GreyKey& grey = kGreyKeys[Offset(key, NamedKey::Up)];
+        return Event(alt ? grey.alt : ctrl ? grey.ctrl : grey.plain, 0, shift, kKeyExtended);
+    }
+    if (key == NamedKey::Begin) return Event(76, 0, shift);
+    if (key == NamedKey::BackTab) return Event(kScanTab, 0, shift | kShiftLeft);
+    const KeypadKey& pad = kKeypadKeys[Offset(key, NamedKey::KeypadEnter)];
+    return Event(pad.scanCode, alt ? 0 : pad.character, shift);
+}
+
+// A character typed beyond ASCII, as its code page 437 code; 0 if the PC has none.
+uint8_t Cp437CodeOf(char32_t character) {
+    for (int code = 0x80; code < 0xff; ++code) {
+        if (Cp437Glyph(static_cast<uint8_t>(code)) == character) return static_cast<uint8_t>(code);
+    }
+    return 0;
+}
+
+// ---- The trie of known sequences -----------------------------------------
+
+int32_t FindChild(const std::vector<KeyTrieNode>& trie, int32_t node, uint8_t byte) {
+    for (int32_t child = trie[node].firstChild; child >= 0; child = trie[child].nextSibling) {
+        if (trie[child].byte == byte) return child;
+    }
+    return -1;
+}
+
+// A later sequence replaces an earlier one with the same bytes.
+void Insert(std::vector<KeyTrieNode>& trie, const KeySequence& sequence) {
+    int32_t node = 0;
+    for (char c : sequence.bytes) {
+        uint8_t byte = static_cast<uint8_t>(c);
+        int32_t child = FindChild(trie, node, byte);
+        if (child < 0) {
+            child = static_cast<int32_t>(trie.size());
+            trie.push_back({byte, false, {}, -1, trie[node].firstChild});
+            trie[node].firstChild = child;
+        }
+        node = child;
+    }
+    trie[node].hasMeaning = true;
+    trie[node].meaning = sequence.meaning;
+}
+
+struct TrieMatch {
+    size_t length;       // of the longest known sequence at the front; 0 if none
+    KeyMeaning meaning;
+    bool mayGrow;        // all the bytes lie on the way to a longer known sequence
+};
+
+TrieMatch MatchTrie(const std::vector<KeyTrieNode>& trie, std::string_view bytes) {
+    TrieMatch match{0, {}, false};
+    int32_t node = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        node = FindChild(trie, node, static_cast<uint8_t>(bytes[i]));
+        if (node < 0) return match;
+        if (trie[node].hasMeaning) match = {i + 1, trie[node].meaning, false};
+    }
+    match.mayGrow = trie[node].firstChild >= 0;
+    return match;
+}
+
+// ---- Sequences not in the trie -------------------------------------------
+
+enum class Parse { Complete, Incomplete, Broken };
+struct ParsedSequence {
+    Parse status;
+    size_t length;  // Complete: the whole sequence; Broken: the bytes before the stray one
+};
+
+bool InRange(char c, int low, int high) {
+    auto byte = static_cast<uint8_t>(c);
+    return byte >= low && byte <= high;
+}
+
+// ESC [ or ESC O at the front: where the control sequence ends, so that an unknown one
+// is dropped whole instead of turning into stray characters.
+ParsedSequence ParseControlSequence(std::string_view bytes) {
+    size_t n = bytes.size();
+    size_t i = 2;
+    bool csi = bytes[1] == '[';
+    if (csi && i < n && bytes[i] == '[') {  // the Linux console's ESC [ [ letter
+        if (i + 1 == n) return {Parse::Incomplete, 0};
+        return InRange(bytes[i + 1], 0x20, 0x7e) ? ParsedSequence{Parse::Complete, i + 2}
+                                                 : ParsedSequence{Parse::Broken, i + 1};
+    }
+    while (i < n && InRange(bytes[i], 0x30, 0x3f)) ++i;  // parameters
+    while (csi && i < n && InRange(bytes[i], 0x20, 0x2f)) {
+        if (bytes[i] == '$') return {Parse::Complete, i + 1};  // rxvt's Shift+key ends so
+        ++i;
+    }
+    if (i == n) return {Parse::Incomplete, 0};
+    if (!InRange(bytes[i], 0x40, 0x7e)) return {Parse::Broken, i};
+    if (csi && i == 2 && bytes[i] == 'M') {  // a mouse report: three raw bytes follow
+        return n >= i + 4 ? ParsedSequence{Parse::Complete, i + 4} : ParsedSequence{Parse::Incomplete, 0};
+    }
+    return {Parse::Complete, i + 1};
+}
+
+// ---- Decoding ------------------------------------------------------------
+
+// Each Take* returns how many bytes at the front it used up (as a key, or
+// dropped), or 0 if they must wait for more; with `final` it never waits.
+
+size_t TakeEscape(const KeyDecoder& decoder, std::string_view bytes, bool final, std::vector<KeyEvent>& events) {
+    TrieMatch match = MatchTrie(decoder.trie, bytes);
+    if (match.mayGrow && !final) return 0;
+    if (match.length > 0) {
+        events.push_back(NamedKeyEvent(match.meaning));
+        return match.length;
+    }
+    if (bytes.size() == 1) {
+        if (!final) return 0;
+        events.push_back(ByteEvent(kEsc, false));
+        return 1;
+    }
+    uint8_t second = static_cast<uint8_t>(bytes[1]);
+    if (second == '[' || second == 'O') {
+        ParsedSequence parsed = ParseControlSequence(bytes);
+        switch (parsed.status) {
+        case Parse::Complete: return parsed.length;
+        case Parse::Incomplete:
+            if (!final) return 0;
+            if (bytes.size() > 2) return bytes.size();  // a sequence cut short
+            events.push_back(ByteEvent(second, true));
+            return 2;
+        case Parse::Broken:
+            if (parsed.length > 2) return parsed.length;
+            events.push_back(ByteEvent(second, true));
+            return 2;
+        }
+    }
+    if (second == kEsc) {  // Alt with a key that sends a sequence, or Esc pressed twice
+        TrieMatch inner = MatchTrie(decoder.trie, bytes.substr(1));
+        if (inner.mayGrow && !final) return 0;
+        if (inner.length > 0) {
+            inner.meaning.modifiers |= kModAlt;
+            events.push_back(NamedKeyEvent(inner.meaning));
+            return 1 + inner.length;
+        }
+        events.push_back(ByteEvent(kEsc, false));
+        return 1;
+    }
+    if (second < 0x80) {
+        events.push_back(ByteEvent(second, true));
+        return 2;
+    }
+    return 1;  // Alt with a character beyond ASCII: the PC has no such key; keep the character
+}
+
+size_t TakeUtf8(std::string_view bytes, bool final, std::vector<KeyEvent>& events) {
+    auto lead = static_cast<uint8_t>(bytes[0]);
+    size_t length = lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3
+                  : lead >= 0xf0 && lead <= 0xf4 ? 4 : 0;
+    if (length == 0) return 1;  // not the start of a character
+    for (size_t i = 1; i < length && i < bytes.size(); ++i) {
+        if (!InRange(bytes[i], 0x80, 0xbf)) return i;  // cut short: read on from the stray byte
+    }
+    if (bytes.size() < length) return final ? bytes.size() : 0;
+    char32_t character = lead & (0x7f >> length);
+    for (size_t i = 1; i < length; ++i) character = (character << 6) | (static_cast<uint8_t>(bytes[i]) & 0x3f);
+    constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    bool valid = character >= kSmallest[length] && character <= 0x10ffff &&
+                 !(character >= 0xd800 && character <= 0xdfff);
+    uint8_t code = valid ? Cp437CodeOf(character) : 0;
+    if (code != 0) events.push_back(Event(0, code));
+    return length;
+}
+
+void Decode(KeyDecoder& decoder, bool final, std::vector<KeyEvent>& events) {
+    std::string_view pending = decoder.pending;
+    size_t used = 0;
+    while (used < pending.size()) {
+        std::string_view rest = pending.substr(used);
+        auto front = static_cast<uint8_t>(rest[0]);
+        size_t taken;
+        if (front == kEsc) {
+            taken = TakeEscape(decoder, rest, final, events);
+        } else if (front < 0x80) {
+            events.push_back(ByteEvent(front, false));
+            taken = 1;
+        } else {
+            taken = TakeUtf8(rest, final, events);
+        }
+        if (taken == 0) break;
+        used += taken;
+    }
+    decoder.pending.erase(0, used);
+}
+
+}  // namespace
+
+void InitialiseKeyDecoder(KeyDecoder& decoder, std::string_view terminalName, bool useTerminfo) {
+    decoder = KeyDecoder{};
+    decoder.kind = TerminalKindOf(terminalName);
+    decoder.trie.push_back({0, false, {}, -1, -1});
+    for (const KeySequence& s : BuiltInKeySequences(decoder.kind)) Insert(decoder.trie, s);
+    if (useTerminfo) {
+        // The terminal's own description has the last word.
+        for (const KeySequence& s : TerminfoKeySequences(decoder.kind)) Insert(decoder.trie, s);
+    }
+}
+
+void FeedKeyBytes(KeyDecoder& decoder, std::string_view bytes, int64_t nowMicros, std::vector<KeyEvent>& events) {
+    if (bytes.empty()) return;
+    // Bytes that waited past their time are settled before the new ones can join them.
+    ExpireKeyBytes(decoder, nowMicros, events);
+    decoder.pending.append(bytes);
+    decoder.pendingSinceMicros = nowMicros;
+    Decode(decoder, false, events);
+}
+
+int64_t KeyDecoderDeadline(const KeyDecoder& decoder) {
+    if (decoder.pending.empty()) return std::numeric_limits<int64_t>::max();
+    return decoder.pendingSinceMicros + kKeyTimeoutMicros;
+}
+
+void ExpireKeyBytes(KeyDecoder& decoder, int64_t nowMicros, std::vector<KeyEvent>& events) {
+    if (nowMicros < KeyDecoderDeadline(decoder)) return;
+    Decode(decoder, true, events);
+}
+
+}  // namespace tarvelin

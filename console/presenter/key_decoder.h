@@ -1,0 +1,47 @@
+// Terminal input bytes to PC key events: scan code, shift state and character,
+// as a PC keyboard would have reported the same key.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/machine/machine_block.h"
+#include "console/presenter/key_sequences.h"
+
+namespace tarvelin {
+
+// A lone Esc, or a sequence that stops half-way, is resolved after this long
+// without a further byte.
+constexpr int64_t kKeyTimeoutMicros = 25000;
+
+struct KeyTrieNode {
+    uint8_t byte;
+    bool hasMeaning;  // a known sequence ends here
+    KeyMeaning meaning;
+    int32_t firstChild;   // -1: none
+    int32_t nextSibling;  // -1: none
+};
+
+struct KeyDecoder {
+    std::vector<KeyTrieNode> trie;  // node 0 is the root
+    std::string pending;            // bytes that may still be the start of a sequence
+    int64_t pendingSinceMicros = 0; // arrival of the latest pending byte
+    TerminalKind kind = TerminalKind::XtermLike;
+};
+
+// With useTerminfo the caller has already called setupterm for this terminal.
+void InitialiseKeyDecoder(KeyDecoder& decoder, std::string_view terminalName, bool useTerminfo);
+
+// Appends the keys these bytes complete; a tail that may be the start of a
+// sequence waits for more bytes or for KeyDecoderDeadline.
+void FeedKeyBytes(KeyDecoder& decoder, std::string_view bytes, int64_t nowMicros, std::vector<KeyEvent>& events);
+
+// When the pending bytes must be resolved (same clock as nowMicros); INT64_MAX if none wait.
+int64_t KeyDecoderDeadline(const KeyDecoder& decoder);
+
+// Resolves the pending bytes if their deadline has come.
+void ExpireKeyBytes(KeyDecoder& decoder, int64_t nowMicros, std::vector<KeyEvent>& events);
+
+}  // namespace tarvelin
