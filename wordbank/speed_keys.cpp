@@ -1,0 +1,27 @@
+// Pacing the loading screen by the arrow keys.
+#include "wordbank/speed_keys.h"
+
+#include "console/console.h"
+
+namespace tarvelin {
+
+void ApplySpeedKeys(SpeedMode& mode, int entryLength) {
+    std::string key = ReadKey();
+    if (key.size() == 2) {
+        switch (static_cast<unsigned char>(key[1])) {
+            case 72: mode = SpeedMode::Fast; break;
+            case 80: mode = SpeedMode::Slow; break;
+            case 75:
+            case 77: mode = SpeedMode::Stop; break;
+            default: break;
+        }
+    }
+    switch (mode) {
+        case SpeedMode::Fast: break;
+        // Under 18 characters the pause is 0 seconds, which means until a key.
+        case SpeedMode::Slow: SleepSeconds(entryLength / kPauseDivisor); break;
+        case SpeedMode::Stop: SleepSeconds(0); break;
+    }
+}
+
+}  // namespace tarvelin
