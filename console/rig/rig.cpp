@@ -174,9 +174,9 @@ bool TypeKeys(RigRun& run, std::string_view script) {
     std::vector<KeyStep> steps = ParseKeyScript(script);
     Keyboard& keyboard = run.machine.block->keyboard;
     for (const KeyStep& step : steps) {
-        if (!Running(run)) return false;
         switch (step.kind) {
         case KeyStepKind::Press: {
+            if (!Running(run)) return false;
             // One key at a time: the program takes the previous key off the ring first.
             auto deadline = steady_clock::now() + milliseconds(run.stepTimeoutMillis);
             while (keyboard.taken.load() != keyboard.pushed.load() && steady_clock::now() < deadline) {

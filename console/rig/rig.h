@@ -65,8 +65,10 @@ int InstallProgramFolder(const std::string& folder);
 void StartProgram(RigRun& run, const std::string& folder, const std::string& programPath,
                   uint32_t clockRate = 1, const std::vector<std::string>& arguments = {});
 
-// Types a key script. False when an {Until} text did not show in time or the program
-// ended before the script did; raises std::invalid_argument for an unreadable script.
+// Types a key script (key_script.h). Each key waits until the program has taken the
+// one before it off the keyboard ring, then keyGapMillis pass. False when an {Until}
+// text did not show in time or the program ended before a key could be typed;
+// raises std::invalid_argument for an unreadable script.
 bool TypeKeys(RigRun& run, std::string_view script);
 
 // Waits until `text` (UTF-8) shows on one row of the visible page. False after

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/rig/key_script.h"
 #include "console/rig/rig.h"
 
 namespace {
@@ -103,6 +104,13 @@ Options ReadCommandLine(int argc, char** argv) {
         }
     }
     if (i >= argc) BadCommandLine("no program named");
+    for (const Step& step : options.steps) {
+        try {
+            if (step.keys) ParseKeyScript(step.text);
+        } catch (const std::invalid_argument& error) {
+            BadCommandLine(error.what());
+        }
+    }
     options.program = argv[i];
     options.arguments.assign(argv + i + 1, argv + argc);
     return options;
@@ -164,13 +172,7 @@ int main(int argc, char** argv) {
 
     int status = 0;
     for (const Step& step : options.steps) {
-        bool done = false;
-        try {
-            done = step.keys ? TypeKeys(run, step.text) : WaitForText(run, step.text, options.timeoutMillis);
-        } catch (const std::invalid_argument& error) {
-            std::fprintf(stderr, "tarvelin-rig: %s\n", error.what());
-            return 2;
-        }
+        bool done = step.keys ? TypeKeys(run, step.text) : WaitForText(run, step.text, options.timeoutMillis);
         if (!done) {
             std::fprintf(stderr, "tarvelin-rig: %s \"%s\" did not complete%s\n", step.keys ? "keys" : "wait for",
                          step.text.c_str(), run.exitCode ? " (the program ended)" : " in time");

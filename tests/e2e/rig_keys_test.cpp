@@ -1,0 +1,36 @@
+// Key scripts typed by the rig reach a real program as the key codes a PC gives.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/e2e_support.h"
+
+namespace tarvelin {
+namespace {
+
+TEST(RigKeys, ProgramReadsThePcKeyCodes) {
+    struct Case {
+        const char* script;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"a", "97"},          {"Z", "90"},          {"5", "53"},          {"{Enter}", "13"},
+        {"{Esc}", "27"},      {"{Space}", "32"},    {"{Backspace}", "8"}, {"{Tab}", "9"},
+        {"{F1}", "0;59"},     {"{F3}", "0;61"},     {"{F7}", "0;65"},     {"{Shift+F3}", "0;86"},
+        {"{Up}", "0;72"},     {"{Down}", "0;80"},   {"{Left}", "0;75"},   {"{Right}", "0;77"},
+        {"{Ctrl+c}", "3"},    {"{Alt+x}", "0;45"},  {"{{", "123"},        {"q", "113"},
+    };
+    ScratchFolder folder = MakeScratchProgramFolder();
+    RigRun run;
+    StartProgram(run, folder.path, E2eProgram("key_echo.exe"), 20);
+    ASSERT_TRUE(WaitForText(run, "ready")) << ScreenDump(run);
+
+    std::string script;
+    for (const Case& c : cases) script += c.script;
+    ASSERT_TRUE(TypeKeys(run, script)) << ScreenDump(run);
+    ASSERT_EQ(WaitForExit(run), 0) << ScreenDump(run);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(Row(run, static_cast<int>(i) + 2), cases[i].code) << "key " << cases[i].script;
+    }
+}
+
+}  // namespace
+}  // namespace tarvelin

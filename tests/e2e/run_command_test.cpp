@@ -1,0 +1,34 @@
+// RunCommand on a hosted machine: outside programs are found by name in the
+// current folder, then in the program folder, and draw on the caller's screen;
+// a name found nowhere gets the interpreter's message and the caller goes on.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/e2e_support.h"
+
+namespace tarvelin {
+namespace {
+
+TEST(RunCommand, FindsOutsideProgramsInTheCurrentThenTheProgramFolder) {
+    ScratchFolder folder = MakeScratchProgramFolder();
+    CopyInto(E2eProgram("command_caller.exe"), folder.path, "command_caller.exe");
+    CopyInto(E2eProgram("outside_echo.exe"), folder.path, "far.exe");
+    CopyInto(E2eProgram("outside_echo.exe"), folder.path, "scores/near.exe");
+    CopyInto(E2eProgram("outside_echo.exe"), folder.path, "scores/both.exe");
+    CopyInto(E2eProgram("handoff_second.exe"), folder.path, "both.exe");  // would write on row 1
+
+    RigRun run;
+    StartProgram(run, folder.path, folder.path + "/command_caller.exe", 1,
+                 {"scores", "near 2 from the current folder", "Far 3 from the program folder",
+                  "both 4 the current folder first", "nosuch 5"});
+    ASSERT_EQ(WaitForExit(run), 0) << ScreenDump(run);
+
+    EXPECT_EQ(Row(run, 1), "") << ScreenDump(run);
+    EXPECT_EQ(Row(run, 2), "from the current folder") << ScreenDump(run);
+    EXPECT_EQ(Row(run, 3), "from the program folder") << ScreenDump(run);
+    EXPECT_EQ(Row(run, 4), "the current folder first") << ScreenDump(run);
+    EXPECT_EQ(Row(run, 5), "Bad command or file name") << ScreenDump(run);
+    EXPECT_EQ(Row(run, 20), "caller went on") << ScreenDump(run);
+}
+
+}  // namespace
+}  // namespace tarvelin
