@@ -121,8 +121,10 @@ Field ReadFieldFrom(OpenChannel& channel, FieldKind kind) {
             byte = PeekByte(channel);
         }
     }
-    if (kind == FieldKind::Number) field.number = NumberOf(field.text);
     if (byte == ',' || IsLineEnd(byte)) TakeDelimiter(channel);
+    // Converted after the delimiter is taken: a field that holds no number fails
+    // alone, and the next read gets the next field.
+    if (kind == FieldKind::Number) field.number = NumberOf(field.text);
     return field;
 }
 

@@ -52,6 +52,7 @@ std::string FolderHeading(const std::string& folder) {
     std::error_code error;
     std::string shown = std::filesystem::absolute(folder, error).lexically_normal().string();
     if (error) shown = folder;
+    if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
     // A comma would split the heading into fields for a reader of the listing.
     std::replace(shown.begin(), shown.end(), ',', '_');
     return " Directory of " + shown;

@@ -36,6 +36,7 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
+public:
     static void Put(const std::string& name, const std::string& bytes) {
         std::filesystem::path path(name);
         if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
@@ -61,6 +62,7 @@ protected:
         return raised;
     }
 
+protected:
     std::filesystem::path folder;
     std::filesystem::path previous;
 };
