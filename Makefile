@@ -3,13 +3,20 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test bench clean
+.PHONY: all build run install test bench clean
 
 all: build
 
 build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
+
+# The program folder: $(TARVELIN_HOME), by default ~/.local/share/tarvelin.
+install: build
+	install/install-program-folder.sh $(BUILD)/programs
+
+run: build
+	install/install-program-folder.sh --start $(BUILD)/programs
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
