@@ -16,6 +16,7 @@ const char* ErrorMeaning(int errorNumber) {
     static constexpr Meaning kMeanings[] = {
         {kIllegalFunctionCall, "illegal function call"},
         {kSubscriptOutOfRange, "subscript out of range"},
+        {kTypeMismatch, "type mismatch"},
         {kResumeWithoutError, "resume without error"},
         {kBadFileNameOrNumber, "bad file name or number"},
         {kFileNotFound, "file not found"},

@@ -25,19 +25,23 @@ void IdleUntilNextTick() {
     SafePoint();
 }
 
+std::string TakeWaitingKey() {
+    ConsoleState& con = Con();
+    if (!KeyWaiting()) return std::string();
+    KeyEvent event = con.traps.waitingKeys.front();
+    con.traps.waitingKeys.pop_front();
+    return KeyCode(event);
+}
+
 std::string ReadKey() {
     return RunOperation([] {
         ConsoleState& con = Con();
-        if (!KeyWaiting() && con.operationCount - con.lastEmptyReadKeyAt <= kPollingLoopOperations) {
-            IdleUntilNextTick();
-        }
-        if (!KeyWaiting()) {
-            con.lastEmptyReadKeyAt = con.operationCount;
-            return std::string();
-        }
-        KeyEvent event = con.traps.waitingKeys.front();
-        con.traps.waitingKeys.pop_front();
-        return KeyCode(event);
+        bool polling = con.lastEmptyReadKeyAt != 0 &&
+                       con.operationCount - con.lastEmptyReadKeyAt <= kPollingLoopOperations;
+        if (!KeyWaiting() && polling) IdleUntilNextTick();
+        std::string key = TakeWaitingKey();
+        con.lastEmptyReadKeyAt = key.empty() ? con.operationCount : 0;
+        return key;
     });
 }
 

@@ -27,6 +27,7 @@ ErrorResume DispatchError(int errorNumber);
 enum ErrorNumber : int {
     kIllegalFunctionCall = 5,
     kSubscriptOutOfRange = 9,
+    kTypeMismatch = 13,
     kResumeWithoutError = 20,
     kBadFileNameOrNumber = 52,
     kFileNotFound = 53,

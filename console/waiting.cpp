@@ -19,7 +19,8 @@ void WaitUntil(int64_t deadlineMicros) {
 
 std::string WaitForKeyCode() {
     for (;;) {
-        std::string key = ReadKey();
+        SafePoint();
+        std::string key = TakeWaitingKey();
         if (!key.empty()) return key;
         Con().link->WaitForKeyOrDeadline(Block().keyboard.pushed.load(), NextTrapDeadline());
     }

@@ -13,6 +13,8 @@ void WaitUntil(int64_t deadlineMicros);
 // Moves new key events from the ring: trapped ones make their slot pending, the
 // others wait for ReadKey.
 void TakeKeyEvents();
+// The oldest waiting key's code, or "" (no idling, no safe point).
+std::string TakeWaitingKey();
 // True when a key waits for ReadKey.
 bool KeyWaiting();
 // The next moment a wait must wake for: the timer trap's next tick, if it runs.
