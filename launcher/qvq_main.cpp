@@ -1,0 +1,5 @@
+// qvq: the program the user starts.
+#include "console/console.h"
+#include "launcher/launcher.h"
+
+int main(int argc, char** argv) { return tarvelin::RunConsoleProgram(argc, argv, [] { tarvelin::RunLauncher(); }); }

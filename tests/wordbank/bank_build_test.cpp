@@ -1,0 +1,168 @@
+// A real build of the word bank by both builders, one after the other on the
+// same simulated machine, and the bank the drill program then reads.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "console/console.h"
+#include "console/operation.h"
+#include "tests/wordbank/program_folder.h"
+#include "wordbank/bank_files.h"
+#include "wordbank/builder.h"
+#include "wordbank/source_rows.h"
+#include "wordbank/word_lists.h"
+
+namespace tarvelin {
+namespace {
+
+// Every entry of a list, in order, skipping its first `skip` rows.
+std::vector<WordEntry> ListEntries(std::string_view list, int skip) {
+    std::vector<WordEntry> entries;
+    SourceListReader reader{list};
+    for (SourceRow row = ReadSourceRow(reader); !row.headword.empty(); row = ReadSourceRow(reader)) {
+        if (skip > 0) {
+            --skip;
+        } else if (row.headword != "***") {
+            entries.push_back({row.headword, row.definitions});
+        }
+    }
+    return entries;
+}
+
+class BankBuild : public ProgramFolder {
+protected:
+    BankBuild() {
+        std::filesystem::create_directory("scores");
+        // The next programs only need to exist: the simulated machine stops at their start.
+        WriteFile("lexbld10.exe", "");
+        WriteFile("tarvelin.exe", "");
+    }
+
+    // One builder as its own program; returns the program it started in its place.
+    std::string RunAsProgram(const BuilderDesign& design) {
+        AttachMachine(*machine.link);  // a fresh program on the same machine
+        try {
+            RunBuilder(design);
+        } catch (const ProgramStartedInPlace& started) {
+            return std::filesystem::path(started.path).filename().string();
+        } catch (const ProgramEnded&) {
+        }
+        return "";
+    }
+
+    void BuildBothParts() {
+        ASSERT_EQ(RunAsProgram(Lexbld9Design()), "lexbld10.exe");
+        handedOver = machine.block->handoffWord;
+        ASSERT_EQ(RunAsProgram(Lexbld10Design()), "tarvelin.exe");
+        // Now as the drill program: in scores, failed reads counted and skipped.
+        AttachMachine(*machine.link);
+        ChangeFolder("scores");
+        OnError([this](int error) {
+            errors.push_back(error);
+            return ResumeNext();
+        });
+    }
+
+    std::string BankText(long position, int length) {
+        int channel = FreeChannel();
+        OpenFile(kBankTextName, FileMode::Binary, channel);
+        std::string text = ReadBankText(channel, position, length);
+        CloseFile(channel);
+        return text;
+    }
+
+    uint16_t handedOver = 0;
+    std::vector<int> errors;
+};
+
+TEST_F(BankBuild, BothBuildersWriteEveryEntryBackToBack) {
+    BuildBothParts();
+    EXPECT_EQ(handedOver, 16342);
+    EXPECT_EQ(std::filesystem::file_size("WrdBnk4.bin"), 21000u);
+    EXPECT_EQ(std::filesystem::file_size("WrdFnd4.bin"), 351u * 12);
+
+    BankIndexRecord first = ReadIndexRecord(1);
+    EXPECT_EQ(first.headStart, 31);
+    EXPECT_EQ(first.headLength, 15);
+    EXPECT_EQ(first.defStart, 46);
+    EXPECT_EQ(first.defLength, 32);
+    EXPECT_EQ(BankText(31, 47), "ABATE (uh BATE)to subside|to reduce|to diminish");
+    EXPECT_EQ(BankText(1, 30), ListEntries(TestWordList(), 0).front().headword) << "the notice line";
+
+    std::vector<WordEntry> expected = ListEntries(TestWordList(), 1);
+    for (const WordEntry& part : ListEntries(WordPartList(), 0)) expected.push_back(part);
+    ASSERT_EQ(expected.size(), 351u);
+
+    int channel = FreeChannel();
+    OpenFile(kBankTextName, FileMode::Binary, channel);
+    long next = 31;
+    for (long n = 1; n <= 351; ++n) {
+        BankIndexRecord record = ReadIndexRecord(n);
+        ASSERT_EQ(record.headStart, next) << "record " << n;
+        ASSERT_EQ(record.defStart, record.headStart + record.headLength) << "record " << n;
+        EXPECT_EQ(ReadBankText(channel, record.headStart, record.headLength), expected[n - 1].headword);
+        EXPECT_EQ(ReadBankText(channel, record.defStart, record.defLength), expected[n - 1].definitions);
+        if (n == 268) {
+            EXPECT_EQ(record.headStart, handedOver) << "the second builder starts where the first ended";
+        }
+        next = record.defStart + record.defLength;
+    }
+    CloseFile(channel);
+    EXPECT_EQ(next, 21001);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(BankBuild, ReadingBeyondTheBankIsAReadError) {
+    BuildBothParts();
+    BankIndexRecord beyond = ReadIndexRecord(352);
+    EXPECT_EQ(beyond.headStart, 0);
+    EXPECT_EQ(beyond.headLength, 0);
+    EXPECT_EQ(BankText(20990, 20), std::string(20, ' '));
+    EXPECT_EQ(BankText(0, 5), std::string(5, ' '));
+    EXPECT_EQ(errors, (std::vector<int>{kInputPastEnd, kInputPastEnd, kBadRecordNumber}));
+    errors.clear();
+    ReadIndexRecord(0);
+    EXPECT_EQ(errors, std::vector<int>{kBadRecordNumber});
+}
+
+// Files left over from an earlier run: written over in place, never cut short.
+TEST_F(BankBuild, LeftOverBankIsWrittenOverAndKeepsItsTail) {
+    WriteFile("scores/WrdBnk4.bin", std::string(25000, 'x'));
+    WriteFile("scores/WrdFnd4.bin", std::string(400 * 12, '\xff'));
+    BuildBothParts();
+
+    std::string text = FileText("WrdBnk4.bin");
+    ASSERT_EQ(text.size(), 25000u);
+    EXPECT_EQ(text.substr(30, 15), "ABATE (uh BATE)");
+    EXPECT_EQ(text.substr(21000), std::string(4000, 'x'));
+    EXPECT_NE(text[20999], 'x');
+
+    std::string index = FileText("WrdFnd4.bin");
+    ASSERT_EQ(index.size(), 400u * 12);
+    BankIndexRecord last = UnpackIndexRecord(index.substr(350 * 12, 12));
+    EXPECT_EQ(last.defStart + last.defLength, 21001);
+    EXPECT_EQ(index.substr(351 * 12), std::string(49 * 12, '\xff'));
+}
+
+TEST_F(BankBuild, LoadingScreensShowTheLastEntryOfEachBuilder) {
+    ASSERT_EQ(RunAsProgram(Lexbld9Design()), "lexbld10.exe");
+    EXPECT_EQ(machine.block->display.width, 40);
+    EXPECT_EQ(RowText(1), std::string(12, ' ') + "      Fast     " + std::string(13, ' '));
+    EXPECT_EQ(RowText(22), "  Loading The Lib. #1 Ashgrove DataBase ");
+    EXPECT_EQ(RowText(12).substr(14, 12), "Reading  267");
+    EXPECT_EQ(RowText(14).find(" ZENITH (ZEE nith) "), 10u);
+    EXPECT_EQ(RowText(25), std::string(40, ' ')) << "the notice is wiped on pass 100";
+    EXPECT_EQ(CellAt(1, 13).attribute, 0x70) << "the speed cross in 0 on 7";
+    EXPECT_EQ(CellAt(14, 12).attribute, 0x24) << "the headword in 4 on 2";
+    EXPECT_EQ(CellAt(10, 1).attribute, 0x42) << "rows cleared red after the first pass";
+
+    ASSERT_EQ(RunAsProgram(Lexbld10Design()), "tarvelin.exe");
+    EXPECT_EQ(RowText(22), "  Loading The Lib. #1 Ashgrove DataBase ") << "the same screen goes on";
+    EXPECT_EQ(RowText(11).substr(14, 13), "Reading   351");
+    EXPECT_EQ(RowText(13).find(" -OUS * -OSE (Suffix)"), 10u) << "21 characters: 9.5 rounds to 10";
+    EXPECT_EQ(RowText(12), std::string(40, ' ')) << "blanked before the first pass, then left alone";
+}
+
+}  // namespace
+}  // namespace tarvelin
