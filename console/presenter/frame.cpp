@@ -92,9 +92,11 @@ TerminalCell PixelCell(const PixelCounts& counts, bool quadrants) {
         if (2 * other[part] >= partSize) mask |= 1 << part;
     }
     if (mask == 0) {
+        // Parts with at least a third of the busiest part's pixels: a corner of
+        // a thin box shows both its arms.
         const int most = *std::max_element(other, other + parts);
         for (int part = 0; part < parts; ++part) {
-            if (other[part] == most) mask |= 1 << part;
+            if (3 * other[part] >= most) mask |= 1 << part;
         }
     }
     if (!quadrants) mask = ((mask & 1) != 0 ? 0b0011 : 0) | ((mask & 2) != 0 ? 0b1100 : 0);
