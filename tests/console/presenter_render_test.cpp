@@ -168,7 +168,7 @@ TEST(PresenterFrame, GraphicsCellsShowTextOrTheirPixelsAsBlocks) {
 
 // ---- sending the frame ------------------------------------------------------------
 
-struct RenderFixture : ::testing::Test {
+struct PresenterOutput : ::testing::Test {
     std::unique_ptr<MachineBlock> block = FreshBlock();
     Renderer renderer;
 
@@ -180,7 +180,7 @@ struct RenderFixture : ::testing::Test {
     }
 };
 
-TEST_F(RenderFixture, UnchangedFrameSendsNothing) {
+TEST_F(PresenterOutput, UnchangedFrameSendsNothing) {
     std::string first = Render();
     EXPECT_NE(first.find("\x1b[2J"), std::string::npos) << "the first frame clears the terminal";
     EXPECT_EQ(Render(), "");
@@ -189,7 +189,7 @@ TEST_F(RenderFixture, UnchangedFrameSendsNothing) {
     EXPECT_EQ(Render(), "");
 }
 
-TEST_F(RenderFixture, OneCellChangeIsSmall) {
+TEST_F(PresenterOutput, OneCellChangeIsSmall) {
     for (ColourDepth depth : {ColourDepth::TrueColour, ColourDepth::Sixteen}) {
         SCOPED_TRACE(static_cast<int>(depth));
         renderer = Renderer{};
@@ -204,7 +204,7 @@ TEST_F(RenderFixture, OneCellChangeIsSmall) {
     }
 }
 
-TEST_F(RenderFixture, ColourIsNotRepeatedAndNeighboursNeedNoMove) {
+TEST_F(PresenterOutput, ColourIsNotRepeatedAndNeighboursNeedNoMove) {
     Render();
     for (int column = 10; column < 30; ++column) At(5, column) = Cell{static_cast<uint8_t>('a' + column - 10), 0x4F};
     std::string out = Render();
@@ -219,7 +219,7 @@ TEST_F(RenderFixture, ColourIsNotRepeatedAndNeighboursNeedNoMove) {
     EXPECT_EQ(Count(out, "H"), 2) << out;
 }
 
-TEST(PresenterRender, SixteenColoursUseTheAnsiOrder) {
+TEST(PresenterColours, SixteenColoursUseTheAnsiOrder) {
     // PC order (blue 1, brown 6 ...) differs from ANSI order (red 1, yellow 3 ...).
     const struct {
         int pc;
@@ -247,7 +247,7 @@ TEST(PresenterRender, SixteenColoursUseTheAnsiOrder) {
     EXPECT_NE(out.find("38;2;170;85;0"), std::string::npos) << "brown is #AA5500";
 }
 
-TEST_F(RenderFixture, ForgottenTerminalIsDrawnAgainInFull) {
+TEST_F(PresenterOutput, ForgottenTerminalIsDrawnAgainInFull) {
     Render();
     ForgetTerminal(renderer);
     std::string out = Render();
