@@ -1,7 +1,6 @@
 // Picking one meaning of a definitions text.
 #include "wordbank/meaning.h"
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -18,8 +17,7 @@ std::string PickMeaning(std::string_view definitions) {
 
     SeedRandom(SecondsSinceMidnight());
     const size_t meanings = separators.size() + 1;
-    size_t r = static_cast<size_t>(std::trunc(RandomUnit() * static_cast<double>(meanings))) + 1;
-    r = std::clamp<size_t>(r, 1, meanings);
+    const size_t r = static_cast<size_t>(std::trunc(RandomUnit() * static_cast<double>(meanings))) + 1;
 
     size_t from = r == 1 ? 0 : separators[r - 2] + 1;
     size_t to = r == meanings ? definitions.size() : separators[r - 1];

@@ -2,6 +2,7 @@
 // same simulated machine, and the bank the drill program then reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -143,6 +144,48 @@ TEST_F(BankBuild, LeftOverBankIsWrittenOverAndKeepsItsTail) {
     BankIndexRecord last = UnpackIndexRecord(index.substr(350 * 12, 12));
     EXPECT_EQ(last.defStart + last.defLength, 21001);
     EXPECT_EQ(index.substr(351 * 12), std::string(49 * 12, '\xff'));
+}
+
+TEST_F(BankBuild, MissingScoresFolderSkipsEveryWriteAndTheBuildRunsOn) {
+    std::filesystem::remove("scores");
+    EXPECT_EQ(RunAsProgram(Lexbld9Design()), "lexbld10.exe");
+    EXPECT_EQ(machine.block->handoffWord, 16342);
+    EXPECT_FALSE(std::filesystem::exists("scores"));
+}
+
+struct NextProgramCase {
+    BuilderDesign (*design)();
+    const char* missing;
+    std::vector<std::string> left;  // of the four bank files
+};
+
+// The next program cannot start: the builder runs its two delete commands and ends.
+TEST_F(BankBuild, NextProgramMissingRunsTheDeleteCommands) {
+    const NextProgramCase cases[] = {
+        {Lexbld9Design, "lexbld10.exe", {"WrdBnk4.bin", "WrdFnd4.bin"}},
+        {Lexbld10Design, "tarvelin.exe", {"WrdBnk2.bin", "WrdFnd2.bin"}},
+    };
+    for (const NextProgramCase& c : cases) {
+        for (const char* name : {"WrdBnk2.bin", "WrdFnd2.bin", "WrdBnk4.bin", "WrdFnd4.bin"}) {
+            WriteFile(std::filesystem::path("scores") / name, "old");
+        }
+        std::filesystem::remove(c.missing);
+        machine.block->handoffWord = 16342;
+        AttachMachine(*machine.link);
+        int exitCode = -1;
+        try {
+            RunBuilder(c.design());
+        } catch (const ProgramEnded& ended) {
+            exitCode = ended.exitCode;
+        }
+        EXPECT_EQ(exitCode, 0) << c.missing;
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator("scores")) {
+            left.push_back(entry.path().filename().string());
+        }
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, c.left) << c.missing;
+    }
 }
 
 TEST_F(BankBuild, LoadingScreensShowTheLastEntryOfEachBuilder) {
