@@ -13,7 +13,7 @@ namespace {
 constexpr double kLowestFrequency = 37;
 constexpr double kHighestFrequency = 32767;
 constexpr double kLongestTicks = 65535;
-constexpr uint32_t kBeepFrequency = 800;
+constexpr float kBeepFrequency = 800;
 constexpr int64_t kBeepMicros = 250000;
 // Background music runs at most this many notes ahead of the speaker.
 constexpr int kBackgroundNotes = 32;
@@ -49,7 +49,7 @@ int64_t BackgroundSlotFreeAt(int64_t now) {
 
 // Queues one note: it sounds for `soundMicros` of its `lengthMicros`. In the
 // foreground it first waits until the tones before it have ended.
-void QueueNote(uint32_t frequency, int64_t soundMicros, int64_t lengthMicros, bool background) {
+void QueueNote(float frequency, int64_t soundMicros, int64_t lengthMicros, bool background) {
     Speaker& speaker = Block().speaker;
     bool waited = false;
     if (background) {
@@ -98,7 +98,7 @@ void Tone(double frequency, double ticks) {
             return;
         }
         int64_t length = std::llround(ticks * 1e6 / kTicksPerSecond);
-        QueueNote(static_cast<uint32_t>(std::lround(frequency)), length, length, Con().sound.background);
+        QueueNote(static_cast<float>(frequency), length, length, Con().sound.background);
     });
 }
 
@@ -110,8 +110,7 @@ void PlayTune(std::string_view tune) {
         if (!notes) Fail(kIllegalFunctionCall);
         Con().sound = settings;
         for (const TuneNote& note : *notes) {
-            uint32_t frequency = note.frequency == 0 ? static_cast<uint32_t>(kSilentFrequency)
-                                                     : static_cast<uint32_t>(std::lround(note.frequency));
+            auto frequency = static_cast<float>(note.frequency == 0 ? kSilentFrequency : note.frequency);
             QueueNote(frequency, note.soundMicros, note.lengthMicros, note.background);
         }
         if (notes->empty() || notes->back().background) return;

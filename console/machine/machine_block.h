@@ -10,7 +10,7 @@
 namespace tarvelin {
 
 constexpr uint32_t kMachineMagic = 0x4E4C5654;  // "TVLN"
-constexpr uint32_t kMachineVersion = 1;
+constexpr uint32_t kMachineVersion = 2;
 
 constexpr int kScreenRows = 25;
 constexpr int kMaxColumns = 80;
@@ -93,7 +93,7 @@ enum class ToneKind : uint8_t { Sound = 0, Stop = 1 };
 struct ToneRecord {
     int64_t startMicros;   // machine clock
     int64_t lengthMicros;
-    uint32_t frequency;    // Hz; 32766 and 32767 are inaudible
+    float frequency;       // Hz; 32766 and 32767 are inaudible
     ToneKind kind;
     uint8_t articulationPad[3];
 };

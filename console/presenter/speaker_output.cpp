@@ -36,10 +36,10 @@ constexpr double kResyncMicros = 200000;
 struct Span {
     int64_t start;
     int64_t end;
-    uint32_t frequency;
+    float frequency;
 };
 
-bool Audible(uint32_t frequency) {
+bool Audible(float frequency) {
     // Above half the sample rate a square would fold back into audible noise; a
     // PC speaker's tones up there are beyond hearing anyway.
     return frequency != 32766 && frequency != 32767 && frequency > 0 && frequency < kSpeakerSampleRate / 2;
@@ -97,7 +97,7 @@ struct SpeakerOutput {
     double drift = 0;           // smoothed distance of the playhead behind where it should be
     double phase = 0;           // of the square wave, in periods
     double amplitude = 0;
-    uint32_t frequency = 0;     // of the tone sounding or fading out
+    float frequency = 0;        // of the tone sounding or fading out
     int64_t onsetTracked = INT64_MIN;
 
     std::atomic<int64_t> onsetStart{-1};

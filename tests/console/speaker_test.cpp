@@ -40,7 +40,7 @@ TEST_F(Speaker, SilentTonesPaceOneTickEachAndNeverWaitForThemselves) {
     for (int i = 0; i < 32; ++i) {
         EXPECT_EQ(records[i].startMicros, t0 + i * kTick) << i;
         EXPECT_EQ(records[i].lengthMicros, kTick);
-        EXPECT_EQ(records[i].frequency, 32767u);
+        EXPECT_EQ(records[i].frequency, 32767.0f);
         EXPECT_EQ(records[i].kind, ToneKind::Sound);
     }
 }
@@ -55,7 +55,7 @@ TEST_F(Speaker, FractionalTicksAndBeep) {
     EXPECT_EQ(records[0].lengthMicros, 16484);  // 0.3 / 18.2 s
     EXPECT_EQ(records[1].startMicros, 16484);
     EXPECT_EQ(records[1].lengthMicros, 8242);
-    EXPECT_EQ(records[2].frequency, 800u);
+    EXPECT_EQ(records[2].frequency, 800.0f);
     EXPECT_EQ(records[2].lengthMicros, 250000);
     EXPECT_EQ(records[3].startMicros, 16484 + 8242 + 250000) << "a tone after Beep waits for the beep";
     EXPECT_EQ(records[3].lengthMicros, 500000);
@@ -103,9 +103,9 @@ TEST_F(Speaker, ToneOfATrapHandlerDuringTheWaitComesBetween) {
     Tone(500, 1);
     std::vector<ToneRecord> records = Records();
     ASSERT_EQ(records.size(), 3u);
-    EXPECT_EQ(records[1].frequency, 1500u);
+    EXPECT_EQ(records[1].frequency, 1500.0f);
     EXPECT_EQ(records[1].startMicros, 2 * kTick) << "the handler's tone waits for the sounding one";
-    EXPECT_EQ(records[2].frequency, 500u);
+    EXPECT_EQ(records[2].frequency, 500.0f);
     EXPECT_EQ(records[2].startMicros, 3 * kTick) << "and the interrupted tone waits for the handler's";
     EXPECT_EQ(Now(), 3 * kTick);
 }

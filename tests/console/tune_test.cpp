@@ -1,6 +1,8 @@
 // PlayTune: the music notation, its settings and its two modes, on a simulated machine.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -11,7 +13,7 @@ namespace tarvelin {
 namespace {
 
 struct Note {
-    uint32_t frequency;
+    uint32_t frequency;  // rounded to whole hertz
     int64_t soundMicros;
     int64_t lengthMicros;
     bool operator==(const Note&) const = default;
@@ -44,7 +46,7 @@ Played Play(const std::vector<std::string>& tunes) {
     for (uint32_t i = 0; i < queued; ++i) {
         const ToneRecord& r = speaker.queue[i];
         int64_t next = i + 1 < queued ? speaker.queue[i + 1].startMicros : speaker.endMicros;
-        played.notes.push_back({r.frequency, r.lengthMicros, next - r.startMicros});
+        played.notes.push_back({static_cast<uint32_t>(std::lround(r.frequency)), r.lengthMicros, next - r.startMicros});
     }
     DetachMachine();
     return played;
@@ -85,6 +87,15 @@ TEST(Tune, NotesLengthsAndArticulation) {
         EXPECT_TRUE(played.errors.empty()) << c.tune;
         EXPECT_EQ(played.notes, c.notes) << c.tune;
     }
+}
+
+TEST(Tune, LowNotesKeepTheirExactPitch) {
+    SimulatedMachine machine;
+    AttachMachine(*machine.link);
+    PlayTune("N1 O0 A");
+    EXPECT_NEAR(machine.block->speaker.queue[0].frequency, 65.406, 0.001);
+    EXPECT_NEAR(machine.block->speaker.queue[1].frequency, 55.0, 0.001);
+    DetachMachine();
 }
 
 TEST(Tune, SettingsLastFromOneCallToTheNext) {
