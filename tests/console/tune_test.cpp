@@ -92,9 +92,9 @@ TEST(Tune, NotesLengthsAndArticulation) {
 TEST(Tune, LowNotesKeepTheirExactPitch) {
     SimulatedMachine machine;
     AttachMachine(*machine.link);
-    PlayTune("N1 O0 A");
+    PlayTune("N1 O0 C#");
     EXPECT_NEAR(machine.block->speaker.queue[0].frequency, 65.406, 0.001);
-    EXPECT_NEAR(machine.block->speaker.queue[1].frequency, 55.0, 0.001);
+    EXPECT_NEAR(machine.block->speaker.queue[1].frequency, 69.296, 0.001);
     DetachMachine();
 }
 
