@@ -1,0 +1,26 @@
+// "fla sho PATTERN": the history files that match, listed in the caller's text
+// window of rows 5 to 24.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvelin {
+
+struct HistoryFileSummary {
+    std::string fileName;
+    std::string userName;   // first field of the first line; empty when there is none
+    int drills = 0;         // complete lines
+    std::string lastDrill;  // date and time of the last complete line
+    bool unreadable = false;  // it could not be opened, or a line is broken
+};
+
+// One summary for each matching file, in name order.
+std::vector<HistoryFileSummary> SummariseHistoryFiles(std::string_view pattern);
+
+// Rows 5 to 24: column heads, a line per file (as many as fit, then how many more),
+// and the count.
+void ShowHistoryListing(std::string_view pattern);
+
+}  // namespace tarvelin

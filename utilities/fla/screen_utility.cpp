@@ -1,0 +1,87 @@
+// The command line of fla.exe: a screen name or "sho PATTERN".
+#include "utilities/fla/screen_utility.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "console/console.h"
+#include "console/paths.h"
+#include "utilities/fla/ansi_screen.h"
+#include "utilities/fla/history_listing.h"
+#include "utilities/fla/screen_display.h"
+
+namespace tarvelin {
+namespace {
+
+struct ScreenHold {
+    const char* name;
+    double seconds;
+};
+// Screens that would otherwise flash past: the caller clears or covers them at
+// once. A key ends the wait sooner.
+constexpr ScreenHold kHolds[] = {{"L", 4}, {"L.COM", 2}, {"r.com", 30}};
+
+std::string Trimmed(const std::string& word) {
+    size_t first = word.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return word.substr(first, word.find_last_not_of(' ') - first + 1);
+}
+
+std::optional<std::string> ScreenFileBytes(const std::string& name) {
+    if (!IsPlainFileName(name)) return std::nullopt;
+    std::string path = ResolvePath(name);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// One line at the start of the cursor's row, readable on whatever background is there.
+void SayOnCursorRow(const std::string& text) {
+    int row = CursorRow();
+    int background = (CellAttribute(row, 1) >> 4) & 7;
+    Locate(row, 1);
+    SetColour(background == 7 ? 0 : 15, background);
+    PrintText(text.substr(0, 80));
+}
+
+void ShowScreenFile(const std::string& name) {
+    std::optional<std::string> bytes = ScreenFileBytes(name);
+    if (!bytes) {
+        SayOnCursorRow("fla: no screen file named " + name);
+        return;
+    }
+    ShowAnsiScreen(ParseAnsiScreen(*bytes));
+    if (double hold = HoldSeconds(name); hold > 0) {
+        SleepSeconds(hold);
+        ReadKey();  // the key that ended the wait is fla's
+    }
+}
+
+}  // namespace
+
+double HoldSeconds(const std::string& screenName) {
+    for (const ScreenHold& hold : kHolds) {
+        if (EqualNoCase(screenName, hold.name)) return hold.seconds;
+    }
+    return 0;
+}
+
+void RunScreenUtility(const std::vector<std::string>& words) {
+    std::vector<std::string> trimmed;
+    for (const std::string& word : words) {
+        if (std::string t = Trimmed(word); !t.empty()) trimmed.push_back(t);
+    }
+    if (trimmed.empty()) {
+        SayOnCursorRow("fla: name a screen file, or sho PATTERN for the history files");
+    } else if (EqualNoCase(trimmed[0], "sho")) {
+        ShowHistoryListing(trimmed.size() > 1 ? trimmed[1] : "*.pts");
+    } else {
+        ShowScreenFile(trimmed[0]);
+    }
+}
+
+}  // namespace tarvelin
