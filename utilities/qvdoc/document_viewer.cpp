@@ -1,0 +1,107 @@
+// The reader's screen and its keys.
+#include "utilities/qvdoc/document_viewer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "console/console.h"
+#include "console/screen_kit.h"
+
+namespace tarvelin {
+namespace {
+
+constexpr int kColumns = 80;
+constexpr int kTextColour = 7;
+constexpr int kHeadingColour = 14;
+constexpr int kBackground = 1;
+
+enum : int {
+    kHome = 71,
+    kUp = 72,
+    kPageUp = 73,
+    kEnd = 79,
+    kDown = 80,
+    kPageDown = 81,
+    kEscape = 27,
+};
+
+std::string Padded(std::string text) {
+    text.resize(kColumns, ' ');
+    return text;
+}
+
+void PrintRow(int row, int foreground, int background, const std::string& text) {
+    Locate(row, 1);
+    SetColour(foreground, background);
+    PrintText(Padded(text));
+}
+
+void DrawKeyBar() {
+    struct Part {
+        const char* text;
+        bool key;
+    };
+    Locate(25, 1);
+    int used = 0;
+    for (Part part : {Part{" \x18 \x19", true}, {" Line   ", false}, {"PgUp PgDn", true}, {" Page   ", false},
+                      {"Home End", true}, {" Start, End   ", false}, {"Esc Q", true}, {" Back to Tarvelin", false}}) {
+        SetColour(part.key ? 4 : 0, 7);
+        PrintText(part.text);
+        used += static_cast<int>(std::string(part.text).size());
+    }
+    SetColour(0, 7);
+    PrintText(std::string(kColumns - used, ' '));
+}
+
+void Draw(const std::vector<DocumentLine>& lines, int top) {
+    int total = static_cast<int>(lines.size());
+    int last = std::min(total, top + kViewRows);
+    std::string where = "Lines " + std::to_string(total == 0 ? 0 : top + 1) + "-" + std::to_string(last) + " of " +
+                        std::to_string(total) + " ";
+    std::string title = " Tarvelin - The User's Guide";
+    PrintRow(1, 0, 3, title + std::string(kColumns - title.size() - where.size(), ' ') + where);
+    for (int i = 0; i < kViewRows; ++i) {
+        int index = top + i;
+        if (index < total) {
+            const DocumentLine& line = lines[index];
+            PrintRow(2 + i, line.heading ? kHeadingColour : kTextColour, kBackground, " " + line.text);
+        } else {
+            PrintRow(2 + i, kTextColour, kBackground, "");
+        }
+    }
+}
+
+// The key's code: the scan code of an extended key, else the character.
+int KeyCode(const std::string& key) {
+    return static_cast<unsigned char>(key.size() == 2 ? key[1] : key[0]);
+}
+
+}  // namespace
+
+void ViewDocument(const std::vector<DocumentLine>& lines) {
+    int lastTop = std::max(0, static_cast<int>(lines.size()) - kViewRows);
+    int top = 0;
+    SetCursor(CursorVisibility::Hidden);
+    DrawKeyBar();
+    for (;;) {
+        Draw(lines, top);
+        std::string key = WaitForKey();
+        int code = KeyCode(key);
+        bool extended = key.size() == 2;
+        if (!extended && (code == kEscape || code == 'q' || code == 'Q')) break;
+        if (!extended) continue;
+        switch (code) {
+            case kUp: top -= 1; break;
+            case kDown: top += 1; break;
+            case kPageUp: top -= kViewRows; break;
+            case kPageDown: top += kViewRows; break;
+            case kHome: top = 0; break;
+            case kEnd: top = lastTop; break;
+            default: break;
+        }
+        top = std::clamp(top, 0, lastTop);
+    }
+    SetCursor(CursorVisibility::Visible);
+}
+
+}  // namespace tarvelin
