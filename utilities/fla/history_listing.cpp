@@ -12,6 +12,7 @@
 namespace tarvelin {
 namespace {
 
+constexpr int kFirstListRow = 5;
 constexpr int kHeadRow = 6;
 constexpr int kFirstEntryRow = 8;
 constexpr int kLastEntryRow = 22;
@@ -90,6 +91,7 @@ std::vector<HistoryFileSummary> SummariseHistoryFiles(std::string_view pattern) 
 
 void ShowHistoryListing(std::string_view pattern) {
     std::vector<HistoryFileSummary> files = SummariseHistoryFiles(pattern);
+    for (int row = kFirstListRow; row <= kCountRow; ++row) Print(row, 1, 7, std::string(80, ' '));
     Print(kHeadRow, kNameColumn, 14, "History file");
     Print(kHeadRow, kUserColumn, 14, "User");
     Print(kHeadRow, kDrillsColumn, 14, "Drills");

@@ -19,7 +19,7 @@ struct HistoryFileSummary {
 // One summary for each matching file, in name order.
 std::vector<HistoryFileSummary> SummariseHistoryFiles(std::string_view pattern);
 
-// Rows 5 to 24: column heads, a line per file (as many as fit, then how many more),
+// Rows 5 to 24, blanked first: column heads, a line per file (as many as fit, then how many more),
 // and the count.
 void ShowHistoryListing(std::string_view pattern);
 

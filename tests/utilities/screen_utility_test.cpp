@@ -1,0 +1,116 @@
+// fla's command lines on the simulated machine: the history-file listing in rows
+// 5 to 24, a missing screen, names matched without regard to case, the hold.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/console/scratch_folder.h"
+#include "utilities/fla/screen_utility.h"
+
+namespace tarvelin {
+namespace {
+
+class ScreenUtilityTest : public ScratchFolderConsole {
+protected:
+    ScreenUtilityTest() {
+        for (int r = 0; r < 25; ++r) {
+            for (Cell& cell : machine.block->display.text[0].cells[r]) cell = Cell{'~', 0x07};
+        }
+    }
+    std::string At(int row, int column, size_t length) const { return RowText(row).substr(column - 1, length); }
+    bool RowUntouched(int row) const { return RowText(row) == std::string(80, '~'); }
+};
+
+TEST_F(ScreenUtilityTest, ShoListsEachHistoryFileWithItsUserDrillsAndLastDate) {
+    Put("Usr10001.PTS",
+        "\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,150,120,96\r\n"
+        "\"ANN LEE\",\"03-16-94\",\"09:05\",20,4,150,120,100\r\n"
+        "\"ANN LEE\",\"03-17-94\",\"18:30\",25,10,100,250,200\r\n");
+    Put("Usr20002.pts", "\"NO_NAME\",\"01-02-26\",\"08:00\",5,2,20,2,2\r\n");
+    Put("Usr12345.PTS", "");                                  // a new user: no drill yet
+    Put("Usr15555.PTS", "\"BOB\",\"03-01-26\",\"10:00\",5,2\r\n");  // ends inside its record
+    Put("notes.txt", "\"not\",\"a\",\"history\",1,2,3,4,5\r\n");
+
+    RunScreenUtility({"sho", "*.pts"});
+
+    EXPECT_EQ(At(6, 4, 12), "History file");
+    EXPECT_EQ(At(6, 19, 4), "User");
+    EXPECT_EQ(At(6, 47, 6), "Drills");
+    EXPECT_EQ(At(6, 57, 10), "Last drill");
+    struct Line {
+        int row;
+        const char* file;
+        const char* user;
+        const char* drills;  // columns 47 to 52
+        const char* last;
+    };
+    for (Line line : {Line{8, "Usr10001.PTS", "ANN LEE        ", "     3", "03-17-94  18:30"},
+                      Line{9, "Usr12345.PTS", "(no drills yet)", "     0", "               "},
+                      Line{10, "Usr15555.PTS", "               ", "     0", "(unreadable)   "},
+                      Line{11, "Usr20002.pts", "NO_NAME        ", "     1", "01-02-26  08:00"}}) {
+        EXPECT_EQ(At(line.row, 4, 12), line.file) << line.row;
+        EXPECT_EQ(At(line.row, 19, 15), line.user) << line.row;
+        EXPECT_EQ(At(line.row, 47, 6), line.drills) << line.row;
+        EXPECT_EQ(At(line.row, 57, 15), line.last) << line.row;
+    }
+    EXPECT_EQ(At(12, 1, 80), std::string(80, ' '));  // notes.txt is not listed
+    EXPECT_EQ(At(24, 4, 16), "4 history files.");
+    EXPECT_EQ(CellAt(8, 19).attribute >> 4, 1);  // on the caller's blue
+    for (int row : {1, 2, 3, 4, 25}) EXPECT_TRUE(RowUntouched(row)) << row;
+}
+
+TEST_F(ScreenUtilityTest, ShoKeepsToOneScreenAndSaysHowManyMore) {
+    for (int i = 0; i < 17; ++i) {
+        Put("Usr1" + std::to_string(1000 + i) + ".PTS", "\"USER " + std::to_string(i) + "\",\"03-22-26\",\"09:00\",5,2,20,2,2\r\n");
+    }
+    RunScreenUtility({"sho", "*.pts"});
+    EXPECT_EQ(At(8, 4, 12), "Usr11000.PTS");
+    EXPECT_EQ(At(22, 4, 12), "Usr11014.PTS");
+    EXPECT_EQ(At(24, 4, 39), "17 history files: 15 shown, and 2 more.");
+    EXPECT_TRUE(RowUntouched(25));
+}
+
+TEST_F(ScreenUtilityTest, ShoWithNoHistoryFilesSaysSo) {
+    RunScreenUtility({"sho", "*.pts"});
+    EXPECT_EQ(At(8, 4, 29), "No history files match *.pts.");
+}
+
+TEST_F(ScreenUtilityTest, AScreenIsFoundWithoutRegardToCaseAndATrailingBlank) {
+    Put("Flip.COM", "\x1b[2;2HF\x1a");
+    RunScreenUtility({"flip.COM "});
+    EXPECT_EQ(At(2, 1, 3), "~F~");
+}
+
+TEST_F(ScreenUtilityTest, AMissingScreenIsOneLineOnTheCursorRow) {
+    Put("sub/INNER.COM", "\x1b[2;2HX");
+    for (const char* name : {"NOSUCH.COM", "sub/INNER.COM", "../INNER.COM"}) {
+        Locate(7, 30);
+        RunScreenUtility({name});
+        EXPECT_EQ(RowText(7).substr(0, 26 + std::string(name).size()), std::string("fla: no screen file named ") + name);
+        EXPECT_TRUE(RowUntouched(6));
+        EXPECT_TRUE(RowUntouched(8));
+        EXPECT_TRUE(RowUntouched(2)) << name;  // nothing from outside the current folder
+    }
+}
+
+TEST_F(ScreenUtilityTest, ScreensTheCallerCoversAtOnceStayAMomentUnlessAKeyComes) {
+    Put("L", "\x1b[1;1HL");
+    Put("HELP1.COM", "\x1b[1;2HH");
+    int64_t start = machine.link->NowMicros();
+    RunScreenUtility({"l"});
+    EXPECT_EQ(machine.link->NowMicros() - start, static_cast<int64_t>(HoldSeconds("L") * 1e6));
+    EXPECT_GT(HoldSeconds("L"), 0);
+
+    start = machine.link->NowMicros();
+    Press({Key(' ', 57)});
+    RunScreenUtility({"L"});
+    EXPECT_EQ(machine.link->NowMicros(), start);
+    EXPECT_EQ(ReadKey(), "");  // the key that ended the wait was taken
+
+    RunScreenUtility({"HELP1.COM"});  // the caller waits for its own key
+    EXPECT_EQ(machine.link->NowMicros(), start);
+    EXPECT_EQ(At(1, 1, 2), "LH");
+}
+
+}  // namespace
+}  // namespace tarvelin
