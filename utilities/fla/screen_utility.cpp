@@ -56,8 +56,11 @@ void ShowScreenFile(const std::string& name) {
     }
     ShowAnsiScreen(ParseAnsiScreen(*bytes));
     if (double hold = HoldSeconds(name); hold > 0) {
+        // No cursor blinking over the picture; the callers of these screens show it.
+        SetCursor(CursorVisibility::Hidden);
         SleepSeconds(hold);
         ReadKey();  // the key that ended the wait is fla's
+        SetCursor(CursorVisibility::Visible);
     }
 }
 
