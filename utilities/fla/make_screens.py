@@ -185,7 +185,7 @@ def help_page_1():
     c.put(18, R + 20, "as above", GREY)
 
     c.put(20, R, "AFTER THE LAST WORD", YELLOW)
-    key_line(c, 21, R, "Enter", "same drill once more", RW)
+    key_line(c, 21, R, "Enter", "again, same settings", RW)
     key_line(c, 22, R, "F1", "back to the user list", RW)
     key_line(c, 23, R, "F7", "end the session", RW)
     return c
@@ -245,7 +245,7 @@ def get_ready():
     big_word(c, 4, "GET READY", YELLOW)
     c.box(12, 10, 20, 71, LIGHT_CYAN)
     c.centre(14, "Rest your fingers on the arrow keys and the numbers.", WHITE)
-    c.centre(16, "A wrong pick costs a point; the clock never waits.", GREY)
+    c.centre(16, "A wrong pick costs a point, and the clock keeps running.", GREY)
     c.centre(17, "Words you run out of time on come back at the end.", GREY)
     c.centre(19, "►  The start prompt follows: <Enter> begins the drill.  ◄", LIGHT_GREEN)
     c.centre(23, "Tarvelin", DARK_GREY)
