@@ -3,6 +3,7 @@
 // page leaves row 25 alone; through the command interpreter each call returns.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 
 #include "tests/e2e/e2e_support.h"
@@ -53,6 +54,10 @@ struct CommandCase {
     const char* shows;
 };
 
+void PrintTo(const CommandCase& c, std::ostream* out) {
+    for (const std::string& word : c.arguments) *out << "\"" << word << "\" ";
+}
+
 class FlaCommandLines : public ::testing::TestWithParam<CommandCase> {};
 
 TEST_P(FlaCommandLines, ShowsItsScreenAndEndsWithExitCodeZero) {
@@ -73,7 +78,14 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{{"sho", "*.pts"}, "ANN LEE"}, CommandCase{{"sho", "*.pts"}, "(no drills yet)"},
                       CommandCase{{"Flip.COM"}, "D R I L L   R E S U L T S"},
                       CommandCase{{"flip.COM "}, "D R I L L   R E S U L T S"},
-                      CommandCase{{"nosuch.com"}, "fla: no screen file named nosuch.com"}));
+                      CommandCase{{"nosuch.com"}, "fla: no screen file named nosuch.com"}),
+    [](const ::testing::TestParamInfo<CommandCase>& test) {
+        std::string name;
+        for (const std::string& word : test.param.arguments) {
+            for (char c : word) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
+        return name + "_" + std::to_string(test.index);
+    });
 
 TEST(FlaScreens, EveryCallThroughTheInterpreterReturnsToTheCaller) {
     ScratchFolder folder = FolderWithFla();

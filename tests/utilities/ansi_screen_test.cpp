@@ -79,6 +79,10 @@ struct ColourCase {
     int background;
 };
 
+void PrintTo(const ColourCase& c, std::ostream* out) {
+    for (const char* p = c.sgr; *p != '\0'; ++p) *out << (*p == '\x1b' ? std::string("ESC") : std::string(1, *p));
+}
+
 class AnsiColourTest : public AnsiScreenTest, public ::testing::WithParamInterface<ColourCase> {};
 
 TEST_P(AnsiColourTest, MapsAnsiColourOrderToThePcPalette) {

@@ -63,6 +63,8 @@ struct PagingCase {
     const char* position;  // the end of the title bar
 };
 
+void PrintTo(const PagingCase& c, std::ostream* out) { *out << c.keys.size() << " keys to" << c.firstRow; }
+
 class DocumentPaging : public DocumentViewerTest, public ::testing::WithParamInterface<PagingCase> {};
 
 TEST_P(DocumentPaging, KeysMoveThroughTheGuideWithinItsEnds) {
