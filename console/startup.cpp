@@ -1,6 +1,8 @@
 // A program's start-up: join the machine the environment names, or host one.
+#include <sys/prctl.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <system_error>
@@ -16,9 +18,13 @@ int RunConsoleProgram(int /*argc*/, char** /*argv*/, const std::function<void()>
         machine = JoinHostedMachine();
         if (machine.block == nullptr) {
             machine = CreateHostedMachine();
+            pid_t presenter = getpid();
             pid_t child = fork();
             if (child < 0) throw std::system_error(errno, std::generic_category(), "fork");
             if (child > 0) return PresentMachine(machine, child);
+            // A program whose presenter is gone has no screen and no keys: end with it.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != presenter) return 1;
         }
     } catch (const std::system_error& error) {
         std::fprintf(stderr, "tarvelin: cannot start the machine: %s\n", error.what());
