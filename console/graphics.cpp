@@ -240,10 +240,12 @@ void DrawLine(std::optional<Point> from, Point to, Coordinates coordinates, int 
         Point start = from ? *from : Point{s.lastX, s.lastY};
         Point end = coordinates == Coordinates::Relative ? Point{start.x + to.x, start.y + to.y} : to;
         Check(std::isfinite(start.x) && std::isfinite(start.y) && std::isfinite(end.x) && std::isfinite(end.y));
+        double fx = PixelX(start.x), fy = PixelY(start.y), tx = PixelX(end.x), ty = PixelY(end.y);
+        // A world window can map a finite point beyond every pixel coordinate.
+        Check(std::isfinite(fx) && std::isfinite(fy) && std::isfinite(tx) && std::isfinite(ty));
         s.lastX = end.x;
         s.lastY = end.y;
         uint8_t shown = Shown(colour == kKeep ? s.foreground & 15 : colour);
-        double fx = PixelX(start.x), fy = PixelY(start.y), tx = PixelX(end.x), ty = PixelY(end.y);
         GraphicsPage& page = ActivePage();
         switch (kind) {
             case LineKind::Line:

@@ -43,7 +43,13 @@ TEST_F(Graphics, BadArgumentsFail) {
     DrawLine(Point{0, 0}, Point{std::nan(""), 5}, Coordinates::Absolute, 1);
     SetScreenMode(ScreenMode::Keep, 2);
     SetTextWidth(40);
-    EXPECT_EQ(errors, (std::vector<int>{5, 5, 5, 5, 5, 5, 5, 5}));
+    // Ends that the world window maps beyond any pixel coordinate.
+    SetWorldWindow(0, 0, 1, 1);
+    DrawLine(Point{0, 0}, Point{1e308, 0.5}, Coordinates::Absolute, 1);
+    DrawLine(Point{0, 0}, Point{1e308, 0.5}, Coordinates::Absolute, 1, LineKind::FilledBox);
+    SetWorldWindow(-1e308, 0, 1e308, 1);
+    DrawLine(Point{1e308, 0}, Point{0, 1}, Coordinates::Absolute, 1);
+    EXPECT_EQ(errors, (std::vector<int>{5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5}));
 }
 
 TEST_F(Graphics, ViewportIsFilledBorderedAndClipsLaterDrawing) {
