@@ -233,12 +233,14 @@ void PrintText(std::string_view text) {
     });
 }
 
+void WriteLine(std::string_view text) {
+    PutItem(text);
+    NextRow();
+    Con().link->Changed();
+}
+
 void PrintLine(std::string_view text) {
-    RunOperation([&] {
-        PutItem(text);
-        NextRow();
-        Con().link->Changed();
-    });
+    RunOperation([&] { WriteLine(text); });
 }
 
 void PrintNumber(Number number, LineEnd end) {

@@ -20,6 +20,10 @@ std::string FormatNumber(const Number& number);
 // number field, a number for a text field, or values for a template without fields.
 std::string FormatTemplate(std::string_view pattern, std::initializer_list<Value> values);
 
+// PrintLine inside another operation's body: the same printing, no safe point
+// of its own, so that no trap handler runs halfway through that operation.
+void WriteLine(std::string_view text);
+
 // Attribute byte of a colour pair: foreground bits 0-3, background bits 4-6,
 // blinking foreground (16-31) bit 7.
 uint8_t TextAttribute(int foreground, int background);

@@ -10,6 +10,7 @@
 #include "console/console_state.h"
 #include "console/operation.h"
 #include "console/paths.h"
+#include "console/screen_internal.h"
 
 namespace tarvelin {
 namespace {
@@ -23,7 +24,7 @@ struct Output {
 };
 
 void Say(Output& out, std::string_view line) {
-    if (out.to == Output::To::Screen) PrintLine(line);
+    if (out.to == Output::To::Screen) WriteLine(line);
     if (out.to == Output::To::File) {
         out.pending += line;
         out.pending += "\r\n";
@@ -68,15 +69,15 @@ void RunDir(const CommandLine& command, Output& out) {
 
 void RunOutside(const CommandLine& command, const Output& out) {
     std::string path = FindOutsideProgram(command.words[0]);
-    if (path.empty()) return PrintLine(kBadCommand);
+    if (path.empty()) return WriteLine(kBadCommand);
     // A simulated machine lives in this process's memory: nothing started outside can join it.
-    if (dynamic_cast<SimulatedLink*>(Con().link) != nullptr) return PrintLine("Cannot run outside programs here");
+    if (dynamic_cast<SimulatedLink*>(Con().link) != nullptr) return WriteLine("Cannot run outside programs here");
     int output = out.fd;
     if (out.to == Output::To::Nowhere) output = open("/dev/null", O_WRONLY | O_CLOEXEC);
     int error = RunOutsideProgram(path, command.words, output);
     if (out.to == Output::To::Nowhere && output >= 0) close(output);
-    if (error == ENOENT || error == ENOEXEC) PrintLine(kBadCommand);
-    else if (error != 0) PrintLine("Cannot execute " + command.words[0]);
+    if (error == ENOENT || error == ENOEXEC) WriteLine(kBadCommand);
+    else if (error != 0) WriteLine("Cannot execute " + command.words[0]);
 }
 
 }  // namespace
@@ -85,14 +86,14 @@ void InterpretCommand(std::string_view line) {
     CommandLine command = ParseCommandLine(line);
     Output out;
     if (command.redirectTo) {
-        if (command.redirectTo->empty()) return PrintLine("Syntax error");
+        if (command.redirectTo->empty()) return WriteLine("Syntax error");
         if (IsNullDevice(*command.redirectTo)) {
             out.to = Output::To::Nowhere;
         } else {
             std::string path = ResolvePath(*command.redirectTo);
             int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (command.appendToRedirect ? O_APPEND : O_TRUNC);
             out.fd = open(path.c_str(), flags, 0666);
-            if (out.fd < 0) return PrintLine("File creation error");
+            if (out.fd < 0) return WriteLine("File creation error");
             out.to = Output::To::File;
         }
     }
@@ -108,7 +109,7 @@ void InterpretCommand(std::string_view line) {
     }
     if (out.to == Output::To::File) {
         bool written = WriteWhole(out.fd, out.pending);
-        if (close(out.fd) != 0 || !written) PrintLine("Write fault");
+        if (close(out.fd) != 0 || !written) WriteLine("Write fault");
     }
 }
 

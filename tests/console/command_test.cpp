@@ -155,6 +155,22 @@ TEST_F(Command, UnknownCommandShowsTheInterpretersMessageAndRaisesNothing) {
     EXPECT_EQ(RowText(2).substr(0, 12), "Syntax error");
 }
 
+TEST_F(Command, NoTrapHandlerRunsWhileTheCommandPrints) {
+    // The Esc handler presses S, so that S's press arrives while "dir" runs.
+    int rowWhenSFired = 0;
+    DefineTrapKey(15, 0, 1);
+    OnKeyTrap(15, [this] { Press({Key('s', 31)}); });
+    DefineTrapKey(16, 0, 31);
+    OnKeyTrap(16, [&] { rowWhenSFired = CursorRow(); });
+    SetKeyTrap(15, TrapState::On);
+    SetKeyTrap(16, TrapState::On);
+    Press({Key(27, 1)});
+    RunCommand("dir *.pts");
+    EXPECT_EQ(rowWhenSFired, 0) << "S fired inside RunCommand";
+    int rowAfter = CursorRow();
+    EXPECT_EQ(rowWhenSFired, rowAfter) << "S fires at the first safe point after the command";
+}
+
 TEST_F(Command, OutsideProgramsAreFoundByNameHereThenInTheProgramFolder) {
     PutExecutable("FLA.EXE");
     PutExecutable("prog/QV-DOC.EXE");
