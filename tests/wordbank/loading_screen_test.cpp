@@ -183,6 +183,27 @@ TEST_F(LoadingScreen, StopModeStepsOneEntryPerRightPress) {
     }
 }
 
+struct ClearingCase {
+    int pass;           // the pass that waits in Stop mode
+    uint8_t attribute;  // of the cleared rows 10 to 19
+};
+
+TEST_F(LoadingScreen, ClearedRowsAreGreenOnTheFirstPassBlackOnPass100AndRedOtherwise) {
+    const ClearingCase cases[] = {{1, 0x24}, {2, 0x42}, {34, 0x02}, {35, 0x42}};  // pass 34: counter 100
+    for (const ClearingCase& c : cases) {
+        AttachMachine(*machine.link);
+        std::filesystem::remove_all("scores");
+        std::filesystem::create_directory("scores");
+        Press({Key(0, 75, kKeyExtended)});  // Left: stop on the first pass
+        const int64_t start = machine.link->NowMicros();
+        for (int i = 1; i < c.pass; ++i) machine.link->Script({{start + i * kSecond, Key(0, 77, kKeyExtended)}});
+        EXPECT_THROW(RunBuilder(Lexbld9Design()), SimulationStalled);
+        CloseAllFiles();
+        for (int row : {10, 19}) EXPECT_EQ(CellAt(row, 40).attribute, c.attribute) << "pass " << c.pass << " row " << row;
+        EXPECT_EQ(RowText(25).find("Tarvelin word bank") != std::string::npos, c.pass < 34) << c.pass;
+    }
+}
+
 TEST_F(LoadingScreen, HeaderRowCountsAsRecordZeroWhichFails) {
     std::filesystem::create_directory("scores");
     BuilderDesign design = Lexbld9Design();
