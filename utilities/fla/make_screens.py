@@ -152,7 +152,8 @@ def help_page_1():
     key_line(c, 9, L, "F7", "end the session", LW)
     c.put(10, L, "A new name: up to 25 letters, digits", GREY)
     c.put(11, L, "and blanks. Backspace takes back one", GREY)
-    c.put(12, L, "letter, Del the whole name.", GREY)
+    c.put(12, L, "letter, Del the whole name; there F1", GREY)
+    c.put(13, L, "gives NO_NAME, F5 the history files.", GREY)
 
     c.put(14, L, "AT THE START PROMPT", YELLOW)
     key_line(c, 15, L, "Enter Space", "begin the drill", LW)
@@ -176,6 +177,7 @@ def help_page_1():
     key_line(c, 10, R, "F1", "start Tarvelin over", RW)
     key_line(c, 11, R, "F5", "set up a new drill", RW)
     key_line(c, 12, R, "F7  q", "end the session", RW)
+    key_line(c, 13, R, "Enter (3x)", "after the time runs out", RW)
 
     c.put(14, R, "AFTER A RIGHT ANSWER", YELLOW)
     key_line(c, 15, R, "Enter ◄ ►", "on to the next word", RW)
@@ -215,9 +217,9 @@ def help_page_2():
         ]),
         ("MISSED WORDS", [
             "A word whose time ran out comes back at the end of the drill: the first one",
-            "missed is the last question, the next the one before it. It shows in a red",
-            "box, \"Missed Earlier\", its right choice ticked, with the usual points. Its",
-            "right definition may not be the one you saw before: many words have several.",
+            "missed is the last question, the next the one before it. It comes marked",
+            "\"Missed Earlier\", its right choice ticked, and scores as usual. Its right",
+            "definition may not be the one you saw before: many words have several.",
         ]),
     ]
     row = 2
