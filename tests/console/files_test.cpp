@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
+
+#include <climits>
 
 #include "console/console.h"
 #include "console/console_state.h"
@@ -13,6 +16,18 @@ namespace tarvelin {
 namespace {
 
 using Files = ScratchFolderConsole;
+
+// Caps this process's address space for one block.
+struct AddressSpaceLimit {
+    explicit AddressSpaceLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_AS, &saved);
+        rlimit capped = saved;
+        capped.rlim_cur = bytes;
+        setrlimit(RLIMIT_AS, &capped);
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &saved); }
+    rlimit saved{};
+};
 
 TEST_F(Files, OpenModesCreateTruncateAndKeepAsAPcDoes) {
     struct Case {
@@ -114,6 +129,12 @@ TEST_F(Files, BinaryModeWritesInPlaceAndKeepsTheBytesBeyond) {
     EXPECT_EQ(ReadBytes(1, 4), "abcd");
     EXPECT_FALSE(EndOfFile(1));
     EXPECT_EQ(ReadBytes(1, 100), "6789") << "up to the count";
+    {
+        // A count read from a damaged file must not become an allocation of its size.
+        AddressSpaceLimit limit(1L << 30);
+        GetRecord(1, 8, two);
+        EXPECT_EQ(ReadBytes(1, INT_MAX), "9");
+    }
 
     std::string kept = "old";
     EXPECT_EQ(ErrorOf([&] { GetRecord(1, 9, kept); }), 62) << "bytes outside the file";
