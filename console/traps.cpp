@@ -11,6 +11,9 @@ namespace {
 
 uint64_t g_handlersRun = 0;
 
+// The span of the clock the timer counts on: one day.
+constexpr double kLongestTimerSeconds = 86400;
+
 TrapSlot& Slot(int slot) {
     if (slot < kFirstTrapSlot || slot > kLastTrapSlot) Fail(kIllegalFunctionCall);
     return Con().traps.keys[slot - kFirstTrapSlot];
@@ -148,7 +151,7 @@ void SetKeyTrap(int slot, TrapState state) {
 
 void OnTimer(double seconds, TrapHandler handler) {
     RunOperation([&] {
-        if (seconds <= 0) Fail(kIllegalFunctionCall);
+        if (!(seconds > 0 && seconds <= kLongestTimerSeconds)) Fail(kIllegalFunctionCall);
         TimerTrap& timer = Con().traps.timer;
         timer.seconds = seconds;
         timer.handler = handler;

@@ -28,8 +28,13 @@ std::string WaitForKeyCode() {
 
 void SleepSeconds(double seconds) {
     RunOperation([&] {
+        if (!(seconds >= 0)) Fail(kIllegalFunctionCall);
         ConsoleState& con = Con();
-        int64_t deadline = seconds > 0 ? MachineNow() + static_cast<int64_t>(seconds * 1e6) : kNoDeadline;
+        int64_t now = MachineNow();
+        // A wait longer than the clock can count has no limit either.
+        double micros = seconds * 1e6;
+        bool limited = seconds > 0 && micros < static_cast<double>(kNoDeadline - now);
+        int64_t deadline = limited ? now + static_cast<int64_t>(micros) : kNoDeadline;
         uint64_t handlersBefore = HandlersRun();
         for (;;) {
             SafePoint();

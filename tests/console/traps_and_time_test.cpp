@@ -94,6 +94,25 @@ TEST_F(SimulatedConsole, SleepSecondsEndsAtItsTime) {
     EXPECT_EQ(machine.link->NowMicros() - before, 2000000);
 }
 
+TEST_F(SimulatedConsole, SecondsOutOfRangeRaiseError5) {
+    std::vector<int> errors;
+    OnError([&](int number) {
+        errors.push_back(number);
+        return ResumeNext();
+    });
+    SleepSeconds(-1);
+    SleepSeconds(std::nan(""));
+    OnTimer(std::nan(""), [] {});
+    OnTimer(86401, [] {});
+    EXPECT_EQ(errors, (std::vector<int>{5, 5, 5, 5}));
+}
+
+TEST_F(SimulatedConsole, AnEndlessSleepStillEndsOnAKey) {
+    machine.link->Script({{machine.link->NowMicros() + 3000000, Key('x', 45)}});
+    SleepSeconds(1e300);
+    EXPECT_EQ(ReadKey(), "x");
+}
+
 TEST_F(SimulatedConsole, PollingLoopSeesTheClockMove) {
     double start = SecondsSinceMidnight();
     int polls = 0;
