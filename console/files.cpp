@@ -21,7 +21,6 @@ namespace {
 constexpr size_t kMaxFieldLength = 255;
 constexpr size_t kReadAheadSize = 4096;
 constexpr int kMaxRecordLength = 32767;
-// A number field that holds no number.
 
 [[noreturn]] void FailFor(int errnoValue, const std::string& path) { Fail(ErrorForErrno(errnoValue, path)); }
 
