@@ -8,6 +8,7 @@
 #include "console/console_state.h"
 #include "console/operation.h"
 #include "console/paths.h"
+#include "console/waiting.h"
 
 namespace tarvelin {
 
@@ -23,6 +24,7 @@ void RunProgram(std::string_view fileName) {
         if (stat(path.c_str(), &status) != 0) Fail(ErrorForErrno(errno, path));
         if (!S_ISREG(status.st_mode)) Fail(kFileNotFound);
         CloseChannels(Con().files, false);
+        ReturnWaitingKeys();
         Con().link->StartInPlace(path);
         // Still here: the program could not be started, and this one goes on.
         Fail(errno == ENOEXEC ? kBadFileName : ErrorForErrno(errno, path));

@@ -9,6 +9,7 @@
 
 #include "console/console_state.h"
 #include "console/presenter/presenter.h"
+#include "console/waiting.h"
 
 namespace tarvelin {
 
@@ -42,6 +43,7 @@ int RunConsoleProgram(int /*argc*/, char** /*argv*/, const std::function<void()>
         std::snprintf(machine.block->lastError, sizeof machine.block->lastError, "%s", error.what());
         exitCode = 1;
     }
+    ReturnWaitingKeys();
     DetachMachine();
     return exitCode;
 }

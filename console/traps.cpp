@@ -102,6 +102,21 @@ void TakeKeyEvents() {
     keyboard.taken.store(taken, std::memory_order_release);
 }
 
+void ReturnWaitingKeys() {
+    ConsoleState& con = Con();
+    Keyboard& keyboard = Block().keyboard;
+    std::deque<KeyEvent>& waiting = con.traps.waitingKeys;
+    uint32_t taken = keyboard.taken.load(std::memory_order_relaxed);
+    uint32_t queued = keyboard.pushed.load(std::memory_order_acquire) - taken;
+    // Only into the half of the ring the presenter cannot reach before it sees
+    // the new position, so a key it pushes meanwhile never lands on these.
+    size_t room = queued < kKeyRingSize / 2 ? kKeyRingSize / 2 - queued : 0;
+    size_t count = std::min(room, waiting.size());
+    for (size_t i = count; i-- > 0;) keyboard.ring[--taken % kKeyRingSize] = waiting[i];
+    keyboard.taken.store(taken, std::memory_order_release);
+    waiting.clear();
+}
+
 bool KeyWaiting() { return !Con().traps.waitingKeys.empty(); }
 
 int64_t NextTrapDeadline() {

@@ -15,6 +15,9 @@ void WaitUntil(int64_t deadlineMicros);
 void TakeKeyEvents();
 // The oldest waiting key's code, or "" (no idling, no safe point).
 std::string TakeWaitingKey();
+// Puts the keys taken from the ring but not yet read back in front of the
+// ring, for the program that runs next (a PC's keyboard buffer outlives a program).
+void ReturnWaitingKeys();
 // True when a key waits for ReadKey.
 bool KeyWaiting();
 // The next moment a wait must wake for: the timer trap's next tick, if it runs.

@@ -11,6 +11,7 @@
 
 #include "console/command/command.h"
 #include "console/paths.h"
+#include "console/waiting.h"
 
 extern char** environ;
 
@@ -66,6 +67,7 @@ int RunOutsideProgram(const std::string& path, const std::vector<std::string>& w
     posix_spawn_file_actions_init(&actions);
     if (outputFd >= 0) posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
     pid_t child = 0;
+    ReturnWaitingKeys();  // keys typed before the command are the command's
     int error = posix_spawn(&child, path.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) return error;

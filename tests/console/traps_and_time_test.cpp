@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "console/machine/machine_link.h"
+#include "console/waiting.h"
 #include "tests/console/sim_fixture.h"
 
 namespace tarvelin {
@@ -119,6 +120,20 @@ TEST_F(SimulatedConsole, PollingLoopSeesTheClockMove) {
     while (SecondsSinceMidnight() - start < 1.0 && ReadKey().empty()) ++polls;
     EXPECT_GT(polls, 5);
     EXPECT_LT(polls, 40) << "each empty poll waits for the next tick";
+}
+
+TEST_F(SimulatedConsole, KeysNotYetReadPassToTheNextProgram) {
+    DefineTrapKey(15, 0, 1);
+    SetKeyTrap(15, TrapState::On);
+    Press({Key('a', 30), Key(27, 1), Key('b', 48)});
+    ClearLockFlags(0);  // a safe point: the keys leave the ring, Esc is trapped
+    ReturnWaitingKeys();
+    DetachMachine();
+    AttachMachine(*machine.link);  // the next program, traps off
+    Press({Key('c', 46)});
+    EXPECT_EQ(ReadKey(), "a");
+    EXPECT_EQ(ReadKey(), "b");
+    EXPECT_EQ(ReadKey(), "c");
 }
 
 TEST_F(SimulatedConsole, ClockTextsAndTicks) {
