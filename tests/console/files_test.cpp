@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <climits>
+#include <fstream>
 
 #include "console/console.h"
 #include "console/console_state.h"
@@ -17,12 +18,14 @@ namespace {
 
 using Files = ScratchFolderConsole;
 
-// Caps this process's address space for one block.
+// Lets this process's address space grow by at most `bytes` for one block.
 struct AddressSpaceLimit {
     explicit AddressSpaceLimit(rlim_t bytes) {
         getrlimit(RLIMIT_AS, &saved);
+        unsigned long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
         rlimit capped = saved;
-        capped.rlim_cur = bytes;
+        capped.rlim_cur = std::min<rlim_t>(saved.rlim_cur, pages * sysconf(_SC_PAGESIZE) + bytes);
         setrlimit(RLIMIT_AS, &capped);
     }
     ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &saved); }
@@ -131,7 +134,7 @@ TEST_F(Files, BinaryModeWritesInPlaceAndKeepsTheBytesBeyond) {
     EXPECT_EQ(ReadBytes(1, 100), "6789") << "up to the count";
     {
         // A count read from a damaged file must not become an allocation of its size.
-        AddressSpaceLimit limit(1L << 30);
+        AddressSpaceLimit limit(256L << 20);
         GetRecord(1, 8, two);
         EXPECT_EQ(ReadBytes(1, INT_MAX), "9");
     }
