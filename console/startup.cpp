@@ -17,7 +17,13 @@ int RunConsoleProgram(int /*argc*/, char** /*argv*/, const std::function<void()>
     HostedMachine machine;
     try {
         machine = JoinHostedMachine();
-        if (machine.block == nullptr) {
+        if (machine.block != nullptr) {
+            // An outside program ends with the program that started it: left
+            // alone it would wait for keys that no presenter sends any more.
+            const pid_t parent = getppid();
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent) return 1;
+        } else {
             machine = CreateHostedMachine();
             pid_t presenter = getpid();
             pid_t child = fork();
