@@ -84,11 +84,21 @@ void ShowSizeMessage(Presenter& p) {
     std::snprintf(message, sizeof message, "Tarvelin needs a terminal of %d x %d; this one is %d x %d.", kFrameColumns,
                   kFrameRows, p.size.columns, p.size.rows);
     std::string text = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
-    // Autowrap is off: break the message into lines by hand.
-    const std::string_view all(message);
-    for (size_t at = 0; at < all.size(); at += static_cast<size_t>(p.size.columns)) {
-        if (at > 0) text += "\r\n";
-        text += all.substr(at, static_cast<size_t>(p.size.columns));
+    // Autowrap is off: break the message into lines by hand, between words
+    // where one fits (a number split in two would misread).
+    std::string_view rest(message);
+    const auto width = static_cast<size_t>(p.size.columns);
+    while (!rest.empty()) {
+        size_t length = rest.size();
+        size_t skip = 0;
+        if (length > width) {
+            const size_t blank = rest.rfind(' ', width);
+            length = blank != std::string_view::npos && blank > 0 ? blank : width;
+            skip = blank != std::string_view::npos && blank > 0 ? 1 : 0;
+        }
+        text += rest.substr(0, length);
+        rest.remove_prefix(length + skip);
+        if (!rest.empty()) text += "\r\n";
     }
     WriteAll(STDOUT_FILENO, text);
     ForgetTerminal(p.renderer);
