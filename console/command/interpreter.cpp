@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "console/command/command.h"
 #include "console/console_state.h"
@@ -78,6 +79,13 @@ void RunOutside(const CommandLine& command, const Output& out) {
     if (out.to == Output::To::Nowhere && output >= 0) close(output);
     if (error == ENOENT || error == ENOEXEC) WriteLine(kBadCommand);
     else if (error != 0) WriteLine("Cannot execute " + command.words[0]);
+    // An outside program that died of an error left its message for the
+    // presenter; the caller goes on, so show it now and keep the run's end clean.
+    char* message = Block().lastError;
+    if (message[0] != '\0') {
+        WriteLine(std::string(message, strnlen(message, sizeof Block().lastError)));
+        message[0] = '\0';
+    }
 }
 
 }  // namespace

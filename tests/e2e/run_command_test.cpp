@@ -30,5 +30,19 @@ TEST(RunCommand, FindsOutsideProgramsInTheCurrentThenTheProgramFolder) {
     EXPECT_EQ(Row(run, 20), "caller went on") << ScreenDump(run);
 }
 
+TEST(RunCommand, ShowsTheMessageOfAnOutsideProgramThatDiedAndGoesOn) {
+    ScratchFolder folder = MakeScratchProgramFolder();
+    CopyInto(E2eProgram("command_caller.exe"), folder.path, "command_caller.exe");
+    CopyInto(E2eProgram("outside_failing.exe"), folder.path, "scores/failing.exe");
+
+    RigRun run;
+    StartProgram(run, folder.path, folder.path + "/command_caller.exe", 1, {"scores", "failing"});
+    ASSERT_EQ(WaitForExit(run), 0) << ScreenDump(run);
+
+    EXPECT_EQ(Row(run, 2), "Error 5: illegal function call") << ScreenDump(run);
+    EXPECT_EQ(Row(run, 20), "caller went on") << ScreenDump(run);
+    EXPECT_STREQ(run.machine.block->lastError, "") << "the run ended well: nothing left to report";
+}
+
 }  // namespace
 }  // namespace tarvelin
