@@ -24,9 +24,13 @@ constexpr int kMaxRecordLength = 32767;
 
 [[noreturn]] void FailFor(int errnoValue, const std::string& path) { Fail(ErrorForErrno(errnoValue, path)); }
 
-OpenChannel& OpenedChannel(int channel) {
+OpenChannel& ChannelSlot(int channel) {
     if (channel < 1 || channel > kMaxChannels) Fail(kBadFileNameOrNumber);
-    OpenChannel& slot = Con().files.channels[channel];
+    return Con().files.channels[channel];
+}
+
+OpenChannel& OpenedChannel(int channel) {
+    OpenChannel& slot = ChannelSlot(channel);
     if (!slot.open) Fail(kBadFileNameOrNumber);
     return slot;
 }
@@ -193,8 +197,7 @@ int OpenFlags(FileMode mode) {
 
 void OpenFile(std::string_view name, FileMode mode, int channel, int recordLength) {
     RunOperation([&] {
-        if (channel < 1 || channel > kMaxChannels) Fail(kBadFileNameOrNumber);
-        OpenChannel& slot = Con().files.channels[channel];
+        OpenChannel& slot = ChannelSlot(channel);
         if (slot.open) Fail(kFileAlreadyOpen);
         if (mode == FileMode::Random && (recordLength < 1 || recordLength > kMaxRecordLength)) {
             Fail(kIllegalFunctionCall);
@@ -229,8 +232,7 @@ int FreeChannel() {
 
 void CloseFile(int channel) {
     RunOperation([&] {
-        if (channel < 1 || channel > kMaxChannels) Fail(kBadFileNameOrNumber);
-        OpenChannel& slot = Con().files.channels[channel];
+        OpenChannel& slot = ChannelSlot(channel);
         if (!slot.open) return;
         OpenChannel closing = std::move(slot);
         slot = OpenChannel{};

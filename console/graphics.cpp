@@ -23,10 +23,6 @@ struct PixelRect {
 
 constexpr PixelRect kWholeScreen{0, 0, kGraphicsWidth - 1, kGraphicsHeight - 1};
 
-void Check(bool ok) {
-    if (!ok) Fail(kIllegalFunctionCall);
-}
-
 void CheckGraphicsMode() { Check(Block().display.mode == DisplayMode::Graphics); }
 
 GraphicsPage& ActivePage() {

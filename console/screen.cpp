@@ -25,10 +25,6 @@ uint8_t CurrentAttribute() {
     return TextAttribute(s.foreground, s.background);
 }
 
-void Check(bool ok) {
-    if (!ok) Fail(kIllegalFunctionCall);
-}
-
 void WriteCell(int row, int column, uint8_t character) {
     Display& d = Screen();
     const ScreenState& s = Con().screen;
@@ -130,6 +126,10 @@ const Cell& ActiveCell(int row, int column) {
 }
 
 }  // namespace
+
+void Check(bool ok) {
+    if (!ok) Fail(kIllegalFunctionCall);
+}
 
 uint8_t TextAttribute(int foreground, int background) {
     int blink = foreground >= 16 ? 0x80 : 0;

@@ -14,6 +14,9 @@
 
 namespace tarvelin {
 
+// Raises error 5 (illegal function call) unless the argument is in range.
+void Check(bool ok);
+
 // The plain number format without the trailing blank.
 std::string FormatNumber(const Number& number);
 // What a template makes of the values; fails with error 5 on a text for a

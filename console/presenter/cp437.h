@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace tarvelin {
 
@@ -15,5 +16,8 @@ char32_t Cp437RightHalf(uint8_t code);
 // In 40-column mode the glyph of the left-hand column (differs from
 // Cp437Glyph only for the half blocks that split a cell down the middle).
 char32_t Cp437LeftHalf(uint8_t code);
+
+// Appends a glyph to a terminal's UTF-8 text.
+void AppendUtf8(std::string& out, char32_t glyph);
 
 }  // namespace tarvelin

@@ -1,5 +1,6 @@
 #include "console/presenter/renderer.h"
 
+#include "console/presenter/cp437.h"
 #include "console/presenter/palette.h"
 
 namespace tarvelin {
@@ -16,24 +17,6 @@ bool LooksTheSame(const TerminalCell& a, const TerminalCell& b) {
 }
 
 void AppendNumber(std::string& out, int value) { out += std::to_string(value); }
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 void AppendColour(std::string& out, ColourDepth depth, int colour, bool background) {
     if (depth == ColourDepth::TrueColour) {

@@ -21,19 +21,6 @@ Cell VisibleCell(const Display& display, int row, int column) {
     return display.text[display.visiblePage % kTextPages].cells[row][column];
 }
 
-void AppendUtf8(std::string& out, char32_t glyph) {
-    if (glyph < 0x80) {
-        out += static_cast<char>(glyph);
-    } else if (glyph < 0x800) {
-        out += static_cast<char>(0xC0 | (glyph >> 6));
-        out += static_cast<char>(0x80 | (glyph & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (glyph >> 12));
-        out += static_cast<char>(0x80 | ((glyph >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (glyph & 0x3F));
-    }
-}
-
 std::string ColourRuns(const Display& display, int row) {
     std::string runs;
     int width = ScreenWidth(display);

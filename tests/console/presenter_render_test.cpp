@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/machine/machine_block.h"
+#include "console/presenter/cp437.h"
 #include "console/presenter/frame.h"
 #include "console/presenter/renderer.h"
 
@@ -15,17 +16,10 @@ void PrintTo(const TerminalCell& cell, std::ostream* os);
 
 namespace {
 
-std::string Utf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
-    } else {
-        out += {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
-                static_cast<char>(0x80 | (c & 0x3F))};
-    }
-    return out;
+std::string Utf8(char32_t glyph) {
+    std::string text;
+    AppendUtf8(text, glyph);
+    return text;
 }
 
 std::unique_ptr<MachineBlock> FreshBlock() {

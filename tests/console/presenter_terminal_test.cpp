@@ -9,12 +9,19 @@
 #include <string>
 
 #include "console/machine/machine_block.h"
+#include "console/presenter/cp437.h"
 #include "console/presenter/frame.h"
 #include "console/presenter/palette.h"
 #include "console/presenter/renderer.h"
 
 namespace tarvelin {
 namespace {
+
+std::string Utf8(char32_t glyph) {
+    std::string text;
+    AppendUtf8(text, glyph);
+    return text;
+}
 
 struct Emulator {
     Emulator() : vt(vterm_new(kFrameRows, kFrameColumns)) {
@@ -54,19 +61,6 @@ struct Emulator {
     bool cursorVisible = true;
     int cursorShape = 0;
 };
-
-std::string Utf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
-    } else {
-        out += {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
-                static_cast<char>(0x80 | (c & 0x3F))};
-    }
-    return out;
-}
 
 // The glyph an emulator cell shows, as UTF-8 (an untouched cell is a blank).
 std::string GlyphOf(const VTermScreenCell& cell) { return Utf8(cell.chars[0] == 0 ? U' ' : cell.chars[0]); }
