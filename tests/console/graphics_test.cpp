@@ -10,20 +10,13 @@
 namespace tarvelin {
 namespace {
 
-class Graphics : public SimulatedConsole {
+class Graphics : public ErrorRecordingConsole {
 protected:
-    Graphics() {
-        OnError([this](int number) {
-            errors.push_back(number);
-            return ResumeNext();
-        });
-        SetScreenMode(ScreenMode::Graphics, 0, 0);
-    }
+    Graphics() { SetScreenMode(ScreenMode::Graphics, 0, 0); }
     int Pixel(int x, int y, int page = 0) const { return machine.block->display.graphics[page].pixels[y][x]; }
     const Cell& TextLayer(int row, int column) const {
         return machine.block->display.graphics[0].text[row - 1][column - 1];
     }
-    std::vector<int> errors;
 };
 
 TEST_F(Graphics, DrawingNeedsTheGraphicsMode) {

@@ -10,16 +10,7 @@
 namespace tarvelin {
 namespace {
 
-class NumberFormat : public SimulatedConsole {
-protected:
-    NumberFormat() {
-        OnError([this](int number) {
-            errors.push_back(number);
-            return ResumeNext();
-        });
-    }
-    std::vector<int> errors;
-};
+using NumberFormat = ErrorRecordingConsole;
 
 TEST_F(NumberFormat, PlainFormatHasASignPlaceAndAtMostSevenSignificantDigits) {
     struct Case {

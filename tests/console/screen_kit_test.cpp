@@ -12,14 +12,8 @@
 namespace tarvelin {
 namespace {
 
-class ScreenKit : public SimulatedConsole {
+class ScreenKit : public ErrorRecordingConsole {
 protected:
-    ScreenKit() {
-        OnError([this](int number) {
-            errors.push_back(number);
-            return ResumeNext();
-        });
-    }
     // Keys pressed later, each batch a little after the one before (more than a
     // clock tick, which an empty ReadKey in a polling loop may let pass).
     void PressLater(const std::vector<std::vector<KeyEvent>>& batches) {
@@ -29,7 +23,6 @@ protected:
             for (const KeyEvent& key : batch) machine.link->Script({{at, key}});
         }
     }
-    std::vector<int> errors;
 };
 
 const KeyEvent kEnter = Key(13, 28);

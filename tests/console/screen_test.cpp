@@ -12,14 +12,8 @@
 namespace tarvelin {
 namespace {
 
-class Screen : public SimulatedConsole {
+class Screen : public ErrorRecordingConsole {
 protected:
-    Screen() {
-        OnError([this](int number) {
-            errors.push_back(number);
-            return ResumeNext();
-        });
-    }
     // Every row of page 0 holds its own letter, 'a' on row 1.
     void FillRowsWithLetters() {
         for (int r = 1; r <= 25; ++r) {
@@ -27,7 +21,6 @@ protected:
         }
     }
     std::string Full(char ch) const { return std::string(machine.block->display.width, ch); }
-    std::vector<int> errors;
 };
 
 TEST_F(Screen, LocateKeepsToTheTextWindowAndRow25) {

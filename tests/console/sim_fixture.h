@@ -44,4 +44,17 @@ protected:
     SimulatedMachine machine;
 };
 
+// A simulated console whose error handler skips every failing operation and
+// keeps the error numbers, for tests of what bad arguments raise.
+class ErrorRecordingConsole : public SimulatedConsole {
+protected:
+    ErrorRecordingConsole() {
+        OnError([this](int number) {
+            errors.push_back(number);
+            return ResumeNext();
+        });
+    }
+    std::vector<int> errors;
+};
+
 }  // namespace tarvelin
