@@ -195,6 +195,11 @@ ErrorResume ResumeRetry();
 // The number of the error now being handled (0 outside a handler).
 int CurrentError();
 
+// Raises an error of the program's own (a table that overflows, say) as a
+// failing operation does: the installed handler takes it; with none the program
+// ends naming it. Resumed either way, it returns.
+void RaiseError(int errorNumber);
+
 // ---- start-up -------------------------------------------------------------------
 
 // Runs a program's body on the machine the environment names, or hosts a new one

@@ -70,6 +70,11 @@ void OnError(ErrorHandler handler) { Con().errorHandler = std::move(handler); }
 
 int CurrentError() { return Con().errorBeingHandled; }
 
+void RaiseError(int errorNumber) {
+    SafePoint();
+    DispatchError(errorNumber);
+}
+
 ErrorResume ResumeNext() {
     if (Con().errorBeingHandled == 0) return DispatchError(kResumeWithoutError);
     return ErrorResume::Next;

@@ -212,3 +212,28 @@ TEST_F(SimulatedConsole, NoTrapRunsInsideErrorHandler) {
 
 }  // namespace
 }  // namespace tarvelin
+
+namespace tarvelin {
+namespace {
+
+TEST_F(SimulatedConsole, ProgramRaisedErrorReachesTheHandlerOrEndsTheProgram) {
+    int seen = 0;
+    OnError([&](int number) {
+        seen = number;
+        return ResumeNext();
+    });
+    RaiseError(9);
+    EXPECT_EQ(seen, 9);
+    EXPECT_EQ(CurrentError(), 0);
+
+    OnError(nullptr);
+    try {
+        RaiseError(9);
+        FAIL() << "the program went on";
+    } catch (const ProgramEnded&) {
+        EXPECT_STREQ(machine.block->lastError, "Error 9: subscript out of range");
+    }
+}
+
+}  // namespace
+}  // namespace tarvelin

@@ -1,0 +1,97 @@
+// The drill program's state: the run's SessionState and the drill in progress,
+// DrillProgress. Both are owned by the main loop and passed by reference to every
+// screen; a start-over resets both. Tables are 1-based: slot 0 is never used.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tarvelin {
+
+// The three drill parameters; 0 means not yet set.
+struct DrillSettings {
+    int16_t words = 0;            // 1 to 100
+    int16_t choices = 0;          // 2 to 10
+    int16_t readingSpeedWpm = 0;  // 20 to 500 from the selector, 13 to 584 measured
+};
+
+// Key-trap slots of the drill program's asynchronous keys.
+constexpr int kEscKeySlot = 15;    // shift state 0, scan code 1
+constexpr int kSoundKeySlot = 16;  // shift state 0, scan code 31 (S)
+
+// The tick lengths of the countdown tones while the sound is on.
+constexpr std::array<double, 2> kSoundOnTickLengths = {0.01, 0.025};
+
+struct SessionState {
+    std::string userName;
+    std::string historyFileName;
+    DrillSettings settings;
+    DrillSettings lastUsedSettings;
+    int32_t perfectScore = 0;
+    bool soundOff = false;
+    std::array<double, 2> tickLengths = kSoundOnTickLengths;
+    bool setUpAgain = false;
+    bool startOverRequested = false;
+    bool setupRedrawPending = false;
+    bool programRestartFailed = false;
+    bool remarksSuppressed = false;
+    bool sequelNoticeShown = false;
+    int16_t scoreRatio = 0;
+    bool skipAnotherDrillPrompt = false;
+    int promptKeyCode = 0;
+    bool resetScoring = false;
+    // The history reader's copies of the record last read (and the date and time
+    // texts of the last drill stored).
+    std::string dateText;  // "mm-dd-yy"
+    std::string timeText;  // "hh:mm"
+};
+
+struct DrillProgress {
+    int16_t questionNumber = 0;
+    int16_t score = 0;
+    int16_t credited = 0;
+    int16_t penalties = 0;
+    int correctPosition = 0;
+    int repeatFlag = 0;  // 0 for a new word, 4 (also its colour, red) for a repeated one
+    double correctRecord = 0;
+    std::vector<double> choiceEntries;         // 1 to choices
+    std::vector<std::string> definitionTexts;  // 1 to 21
+    std::vector<std::string> definitionCopies;  // 1 to 21
+    std::vector<std::string> wrongLineTexts;    // 1 to choices
+    std::vector<std::string> headwords;         // 1 to words
+    std::vector<double> textLengths;            // 1 to words
+    std::vector<double> missedWords;            // 1 to words + 1; 0 = none
+    double backFillPosition = 0;
+    double missedCountLessOne = 0;
+    int16_t secondsAllowed = 0;  // 30000: unlimited
+    double secondsElapsed = 0;
+    int16_t secondsRemaining = 0;
+    double columnsPerSecond = 0;
+    int16_t barColumn = 0;
+    bool timeExpired = false;
+    double highlightedRow = 11;  // 11: none
+    double cursorColumn = 3;
+    std::string lastKey;
+    bool startPromptActive = false;
+    int32_t pointsPerQuestion = 0;  // kept by the cumulative score line
+};
+
+constexpr int kDefinitionSlots = 21;
+constexpr int16_t kUnlimitedSeconds = 30000;
+
+// Sizes every table from the settings (new settings take effect), all cleared.
+inline void SizeDrillTables(DrillProgress& progress, const DrillSettings& settings) {
+    const size_t words = settings.words > 0 ? static_cast<size_t>(settings.words) : 0;
+    const size_t choices = settings.choices > 0 ? static_cast<size_t>(settings.choices) : 0;
+    progress.choiceEntries.assign(choices + 1, 0);
+    progress.definitionTexts.assign(kDefinitionSlots + 1, {});
+    progress.definitionCopies.assign(kDefinitionSlots + 1, {});
+    progress.wrongLineTexts.assign(choices + 1, {});
+    progress.headwords.assign(words + 1, {});
+    progress.textLengths.assign(words + 1, 0);
+    progress.missedWords.assign(words + 2, 0);
+}
+
+}  // namespace tarvelin

@@ -1,0 +1,68 @@
+// Results and history: the user's history file, the drill result and rating,
+// the statistics table and the cumulative score line, the learning-curve chart.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "mainflow/session_state.h"
+
+namespace tarvelin {
+
+// ---- the history file -------------------------------------------------------------
+
+// One drill as stored: one line of the user's history file.
+struct HistoryRecord {
+    std::string userName;
+    std::string date;  // "mm-dd-yy"
+    std::string time;  // "hh:mm"
+    double words = 0;
+    double choices = 0;
+    double readingSpeedWpm = 0;
+    double perfectScore = 0;
+    double score = 0;
+};
+
+void CreateHistoryFile(std::string_view fileName);
+// One line for the drill just finished; sets session.dateText and timeText.
+void AppendHistoryRecord(SessionState& session, const DrillProgress& progress);
+// Every record, oldest first, each also copied into `session`. False when the
+// file could not be opened or a record could not be read.
+bool ReadHistoryRecords(SessionState& session, std::string_view fileName,
+                        const std::function<void(const HistoryRecord&)>& eachRecord);
+void ShowHistoryFileListing();
+
+// ---- the drill result -------------------------------------------------------------
+
+void ShowDrillResult(SessionState& session, DrillProgress& progress);
+void ShowFinalScore(SessionState& session, DrillProgress& progress);
+
+enum class AnotherDrill {
+    SameSettings,  // Enter or any other key
+    StartOver,     // F1: back to the user list (session.startOverRequested set)
+};
+// F7 calls `endSession`, which does not return.
+AnotherDrill PromptAnotherDrill(SessionState& session, const std::string& continuePrompt,
+                                const std::function<void()>& endSession);
+
+// ---- statistics and the cumulative score -----------------------------------------
+
+// The colours of a percentage, on white; outside 0 to 100 unchanged.
+void ColourForRatio(int percentage);
+// Row 3 of the question screen: points so far against points possible so far.
+void ShowCumulativeScore(SessionState& session, DrillProgress& progress, int points,
+                         const std::string& continuePrompt);
+// The table of every stored drill on page 1. False when it was abandoned (the
+// file could not be read): the program goes on with another drill.
+bool ShowDrillStatistics(SessionState& session, std::string_view historyFileName, int& recordCounter);
+
+// ---- the learning curve -----------------------------------------------------------
+
+void ShowLearningCurveIntro(SessionState& session, std::string_view historyFileName);
+// With `followUp` (from the set-up), the statistics and the another-drill prompt follow.
+void ShowTrendChart(SessionState& session, std::string_view historyFileName, bool followUp,
+                    const std::function<void()>& endSession);
+
+}  // namespace tarvelin
