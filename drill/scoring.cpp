@@ -1,0 +1,34 @@
+// The perfect score of a drill and the running score of the drill in progress.
+#include <cmath>
+#include <cstdint>
+
+#include "drill/drill.h"
+
+namespace tarvelin {
+namespace {
+
+// Points scale with the reading speed, but never below one point a choice.
+double SpeedFactor(const DrillSettings& settings) {
+    const double factor = settings.readingSpeedWpm / 100.0;
+    return factor < 1 ? 1 : factor;
+}
+
+}  // namespace
+
+void ComputePerfectScore(SessionState& session) {
+    const DrillSettings& settings = session.settings;
+    const auto points = static_cast<int16_t>(settings.choices * settings.words);
+    session.perfectScore = static_cast<int32_t>(std::nearbyint(points * settings.readingSpeedWpm / 100.0));
+}
+
+void UpdateScore(const SessionState& session, DrillProgress& progress, int16_t penalty) {
+    const DrillSettings& settings = session.settings;
+    progress.credited = static_cast<int16_t>(settings.choices * progress.questionNumber);
+    progress.penalties = static_cast<int16_t>(progress.penalties + penalty);
+    // Penalties beyond the credit so far are forgiven for good.
+    if (progress.credited < progress.penalties) progress.penalties = progress.credited;
+    progress.score =
+        static_cast<int16_t>(std::nearbyint((progress.credited - progress.penalties) * SpeedFactor(settings)));
+}
+
+}  // namespace tarvelin
