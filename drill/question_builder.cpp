@@ -1,0 +1,102 @@
+// Composing a question: the test word and its distractors drawn from the word
+// bank, one meaning picked for each choice.
+#include "drill/question_builder.h"
+
+#include <cmath>
+
+#include "console/console.h"
+#include "drill/drill.h"
+#include "drill/table_guard.h"
+
+namespace tarvelin {
+namespace {
+
+// The drill draws from the first 350 records; the bank holds at least as many.
+constexpr int kRecordsDrawn = 350;
+constexpr int kRepeatedWord = 4;
+
+// An integer from 1 to n, the generator re-seeded from the clock first.
+int DrawFromOne(int n) {
+    SeedRandom(SecondsSinceMidnight());
+    return static_cast<int>(std::trunc(n * RandomUnit() + 1));
+}
+
+long RecordNumber(double record) { return static_cast<long>(std::nearbyint(record)); }
+
+// Choice `choice` of question `question`: its record, its text read from the
+// bank, its meaning picked. A failing step is skipped.
+void ComposeChoice(const SessionState& session, DrillProgress& progress, int question, int choice) {
+    const int choices = session.settings.choices;
+    const bool isTestWord = choice == progress.correctPosition;
+    bool repeated = false;
+    if (isTestWord) {
+        repeated = drill::InTable(progress.missedWords.size(), question) && progress.missedWords[question] != 0;
+        progress.repeatFlag = repeated ? kRepeatedWord : 0;
+    }
+    // A repeated missed word stays as it came.
+    const double record = repeated ? progress.missedWords[question]
+                                   : drill::DrawChoiceRecord(progress.choiceEntries, choice, choices, DrawRecord);
+    if (drill::InTable(progress.choiceEntries.size(), choice)) progress.choiceEntries[choice] = record;
+    if (isTestWord) progress.correctRecord = record;
+
+    const WordEntry entry = ReadEntry(RecordNumber(record), isTestWord);
+    if (isTestWord && drill::InTable(progress.headwords.size(), question)) {
+        progress.headwords[question] = entry.headword;
+    }
+    const std::string meaning = drill::PickMeaning(entry.definitions);
+    if (drill::InTable(progress.definitionTexts.size(), choice)) progress.definitionTexts[choice] = meaning;
+    if (drill::InTable(progress.textLengths.size(), question)) {
+        progress.textLengths[question] += static_cast<double>(meaning.size());
+    }
+}
+
+}  // namespace
+
+namespace drill {
+
+int DrawChoiceRecord(const std::vector<double>& choiceEntries, int choice, int choices, const RecordDraw& draw) {
+    const auto earlier = [&](int slot, int candidate) {
+        return InTable(choiceEntries.size(), slot) && RecordNumber(choiceEntries[slot]) == candidate;
+    };
+    for (;;) {
+        int candidate = draw();
+        bool drawAfresh = false;
+        for (int slot = 1; slot < choice && !drawAfresh; ++slot) {
+            if (!earlier(slot, candidate)) continue;
+            candidate = draw();
+            drawAfresh = choice == choices && earlier(slot, candidate);
+        }
+        if (!drawAfresh) return candidate;
+    }
+}
+
+}  // namespace drill
+
+int DrawRecord() { return DrawFromOne(kRecordsDrawn); }
+
+int DrawPosition(int choices) { return DrawFromOne(choices); }
+
+WordEntry ReadEntry(long record, bool wantHeadword) {
+    const BankIndexRecord index = ReadIndexRecord(record);
+    // Neither bank file stays open from one choice to the next.
+    CloseAllFiles();
+    const int channel = FreeChannel();
+    OpenFile(kBankTextName, FileMode::Binary, channel);
+    WordEntry entry;
+    if (wantHeadword) entry.headword = ReadBankText(channel, index.headStart, index.headLength);
+    entry.definitions = ReadBankText(channel, index.defStart, index.defLength);
+    CloseFile(channel);
+    return entry;
+}
+
+void ComposeQuestion(const SessionState& session, DrillProgress& progress) {
+    // While a question is composed every failing step is skipped.
+    OnError([](int) { return ResumeNext(); });
+    const int question = progress.questionNumber;
+    progress.correctPosition = DrawPosition(session.settings.choices);
+    for (int choice = 1; choice <= session.settings.choices; ++choice) {
+        ComposeChoice(session, progress, question, choice);
+    }
+}
+
+}  // namespace tarvelin
