@@ -118,6 +118,8 @@ void OnKeyTrap(int slot, TrapHandler handler);
 void SetKeyTrap(int slot, TrapState state);
 void OnTimer(double seconds, TrapHandler handler);
 void SetTimerTrap(TrapState state);
+// The timer's state now (a handler that must put it back as it found it asks).
+TrapState TimerTrapState();
 void SleepSeconds(double seconds);  // 0: no limit
 void ClearLockFlags(int mask);      // 16 Scroll Lock, 32 Num Lock, 64 Caps Lock
 

@@ -183,4 +183,6 @@ void SetTimerTrap(TrapState state) {
     });
 }
 
+TrapState TimerTrapState() { return Con().traps.timer.state; }
+
 }  // namespace tarvelin

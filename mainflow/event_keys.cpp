@@ -1,0 +1,96 @@
+// The Esc and S key handlers. Both run at a safe point between two steps of
+// whatever screen is up, and return to it.
+#include "mainflow/event_keys.h"
+
+#include <cctype>
+#include <string>
+
+#include "console/console.h"
+#include "console/screen_kit.h"
+#include "mainflow/program_end.h"
+
+namespace tarvelin {
+namespace {
+
+constexpr int kEscScanCode = 1;
+constexpr int kSScanCode = 31;
+
+void PrintAt(int row, int column, const std::string& text) {
+    Locate(row, column);
+    PrintText(text);
+}
+
+void AskReturnToDos() {
+    SetColour(15, 4);
+    PrintCentred(23, std::string(1, '\x10') + "      Return to DOS ?  (Y/N)      " + '\x11');
+    SetColour(31);
+    PrintAt(23, 48, "Y/N");
+    SetColour(15, 1);
+}
+
+void OnEscKey() {
+    // A failure here is fatal until a later step installs its own handler.
+    OnError(nullptr);
+    SetKeyTrap(kSoundKeySlot, TrapState::Stopped);
+    // Only a countdown that was running when Esc came resumes after N; one
+    // merely at the start of its first second has time left all the same.
+    const bool countdownWasRunning = TimerTrapState() == TrapState::On;
+    SetTimerTrap(TrapState::Off);
+    // Further Esc presses wait while this one is handled: its slot stays
+    // stopped until the handler returns.
+    for (;;) {
+        AskReturnToDos();
+        const std::string key = WaitForKey();
+        const int answer = std::toupper(static_cast<unsigned char>(key[0]));
+        if (answer == 'Y') EndSession();
+        if (answer == 'N') break;
+    }
+    SetColour(15, 4);
+    PrintCentred(23, std::string(1, '\x10') + "  Please Continue The Drill . . . " + '\x11');
+    SetColour(15, 1);
+    if (countdownWasRunning) SetTimerTrap(TrapState::On);
+}
+
+void OnSoundKey(SessionState& session, DrillProgress& progress) {
+    OnError(nullptr);
+    const bool countdownWasRunning = TimerTrapState() == TrapState::On;
+    SetTimerTrap(TrapState::Off);
+    ToggleSound(session);
+    SetKeyTrap(kSoundKeySlot, TrapState::Off);
+    SetTextWindow(4, 23);
+    // The countdown goes on only where it ran: never at the start prompt.
+    if (!progress.startPromptActive && countdownWasRunning) SetTimerTrap(TrapState::On);
+}
+
+}  // namespace
+
+void ToggleSound(SessionState& session) {
+    ResetTextWindow();
+    if (!session.soundOff) {
+        session.soundOff = true;
+        SetColour(12, 7);
+        PrintAt(2, 2, "<s>");
+        PrintAt(2, 19, " Off   ");
+        session.tickLengths = {0, 0};
+    } else {
+        session.soundOff = false;
+        SetColour(4, 7);
+        PrintAt(2, 2, "<s>");
+        SetColour(12, 7);
+        PrintAt(2, 19, " On    ");
+        session.tickLengths = kSoundOnTickLengths;
+    }
+    SetColour(15, 1);
+    PrintText(" ");
+}
+
+void InstallEventKeyHandlers(SessionState& session, DrillProgress& progress) {
+    OnKeyTrap(kEscKeySlot, [] { OnEscKey(); });
+    OnKeyTrap(kSoundKeySlot, [&session, &progress] { OnSoundKey(session, progress); });
+}
+
+void DefineEscKey() { DefineTrapKey(kEscKeySlot, 0, kEscScanCode); }
+
+void DefineSoundKey() { DefineTrapKey(kSoundKeySlot, 0, kSScanCode); }
+
+}  // namespace tarvelin

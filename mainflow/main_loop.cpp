@@ -1,0 +1,205 @@
+// The spine of the drill program: start-up, the user loop, a drill's question
+// cycle and what follows it, until the user leaves.
+#include "mainflow/main_loop.h"
+
+#include <algorithm>
+
+#include "console/console.h"
+#include "console/screen_kit.h"
+#include "drill/drill.h"
+#include "mainflow/drill_screens.h"
+#include "mainflow/event_keys.h"
+#include "mainflow/program_end.h"
+#include "mainflow/program_texts.h"
+#include "mainflow/startup.h"
+#include "results/results.h"
+#include "users/users.h"
+
+namespace tarvelin {
+namespace {
+
+constexpr int kCapsAndScrollLock = 64 | 16;
+
+// Thrown by the error handler in force from the announcement until the first
+// question is composed: the drill starts again with the same settings.
+struct DrillStartFailed {};
+
+enum class DrillEnd {
+    AnotherDrill,  // the same settings again, or a new set-up (setUpAgain)
+    StartOver,     // back to the user list
+};
+
+const std::function<void()> kEndSession = [] { EndSession(); };
+
+// The reading speed runs with both keys off and the countdown held.
+void MeasureReadingSpeedQuietly(SessionState& session) {
+    SetKeyTrap(kEscKeySlot, TrapState::Off);
+    SetKeyTrap(kSoundKeySlot, TrapState::Off);
+    SetTimerTrap(TrapState::Stopped);
+    MeasureReadingSpeed(session);
+    SetKeyTrap(kEscKeySlot, TrapState::On);
+    SetKeyTrap(kSoundKeySlot, TrapState::On);
+}
+
+void ClearForNextDrill(DrillProgress& progress) {
+    std::fill(progress.textLengths.begin(), progress.textLengths.end(), 0);
+    std::fill(progress.missedWords.begin(), progress.missedWords.end(), 0);
+}
+
+// F1 during a question: the program file starts anew in place of this run.
+void RestartProgram(SessionState& session) {
+    OnError([](int) { return ResumeNext(); });
+    RunProgram("..\\TARVELIN.EXE");
+    session.programRestartFailed = true;
+    CloseAllFiles();
+    session.setUpAgain = true;
+}
+
+// One drill: its questions, then its results. Returns how the next one starts.
+DrillEnd RunQuestionsAndResults(SessionState& session, DrillProgress& progress) {
+    progress.questionNumber = 0;
+    progress.score = 0;
+    progress.credited = 0;
+    progress.penalties = 0;
+    progress.secondsAllowed = 0;
+    session.resetScoring = false;
+    progress.backFillPosition = session.settings.words + 1;
+
+    OnError([](int) -> ErrorResume { throw DrillStartFailed{}; });
+    while (progress.questionNumber < session.settings.words) {
+        ++progress.questionNumber;
+        const bool firstQuestion = progress.questionNumber == 1;
+        SetColour(kKeep, 1);
+        SetScreenMode(ScreenMode::Text, kWorkingPage, kWorkingPage);
+        SetCursor(CursorVisibility::Visible);
+        ClearTextWindow();
+        PlayThreeNoteSignal(session);
+        SetColour(15, 1);
+        ClearTextWindow();
+
+        ComposeQuestion(session, progress);  // from here on a failing step is skipped
+        SetKeyTrap(kSoundKeySlot, TrapState::Stopped);
+        SetTimerTrap(TrapState::Stopped);
+        const char startKey = firstQuestion ? RunStartPrompt(session, progress) : 0;
+
+        SetKeyTrap(kEscKeySlot, TrapState::On);
+        if (firstQuestion) DrawDrillHeader(session, progress);
+        if (firstQuestion && startKey == 'c') {
+            SetColour(7, 1);
+            SetCursor(CursorVisibility::Visible);
+            RunCommand("FLA L.COM");
+            PlayDrillBeginsSignal(session);
+            DrawDrillFrame();
+            session.remarksSuppressed = true;
+        } else {
+            ClearTextWindow();
+            PlayThreeNoteSignal(session);
+        }
+        ClearLockFlags(kCapsAndScrollLock);
+        UpdateScore(session, progress, 0);
+        if (progress.repeatFlag == 4 && !session.sequelNoticeShown) ShowSequelNotice(session, progress);
+
+        switch (AskQuestion(session, progress, kEndSession)) {
+            case QuestionOutcome::Next:
+                break;
+            case QuestionOutcome::NewDrill:
+                session.setUpAgain = true;
+                return DrillEnd::AnotherDrill;
+            case QuestionOutcome::Restart:
+                RestartProgram(session);
+                return DrillEnd::AnotherDrill;
+        }
+    }
+
+    OnError(nullptr);
+    ShowDrillResult(session, progress);
+    ShowFinalScore(session, progress);
+    ShowLearningCurveIntro(session, session.historyFileName);
+    SetKeyTrap(kEscKeySlot, TrapState::Off);
+    ShowTrendChart(session, session.historyFileName, false, kEndSession);
+    int recordCounter = 1;
+    if (ShowDrillStatistics(session, session.historyFileName, recordCounter) &&
+        PromptAnotherDrill(session, ContinuePrompt, kEndSession) == AnotherDrill::StartOver) {
+        return DrillEnd::StartOver;
+    }
+    SetKeyTrap(kEscKeySlot, TrapState::On);
+    SetKeyTrap(kSoundKeySlot, TrapState::On);
+    SetTimerTrap(TrapState::Off);
+    ClearForNextDrill(progress);
+    return DrillEnd::AnotherDrill;
+}
+
+// Settings fixed: the reading speed, the perfect score, the announcement, and
+// the tables sized for them.
+void FixNewSettings(SessionState& session, DrillProgress& progress) {
+    MeasureReadingSpeedQuietly(session);
+    ComputePerfectScore(session);
+    SetColour(4);
+    ShowAnnouncement(session);
+    session.remarksSuppressed = false;
+    SizeDrillTables(progress, session.settings);
+}
+
+// The drills of one user, until a start-over is asked for.
+void RunDrills(SessionState& session, DrillProgress& progress) {
+    for (;;) {
+        if (session.setUpAgain) {
+            session.setUpAgain = false;
+            SetUpDrill(session, kEndSession);
+            if (session.startOverRequested) return;
+            DrawBlockFrame();
+            SetCursor(CursorVisibility::Visible);
+            FixNewSettings(session, progress);
+        }
+        try {
+            if (RunQuestionsAndResults(session, progress) == DrillEnd::StartOver) return;
+        } catch (const DrillStartFailed&) {
+            // the same settings again
+        }
+    }
+}
+
+// One pass of the user loop: a user chosen, a drill set up, and its drills.
+void RunUser(SessionState& session, DrillProgress& progress) {
+    OnError([](int) { return ResumeNext(); });  // the sound may fail here
+    PlayThreeNoteSignal(session);
+    OnError(nullptr);
+    session.tickLengths = kSoundOnTickLengths;
+
+    ClearScreen();
+    DefineEscKey();
+    SetKeyTrap(kEscKeySlot, TrapState::On);
+    SetCursor(CursorVisibility::Visible);
+    ClearLockFlags(kCapsAndScrollLock);
+    PlayThreeNoteSignal(session);
+    FlushKeys();
+    SetKeyTrap(kSoundKeySlot, TrapState::Off);
+
+    std::string chosenUserName;
+    ShowUserDirectory(session, chosenUserName);
+    session.userName = chosenUserName;
+    SetUpDrill(session, kEndSession);
+    SetKeyTrap(kSoundKeySlot, TrapState::On);
+    if (session.startOverRequested) return;
+
+    SetColour(15, 1);
+    DrawBlockFrame();
+    FixNewSettings(session, progress);
+    RunDrills(session, progress);
+}
+
+}  // namespace
+
+void RunDrillProgram() {
+    SessionState session;
+    DrillProgress progress;
+    InstallEventKeyHandlers(session, progress);
+    StartUp();
+    for (;;) {
+        session = SessionState{};
+        progress = DrillProgress{};
+        RunUser(session, progress);
+    }
+}
+
+}  // namespace tarvelin

@@ -1,0 +1,51 @@
+// The program end: the word bank goes, the program files take their hidden
+// names (the launcher gives them back at the next start), the screen is cleared.
+#include "mainflow/program_end.h"
+
+#include <string_view>
+
+#include "console/console.h"
+#include "console/screen_kit.h"
+
+namespace tarvelin {
+namespace {
+
+struct HiddenName {
+    std::string_view working;
+    std::string_view hidden;
+};
+
+// Exactly the renames the launcher reverses; the first also moves the screen
+// utility out of scores.
+constexpr HiddenName kHiddenNames[] = {
+    {"scores\\FLA.EXE", "QV-Flash.{E}"},
+    {"LEXBLD_9.EXE", "QV-RWrds.{E}"},
+    {"LEXBLD10.EXE", "QV-BldBl.{E}"},
+    {"Tarvelin.EXE", "QV-Exec.{E}"},
+};
+
+}  // namespace
+
+void HideProgramFiles() {
+    // A name that is missing, or a new name that exists: that rename is skipped.
+    OnError([](int) { return ResumeNext(); });
+    for (const HiddenName& name : kHiddenNames) RenameFile(name.working, name.hidden);
+}
+
+void EndSession() {
+    SetTimerTrap(TrapState::Off);
+    // No bank to delete (a second start's end, say) must not stop the end
+    // halfway with the program files under their working names.
+    OnError([](int) { return ResumeNext(); });
+    DeleteFiles("wrd???4.bin");
+    ChangeFolder("..");
+    HideProgramFiles();
+    FlushKeys();
+    SetScreenMode(ScreenMode::Text, kWorkingPage, kWorkingPage);
+    ResetTextWindow();
+    SetColour(7, 0);
+    ClearScreen();
+    EndProgram();
+}
+
+}  // namespace tarvelin

@@ -1,0 +1,120 @@
+// The start prompt before the first question of every drill: the speed-reader
+// banner runs across the screen, then a white box asks for Enter or c.
+#include <array>
+#include <cctype>
+#include <string>
+
+#include "console/console.h"
+#include "console/screen_kit.h"
+#include "drill/drill.h"
+#include "mainflow/drill_screens.h"
+#include "mainflow/event_keys.h"
+
+namespace tarvelin {
+namespace {
+
+const std::string kBanner = std::string(1, '\x10') + " Be A Speed Reader! " + '\x11';
+
+void PrintAt(int row, int column, const std::string& text) {
+    Locate(row, column);
+    PrintText(text);
+}
+
+void Pause(double ticks) { Tone(kSilentFrequency, ticks); }
+
+void DrawKeyHint() {
+    SetColour(7, 1);
+    PrintAt(25, 1, std::string(80, ' '));
+    PrintCentred(25, "<Up> & <Down> Arrows To Hi-light, And <Right> & <Left> Arrows To Accept");
+    SetColour(0, 7);
+    PrintAt(25, 28, " Hi-light,");
+    SetColour(7, 1);
+}
+
+// Down and to the right from (5, 4) to (22, 55), then left along row 22 to column 29.
+void AnimateBanner() {
+    int lastRow = 0;
+    int lastColumn = 0;
+    for (int row = 5; row <= 22; ++row) {
+        const int column = 4 + 3 * (row - 5);
+        if (lastRow != 0) {
+            SetColour(kKeep, 1);
+            PrintAt(lastRow, lastColumn, std::string(26, ' '));
+        }
+        SetColour(14, 4);
+        PrintAt(row, column, kBanner);
+        Pause(1.5);
+        lastRow = row;
+        lastColumn = column;
+    }
+    for (int column = 48; column >= 29; --column) {
+        SetColour(14, 4);
+        PrintAt(22, column, kBanner);
+        SetColour(kKeep, 1);
+        PrintText(std::string(7, ' '));
+        Pause(0.5);
+    }
+}
+
+void DrawWhiteBox() {
+    for (int row = 8; row <= 14; ++row) {
+        SetColour(kKeep, 7);
+        PrintCentred(row, std::string(40, ' '));
+        SetColour(8);
+        PrintAt(row + 1, 61, "\xDB");
+    }
+    SetColour(8, 7);
+    PrintAt(15, 22, std::string(40, '\xDF'));
+}
+
+void PrintPromptTexts(const SessionState& session) {
+    PrintCentred(9, "Attention: " + session.userName);
+    PrintCentred(11, "When You Are Set To Begin The Drill ");
+    PrintCentred(13, " Press <Enter> or <c>* ");
+    PrintCentred(23, "*Note: Pressing <c> Begins Drill And Also <C>lears Screen Of Remarks");
+}
+
+}  // namespace
+
+char RunStartPrompt(SessionState& session, DrillProgress& progress) {
+    progress.startPromptActive = true;
+    FlushKeys();
+    DrawDrillHeader(session, progress);
+    DrawKeyHint();
+
+    DefineSoundKey();
+    SetKeyTrap(kSoundKeySlot, TrapState::On);
+    SetKeyTrap(kEscKeySlot, TrapState::On);
+
+    AnimateBanner();
+    DrawWhiteBox();
+    SetColour(1, 7);
+    PrintPromptTexts(session);
+    SetColour(26);
+    PrintAt(13, 37, "Enter");
+    SetColour(15);
+    SetCursor(CursorVisibility::Visible);
+
+    for (;;) {
+        SetKeyTrap(kSoundKeySlot, TrapState::Off);
+        const std::string key = WaitForKey();
+        const char typed = static_cast<char>(std::tolower(static_cast<unsigned char>(key[0])));
+        if (key.size() == 1 && typed == 's') {
+            ResetTextWindow();
+            SetTimerTrap(TrapState::Off);
+            PrintAt(2, 2, "<s>");
+            DrawDrillHeader(session, progress);
+            ToggleSound(session);
+            SetColour(12, 1);
+            PrintPromptTexts(session);
+            SetColour(14, 4);
+            PrintCentred(22, kBanner);
+            SetColour(kKeep, 1);
+        } else if (key.size() == 1 && (typed == '\r' || typed == ' ' || typed == 'c')) {
+            progress.startPromptActive = false;
+            return typed;
+        }
+    }
+}
+
+}  // namespace tarvelin

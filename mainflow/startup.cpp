@@ -1,0 +1,56 @@
+// Start-up: into scores (looked for here and in every folder above), the text
+// screen, and the introduction.
+#include "mainflow/startup.h"
+
+#include "console/console.h"
+#include "mainflow/program_texts.h"
+#include "users/users.h"
+
+namespace tarvelin {
+namespace {
+
+void ExplainMissingScoresFolder() {
+    SetScreenMode(ScreenMode::Text, 0, 0);
+    SetColour(7, 0);
+    ClearScreen();
+    Locate(10, 10);
+    PrintLine("Tarvelin found no folder \"scores\" here or in any folder above.");
+    Locate(11, 10);
+    PrintLine("Start Tarvelin with qvq.exe in its program folder.");
+}
+
+// From scores itself, or from any folder below the program folder, the search
+// ends in scores.
+void ChangeIntoScoresFolder() {
+    int failure = 0;
+    OnError([&failure](int number) {
+        failure = number;
+        return ResumeNext();
+    });
+    for (;;) {
+        failure = 0;
+        ChangeFolder("scores");
+        if (failure == 0) break;
+        ChangeFolder("..");
+        if (failure != 0) {
+            // Nothing above the root to search: say so, and end naming the error.
+            OnError(nullptr);
+            ExplainMissingScoresFolder();
+            RaiseError(failure);
+        }
+    }
+    OnError(nullptr);
+}
+
+}  // namespace
+
+void StartUp() {
+    SetTextWidth(80);
+    ChangeIntoScoresFolder();
+    SetScreenMode(ScreenMode::Text, 0, 0);
+    SetCursor(CursorVisibility::Visible, 7, 0);
+    DrawTitleBackdrop();
+    ShowIntroduction(kTitleLine, kNoticeLine);
+}
+
+}  // namespace tarvelin

@@ -1,0 +1,5 @@
+// tarvelin.exe: the drill program.
+#include "console/console.h"
+#include "mainflow/main_loop.h"
+
+int main(int argc, char** argv) { return tarvelin::RunConsoleProgram(argc, argv, [] { tarvelin::RunDrillProgram(); }); }

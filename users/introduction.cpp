@@ -1,0 +1,221 @@
+// The start-up introduction: the lattice backdrop drawn unseen on page 1, then
+// shown, the framed banner growing from its middle, the title sliding in, and the
+// prompt for Enter.
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/screen_kit.h"
+#include "users/users.h"
+
+namespace tarvelin {
+namespace {
+
+constexpr char kLattice = '\xCE';  // ╬
+constexpr char kFullBlock = '\xDB';
+constexpr char kDoubleHorizontal = '\xCD';
+constexpr char kDoubleVertical = '\xBA';
+constexpr char kRightArrow = '\x10';
+constexpr char kLeftArrow = '\x11';
+constexpr char kBlankGlyph = '\xFF';
+
+constexpr int kBackdropPage = 1;
+constexpr int kShownPage = 0;
+
+// The header naming the edition's word list, 29 characters between its arrows.
+const std::string kWordListHeader = " Edition 4: Verbal Word Bank ";
+const std::string kBannerText = "   G  E  T    T  H  E    A  D  V  A  N  T  A  G  E    ";
+const std::string kEnterPrompt = "Please Press <Enter> To Continue . . . . ";
+
+void Pause(double ticks) { Tone(kSilentFrequency, ticks); }
+
+void PrintAt(int row, int column, const std::string& text) {
+    Locate(row, column);
+    PrintText(text);
+}
+
+std::string Repeat(char character, int count) { return std::string(static_cast<size_t>(count), character); }
+
+// The colours a cell was written in, so that it can be written again.
+void SetColourOfAttribute(int attribute) {
+    int foreground = attribute & 15;
+    if (attribute & 0x80) foreground += 16;
+    SetColour(foreground, (attribute >> 4) & 7);
+}
+
+struct SavedCell {
+    int character;
+    int attribute;
+};
+
+std::vector<SavedCell> SaveCells(int row, int column, int count) {
+    std::vector<SavedCell> cells;
+    for (int c = column; c < column + count && c <= 80; ++c) cells.push_back({CellCharacter(row, c), CellAttribute(row, c)});
+    return cells;
+}
+
+void RestoreCells(int row, int column, const std::vector<SavedCell>& cells) {
+    for (size_t i = 0; i < cells.size(); ++i) {
+        SetColourOfAttribute(cells[i].attribute);
+        PrintAt(row, column + static_cast<int>(i), std::string(1, static_cast<char>(cells[i].character)));
+    }
+}
+
+struct BannerLines {
+    std::string top;
+    std::string middle;
+    std::string bottom;
+};
+
+BannerLines MakeBannerLines() {
+    return {
+        std::string("  ") + '\xC9' + Repeat(kDoubleHorizontal, 58) + '\xBB' + "   ",
+        std::string("  ") + kDoubleVertical + " " + kRightArrow + kBannerText + kLeftArrow + " " + kDoubleVertical +
+            "    ",
+        std::string("  ") + '\xC8' + Repeat(kDoubleHorizontal, 58) + '\xBC' + "   ",
+    };
+}
+
+// The framed banner grows from its middle outwards in 32 steps.
+void RevealBanner(const BannerLines& lines) {
+    SetColour(12, 1);
+    for (int k = 0; k <= 31; ++k) {
+        Pause(0.3);
+        const auto start = static_cast<size_t>(32 - k);
+        const auto length = static_cast<size_t>(2 * k);
+        PrintCentred(4, lines.top.substr(start, length));
+        PrintCentred(5, lines.middle.substr(start, length));
+        PrintCentred(6, lines.bottom.substr(start, length));
+    }
+    SetColour(2);
+    PrintAt(4, 10, std::string(1, kFullBlock));
+    SetColour(8, 0);
+    PrintAt(7, 12, Repeat(kLattice, 60));
+    for (int row = 5; row <= 7; ++row) PrintAt(row, 72, Repeat(kLattice, 2));
+}
+
+// The title slides from the top left corner down to row 8, one column a step
+// and one row every fifth column; what it passes over is drawn again behind it.
+void SlideTitle(const std::string& titleLine) {
+    const int width = static_cast<int>(titleLine.size());
+    int row = 1;
+    int column = 1;
+    std::vector<SavedCell> under;
+    for (int step = 0; step < 34; ++step) {
+        if (!under.empty()) RestoreCells(row, column, under);
+        row = 1 + (step + 4) / 5;
+        column = 1 + step;
+        under = SaveCells(row, column, width);
+        SetColour(14, 4);
+        PrintAt(row, column, titleLine);
+        Pause(0.3);
+    }
+    Pause(5);
+    SleepSeconds(1);
+    Pause(9);
+    SleepSeconds(1);
+    RestoreCells(row, column, under);
+}
+
+// The title drops to its place on row 22, leaving shadow and lattice behind it.
+void SettleTitle(const std::string& titleLine) {
+    SetColour(14, 1);
+    PrintAt(5, 14, kBannerText);
+    SleepSeconds(1);
+    SetColour(8, 4);
+    PrintCentred(21, titleLine);
+    SetColour(8, 0);
+    PrintCentred(21, Repeat(kLattice, 34));
+    Pause(2);
+    SetColour(8, 4);
+    PrintCentred(22, titleLine);
+    SetColour(9, 7);
+    PrintCentred(22, Repeat(kLattice, 34));
+    Pause(4);
+    SetColour(9, 4);
+    PrintAt(22, 26, titleLine);
+}
+
+}  // namespace
+
+void DrawTitleBackdrop() {
+    SetScreenMode(ScreenMode::Text, kBackdropPage, kShownPage);
+    SetColour(9, 7);
+    ClearScreen();
+    const std::string latticeRow = Repeat(kLattice, 80);
+    for (int row = 1; row <= 25; ++row) PrintAt(row, 1, latticeRow);
+
+    SetColour(1, 7);
+    for (int row = 9; row <= 20; ++row) PrintAt(row, 21, Repeat(kFullBlock, 37));
+    for (int row : {9, 20}) {
+        PrintAt(row, 22, std::string(1, kFullBlock));
+        PrintAt(row, 59, std::string(1, kFullBlock));
+    }
+
+    SetColour(12, 1);
+    PrintAt(9, 22, "\xC9");
+    PrintAt(9, 58, "\xBB");
+    PrintAt(9, 23, Repeat(kDoubleHorizontal, 35));
+    PrintAt(20, 22, "\xC8");
+    PrintAt(20, 58, "\xBC");
+    PrintAt(20, 23, Repeat(kDoubleHorizontal, 35));
+
+    for (int row = 10; row <= 19; ++row) {
+        SetColour(1);
+        PrintAt(row, 22, std::string(1, kFullBlock));
+        PrintAt(row, 59, std::string(1, kFullBlock));
+        SetColour(12, 1);
+        PrintAt(row, 22, std::string(1, kDoubleVertical));
+        PrintAt(row, 58, std::string(1, kDoubleVertical));
+        SetColour(8, 0);
+        PrintAt(row, 60, Repeat(kLattice, 2));
+    }
+
+    SetColour(8, 0);
+    PrintAt(21, 23, Repeat(kLattice, 39));
+    PrintAt(20, 60, Repeat(kLattice, 2));
+
+    SetColour(1);
+    PrintAt(1, 1, Repeat(kFullBlock, 80));
+    for (int row = 1; row <= 25; ++row) {
+        PrintAt(row, 1, Repeat(kFullBlock, 2));
+        PrintAt(row, 79, Repeat(kFullBlock, 2));
+    }
+    PrintAt(25, 1, Repeat(kFullBlock, 80));
+    Pause(4);
+}
+
+void ShowIntroduction(const std::string& titleLine, const std::string& noticeLine) {
+    Pause(7);
+    SetScreenMode(ScreenMode::Text, kShownPage, kShownPage);
+    CopyPage(kBackdropPage, kShownPage);
+
+    RevealBanner(MakeBannerLines());
+    SlideTitle(titleLine);
+    SettleTitle(titleLine);
+
+    Pause(4);
+    SetColour(9, 1);
+    PrintAt(24, 1, Repeat(kBlankGlyph, 80));
+    PrintCentred(24, kEnterPrompt);
+    PrintCentred(25, noticeLine);
+
+    Tone(440, 0.03);
+    Pause(0.3);
+
+    SetColour(9, 1);
+    PrintCentred(10, kRightArrow + kWordListHeader + kLeftArrow);
+    SetColour(4);
+    PrintAt(10, 25, std::string(1, kRightArrow));
+    PrintAt(10, 55, std::string(1, kLeftArrow));
+    Pause(12);
+
+    SetColour(26, 1);
+    PrintAt(24, 35, "Enter");
+    SetColour(14, 1);
+    FlushKeys();
+    while (WaitForKey() != "\r") {
+    }
+}
+
+}  // namespace tarvelin
