@@ -131,14 +131,15 @@ Field ReadFieldFrom(OpenChannel& channel, FieldKind kind) {
 
 // ---- writing and positioned access ----
 
-void WriteAll(OpenChannel& channel, std::string_view bytes) {
+// Writes every byte at the file offset; returns 0, or the errno of the write that failed.
+int WriteWhole(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        ssize_t wrote = write(channel.fd, bytes.data(), bytes.size());
+        ssize_t wrote = write(fd, bytes.data(), bytes.size());
         if (wrote < 0 && errno == EINTR) continue;
-        if (wrote < 0) FailFor(errno, channel.path);
+        if (wrote < 0) return errno;
         bytes.remove_prefix(static_cast<size_t>(wrote));
     }
-    channel.written = true;
+    return 0;
 }
 
 // Reads up to `count` bytes at the 0-based offset; returns how many there were.
@@ -182,6 +183,31 @@ off_t FileSize(const OpenChannel& channel) {
     return status.st_size;
 }
 
+// Whether a step ".." of the resolved folder path starts at the root: Linux
+// stays there, a PC refuses it.
+bool ClimbsAboveRoot(const std::string& folder) {
+    struct stat root {};
+    if (stat("/", &root) != 0) return false;
+    std::string reached = !folder.empty() && folder.front() == '/' ? "/" : ".";
+    size_t start = 0;
+    while (start < folder.size()) {
+        size_t end = std::min(folder.find('/', start), folder.size());
+        std::string_view component = std::string_view(folder).substr(start, end - start);
+        if (component == "..") {
+            struct stat here {};
+            if (stat(reached.c_str(), &here) == 0 && here.st_dev == root.st_dev && here.st_ino == root.st_ino) {
+                return true;
+            }
+        }
+        if (!component.empty()) {
+            if (reached.back() != '/') reached += '/';
+            reached += component;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
 int OpenFlags(FileMode mode) {
     switch (mode) {
         case FileMode::Input: return O_RDONLY;
@@ -205,6 +231,16 @@ void OpenFile(std::string_view name, FileMode mode, int channel, int recordLengt
         CheckFileName(name);
         std::string path = ResolvePath(name);
         int fd = open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
+        bool readOnly = false;
+        if (fd < 0 && (mode == FileMode::Binary || mode == FileMode::Random) &&
+            ErrorForErrno(errno, path) == kPermissionDenied) {
+            // As on a PC: a file that may not be written is opened for reading,
+            // so that a bank on a read-only folder can still be read.
+            int refused = errno;
+            fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) errno = refused;
+            readOnly = fd >= 0;
+        }
         if (fd < 0) FailFor(errno, path);
         struct stat status {};
         if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
@@ -217,6 +253,7 @@ void OpenFile(std::string_view name, FileMode mode, int channel, int recordLengt
         slot.fd = fd;
         slot.path = path;
         slot.recordLength = recordLength;
+        slot.readOnly = readOnly;
     });
 }
 
@@ -285,10 +322,18 @@ void WriteFields(int channel, std::initializer_list<Value> values) {
             }
         }
         line += "\r\n";
-        // One write for the whole line, and an appended line reaches the disk at
-        // once: a power cut loses at most the line being written.
-        WriteAll(slot, line);
-        if (slot.mode == FileMode::Append && fdatasync(slot.fd) != 0) FailFor(errno, slot.path);
+        // All or nothing: a line cut short by a full disk is cut away again, so
+        // that the next line written does not run into its remains.
+        off_t before = FileSize(slot);
+        int failed = WriteWhole(slot.fd, line);
+        // An appended line reaches the disk at once: a power cut loses at most
+        // the line being written.
+        if (failed == 0 && slot.mode == FileMode::Append && fdatasync(slot.fd) != 0) failed = errno;
+        if (failed != 0) {
+            if (ftruncate(slot.fd, before) == 0) lseek(slot.fd, before, SEEK_SET);
+            FailFor(failed, slot.path);
+        }
+        slot.written = true;
     });
 }
 
@@ -332,6 +377,7 @@ void PutRecord(int channel, std::optional<long> position, std::string_view data)
     RunOperation([&] {
         OpenChannel& slot = OpenedChannel(channel);
         RequireMode(slot, {FileMode::Random, FileMode::Binary});
+        if (slot.readOnly) Fail(kPermissionDenied);
         if (slot.mode == FileMode::Random) {
             long record = position ? *position : (slot.position - 1) / slot.recordLength + 1;
             off_t offset = RecordOffset(slot, record);
@@ -374,6 +420,7 @@ void ChangeFolder(std::string_view path) {
     RunOperation([&] {
         if (path.empty()) Fail(kPathNotFound);
         std::string folder = ResolvePath(path);
+        if (ClimbsAboveRoot(folder)) Fail(kPathNotFound);
         if (chdir(folder.c_str()) != 0) {
             Fail(errno == ENOENT || errno == ENOTDIR ? kPathNotFound : ErrorForErrno(errno, folder));
         }

@@ -2,7 +2,7 @@
 # Installs or updates a Tarvelin program folder the way an installation leaves it:
 # the launcher as qvq.exe, the builders, the drill program and the screen utility
 # under their hidden names, qv-doc.exe with its document, and scores/ with the
-# prepared screens.
+# prepared screens. The programs are installed without their debug information.
 #
 #   install-program-folder.sh [--start] BUILD_PROGRAMS_DIR [DEST]
 #
@@ -52,12 +52,21 @@ find_nocase() {
     done
 }
 
-# Puts file $1 at path $2 with mode $3. Through a rename, so that a program
-# running from the old file goes on undisturbed.
+have_strip=no
+command -v strip >/dev/null 2>&1 && have_strip=yes
+
+# Puts file $1 at path $2 with mode $3; a program (mode 755) loses its debug
+# information, nine tenths of its size, where strip exists (a file strip does
+# not know goes in as it is). Through a rename, so that a program running from
+# the old file goes on undisturbed.
 put() {
     local source=$1 target=$2 mode=$3
     temporary=$(mktemp "${target%/*}/.tarvelin-install.XXXXXX") || exit 2
-    cp -- "$source" "$temporary" && chmod "$mode" "$temporary" && mv -f -- "$temporary" "$target" || exit 2
+    cp -- "$source" "$temporary" || exit 2
+    if [[ $mode == 755 && $have_strip == yes ]]; then
+        strip --strip-debug -- "$temporary" 2>/dev/null
+    fi
+    chmod "$mode" "$temporary" && mv -f -- "$temporary" "$target" || exit 2
     temporary=
 }
 

@@ -28,7 +28,8 @@ std::vector<std::string> DirectoryListing(std::string_view pattern);
 // folder of the running executable.
 std::string ProgramFolder();
 // The file an outside command names ("fla", "FLA.EXE", "qv-doc.exe"), in the
-// current folder, then the program folder; empty when there is none.
+// current folder, then the program folder; empty when there is none, and for
+// a name with a folder in it ("/bin/sh", "..\qvq").
 std::string FindOutsideProgram(std::string_view name);
 // Starts the program with the words as its arguments (no shell, no globbing),
 // its standard output on `outputFd` (-1: inherited), and waits for it to end.

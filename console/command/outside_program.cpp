@@ -41,15 +41,13 @@ std::string ProgramFolder() {
 }
 
 std::string FindOutsideProgram(std::string_view name) {
-    if (name.empty()) return {};
+    // Only the programs of these two folders run: a name with a folder in it
+    // could start anything on the machine.
+    if (!IsPlainFileName(name)) return {};
     std::vector<std::string> candidates = {std::string(name)};
     if (!EndsWithExe(name)) candidates.insert(candidates.begin(), std::string(name) + ".exe");
     std::vector<std::string> folders = {""};
-    // A name with a folder in it is looked for there only.
-    std::string programFolder = ProgramFolder();
-    if (name.find_first_of("\\/") == std::string_view::npos && !programFolder.empty()) {
-        folders.push_back(programFolder);
-    }
+    if (std::string programFolder = ProgramFolder(); !programFolder.empty()) folders.push_back(programFolder);
     for (const std::string& folder : folders) {
         for (const std::string& candidate : candidates) {
             std::string path = ResolvePath(folder.empty() ? candidate : folder + "/" + candidate);

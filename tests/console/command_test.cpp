@@ -192,6 +192,36 @@ TEST_F(Command, OutsideProgramsAreFoundByNameHereThenInTheProgramFolder) {
     unsetenv("TARVELIN_PROGRAM_FOLDER");
 }
 
+TEST_F(Command, AProgramNamedByAPathIsNoCommand) {
+    PutExecutable("FLA.EXE");
+    PutExecutable("sub/tool.exe");
+    PutExecutable("prog/qv-doc.exe");
+    setenv("TARVELIN_PROGRAM_FOLDER", (folder / "prog").c_str(), 1);
+    const char* lines[] = {
+        "/bin/sh",
+        "/bin/sh -c true",
+        "/usr/bin/touch x",
+        "..\\..\\usr\\bin\\touch x",
+        "../../bin/true",
+        "sub\\tool",
+        "sub/tool.exe",
+        ".\\FLA",
+        "prog\\qv-doc.exe",
+        "..",
+    };
+    for (const char* line : lines) {
+        ClearScreen();
+        EXPECT_EQ(FindOutsideProgram(ParseCommandLine(line).words[0]), "") << line;
+        EXPECT_EQ(ErrorOf([&] { RunCommand(line); }), 0) << line;
+        EXPECT_EQ(RowText(1).substr(0, 24), "Bad command or file name") << line;
+    }
+    EXPECT_FALSE(Exists("x"));
+    EXPECT_EQ(FindOutsideProgram("tool"), "") << "a folder below is not searched either";
+    EXPECT_NE(FindOutsideProgram("fla"), "") << "the plain names still run";
+    EXPECT_NE(FindOutsideProgram("qv-doc"), "");
+    unsetenv("TARVELIN_PROGRAM_FOLDER");
+}
+
 TEST_F(Command, OutsideProgramsGetTheirWordsWithoutAnyShell) {
     CommandLine command = ParseCommandLine("echo *.pts $HOME ; `x` > out.txt");
     int output = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

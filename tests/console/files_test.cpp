@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/fsuid.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
 
 #include <climits>
 #include <fstream>
@@ -30,6 +34,49 @@ struct AddressSpaceLimit {
     }
     ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &saved); }
     rlimit saved{};
+};
+
+// Files of this process may grow to `bytes` at most for one block, as on a full
+// disk: the signal a write past the limit sends is ignored, so the write fails.
+struct FileSizeLimit {
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit capped = saved;
+        capped.rlim_cur = std::min(saved.rlim_cur, bytes);
+        setrlimit(RLIMIT_FSIZE, &capped);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    rlimit saved{};
+    void (*previousHandler)(int) = SIG_DFL;
+};
+
+// A folder "bank" holding WrdBnk4.bin ("0123456789"), both without write
+// permission, for one block. Root passes over permission bits, so this thread
+// then checks files as an ordinary user ("nobody"), which it may always do.
+struct ReadOnlyBankFolder {
+    ReadOnlyBankFolder() {
+        ScratchFolderConsole::Put("bank/WrdBnk4.bin", "0123456789");
+        chmod(".", 0755);
+        chmod("bank/WrdBnk4.bin", 0444);
+        chmod("bank", 0555);
+        if (geteuid() == 0) setfsuid(kNobody);
+    }
+    ~ReadOnlyBankFolder() {
+        if (geteuid() == 0) setfsuid(0);
+        chmod("bank", 0755);
+        chmod("bank/WrdBnk4.bin", 0644);
+    }
+    // Whether writing is in fact refused here (it is not where the user switch is not allowed).
+    static bool WritingRefused() {
+        int fd = open("bank/WrdBnk4.bin", O_RDWR | O_CLOEXEC);
+        if (fd >= 0) close(fd);
+        return fd < 0 && errno == EACCES;
+    }
+    static constexpr uid_t kNobody = 65534;
 };
 
 TEST_F(Files, OpenModesCreateTruncateAndKeepAsAPcDoes) {
@@ -168,6 +215,57 @@ TEST_F(Files, RandomModeRecordsAreNumberedFromOne) {
     EXPECT_EQ(Bytes("index.bin"), std::string("AAAACC\0\0", 8));
 }
 
+TEST_F(Files, BinaryAndRandomOpenForReadingWhereWritingIsRefused) {
+    ReadOnlyBankFolder readOnly;
+    if (!ReadOnlyBankFolder::WritingRefused()) GTEST_SKIP() << "permission bits do not stop this process";
+    for (FileMode mode : {FileMode::Binary, FileMode::Random}) {
+        SCOPED_TRACE(mode == FileMode::Binary ? "Binary" : "Random");
+        ASSERT_EQ(ErrorOf([&] { OpenFile("bank\\WRDBNK4.BIN", mode, 1, 5); }), 0);
+        std::string record(5, ' ');
+        GetRecord(1, 2, record);
+        EXPECT_EQ(record, mode == FileMode::Binary ? "12345" : "56789");
+        EXPECT_EQ(ErrorOf([] { PutRecord(1, 1, "x"); }), 70) << "writing stays refused";
+        EXPECT_EQ(ErrorOf([] { PutRecord(1, std::nullopt, "x"); }), 70);
+        CloseFile(1);
+        EXPECT_EQ(Bytes("bank/WrdBnk4.bin"), "0123456789");
+    }
+    struct Case {
+        const char* what;
+        const char* name;
+        FileMode mode;
+    };
+    const Case refused[] = {
+        {"a file that would have to be created", "bank\\WrdFnd4.bin", FileMode::Binary},
+        {"the same, as records", "bank\\WrdFnd4.bin", FileMode::Random},
+        {"Output never falls back", "bank\\WrdBnk4.bin", FileMode::Output},
+        {"nor Append", "bank\\WrdBnk4.bin", FileMode::Append},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ErrorOf([&] { OpenFile(c.name, c.mode, 1, 5); }), 70);
+        EXPECT_EQ(FreeChannel(), 1);
+    }
+    EXPECT_FALSE(Exists("bank/WrdFnd4.bin"));
+}
+
+TEST_F(Files, ALineThatDoesNotFitLeavesNoPartOfItBehind) {
+    for (FileMode mode : {FileMode::Append, FileMode::Output}) {
+        SCOPED_TRACE(mode == FileMode::Append ? "Append" : "Output");
+        std::filesystem::remove("USR00001.PTS");
+        OpenFile("USR00001.PTS", mode, 1);
+        WriteFields(1, {"ANN", 1});
+        const std::string first = "\"ANN\",1\r\n";
+        {
+            FileSizeLimit fullDisk(first.size() + 6);  // room for half the next line
+            EXPECT_EQ(ErrorOf([] { WriteFields(1, {"BOB", "03-22-26", 120}); }), 61);
+            EXPECT_EQ(Bytes("USR00001.PTS"), first);
+        }
+        WriteFields(1, {"CAT", 2});
+        CloseFile(1);
+        EXPECT_EQ(Bytes("USR00001.PTS"), first + "\"CAT\",2\r\n") << "the next line starts where the file ended";
+    }
+}
+
 TEST_F(Files, WildcardsMatchAsOnAPc) {
     struct Case {
         const char* pattern;
@@ -254,6 +352,21 @@ TEST_F(Files, FoldersAreChangedAndMadeWithTheirErrors) {
     EXPECT_EQ(ErrorOf([] { MakeFolder("nowhere\\deeper"); }), 76);
     MakeFolder("scores\\sub");
     EXPECT_TRUE(std::filesystem::is_directory("SCORES/sub"));
+}
+
+TEST_F(Files, NoFolderLiesAboveTheRoot) {
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::string toRoot = "..";
+    for (auto below = std::next(here.begin(), 2); below != here.end(); ++below) toRoot += "\\..";
+    EXPECT_EQ(ErrorOf([&] { ChangeFolder(toRoot + "\\.."); }), 76);
+    EXPECT_EQ(std::filesystem::current_path(), here) << "a refused change stays where it was";
+
+    ChangeFolder(toRoot);
+    ASSERT_EQ(std::filesystem::current_path(), "/");
+    for (const char* path : {"..", "\\..", "/..\\tmp"}) {
+        EXPECT_EQ(ErrorOf([&] { ChangeFolder(path); }), 76) << path;
+        EXPECT_EQ(std::filesystem::current_path(), "/") << path;
+    }
 }
 
 TEST_F(Files, PlainFileNamesStayInTheirFolder) {

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <set>
@@ -135,6 +136,36 @@ TEST_F(Installer, ProgramsNotBuiltAreReportedAndSkipped) {
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.errors.find("qvq.exe"), std::string::npos) << result.errors;
     EXPECT_TRUE(fs::exists(dest / "qv-rwrds.{e}"));
+}
+
+// Whether `strip` is on the search path, as the installer looks for it.
+bool StripIsThere() {
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "";
+    for (size_t start = 0; start <= folders.size();) {
+        size_t end = std::min(folders.find(':', start), folders.size());
+        if (access((folders.substr(start, end - start) + "/strip").c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+TEST_F(Installer, ProgramsGoInWithoutTheirDebugInformation) {
+    Build("v1");
+    const std::string program = E2eProgram("outside_echo.exe");
+    const std::string builtProgram = FileText(program);
+    if (builtProgram.find(".debug_info") == std::string::npos) GTEST_SKIP() << "built without debug information";
+    if (!StripIsThere()) GTEST_SKIP() << "no strip here: programs go in as built";
+    fs::copy_file(program, built / "tarvelin.exe", fs::copy_options::overwrite_existing);
+    ASSERT_EQ(Install().status, 0);
+
+    std::string installed = FileText(dest / "qv-exec.{e}");
+    EXPECT_EQ(installed.substr(0, 4), "\x7f" "ELF");
+    EXPECT_EQ(installed.find(".debug_info"), std::string::npos);
+    EXPECT_LT(installed.size(), builtProgram.size() / 4);
+    EXPECT_NE(fs::status(dest / "qv-exec.{e}").permissions() & fs::perms::owner_exec, fs::perms::none);
+    EXPECT_EQ(FileText(dest / "qvq.exe"), "qvq.exe v1") << "a file strip does not know goes in as it is";
+    EXPECT_EQ(FileText(dest / "qv-doc.txt"), "document v1");
 }
 
 TEST_F(Installer, DestinationComesFromTarvelinHome) {
