@@ -19,6 +19,8 @@ void ExplainMissingScoresFolder() {
     PrintLine("Start Tarvelin with qvq.exe in its program folder.");
 }
 
+}  // namespace
+
 // From scores itself, or from any folder below the program folder, the search
 // ends in scores.
 void ChangeIntoScoresFolder() {
@@ -41,8 +43,6 @@ void ChangeIntoScoresFolder() {
     }
     OnError(nullptr);
 }
-
-}  // namespace
 
 void StartUp() {
     SetTextWidth(80);

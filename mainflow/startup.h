@@ -5,5 +5,8 @@
 namespace tarvelin {
 
 void StartUp();
+// Into scores, looked for in the current folder and then in each folder above;
+// found nowhere, the program ends naming the error.
+void ChangeIntoScoresFolder();
 
 }  // namespace tarvelin

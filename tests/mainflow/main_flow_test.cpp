@@ -1,0 +1,221 @@
+// The drill program's spine on the simulated machine: the Esc and S keys, the
+// announcement, the search for scores and the program end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "mainflow/drill_screens.h"
+#include "mainflow/event_keys.h"
+#include "mainflow/program_end.h"
+#include "mainflow/session_state.h"
+#include "mainflow/startup.h"
+#include "tests/wordbank/program_folder.h"
+
+namespace tarvelin {
+namespace {
+
+const KeyEvent kEsc = Key(27, 1);
+const KeyEvent kS = Key('s', 31);
+
+KeyEvent Typed(char character, int scanCode) { return Key(character, scanCode); }
+
+// A drill screen in the middle of a question: both keys on, the countdown running.
+class EventKeys : public ProgramFolder {
+protected:
+    EventKeys() {
+        InstallEventKeyHandlers(session, progress);
+        DefineEscKey();
+        DefineSoundKey();
+        SetKeyTrap(kEscKeySlot, TrapState::On);
+        SetKeyTrap(kSoundKeySlot, TrapState::On);
+        OnTimer(1, [this] { ++ticks; });
+    }
+    void StartCountdown() { SetTimerTrap(TrapState::On); }
+    // A few steps of the interrupted screen: its safe points run the handlers.
+    void Step() { SleepSeconds(0.05); }
+
+    SessionState session;
+    DrillProgress progress;
+    int ticks = 0;
+};
+
+struct EscCase {
+    const char* name;
+    bool countdownRunning;
+    std::vector<KeyEvent> answers;
+    TrapState countdownAfter;
+};
+
+class EscQuestion : public EventKeys, public ::testing::WithParamInterface<EscCase> {};
+
+TEST_P(EscQuestion, AsksUntilYOrNAndResumesOnlyARunningCountdown) {
+    const EscCase& c = GetParam();
+    if (c.countdownRunning) StartCountdown();
+    std::vector<KeyEvent> keys{kEsc};
+    keys.insert(keys.end(), c.answers.begin(), c.answers.end());
+    Press(keys);
+    Step();
+    EXPECT_EQ(TimerTrapState(), c.countdownAfter);
+    EXPECT_NE(RowText(23).find("Please Continue The Drill . . . "), std::string::npos) << RowText(23);
+    EXPECT_EQ(CellAt(23, 48).character, 'Y');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, EscQuestion,
+    ::testing::Values(EscCase{"NWithTimeLeft", true, {Typed('N', 49)}, TrapState::On},
+                      EscCase{"LowerNWithTimeLeft", true, {Typed('n', 49)}, TrapState::On},
+                      EscCase{"NWithNoCountdown", false, {Typed('n', 49)}, TrapState::Off},
+                      EscCase{"OtherKeyAsksAgain", true, {Typed('x', 45), Typed('\r', 28), Typed('N', 49)},
+                              TrapState::On}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EventKeys, EscThenXAsksReturnToDosAgainWithBlinkingYN) {
+    Press({kEsc, Typed('x', 45)});
+    EXPECT_THROW(Step(), SimulationStalled);
+    EXPECT_NE(RowText(23).find("Return to DOS ?  (Y/N)"), std::string::npos) << RowText(23);
+    EXPECT_EQ(CellAt(23, 48).attribute, 0x80 | 0x40 | 15);  // 31 on 4: blinking bright white on red
+}
+
+TEST_F(EventKeys, EscThenYEndsTheProgram) {
+    std::filesystem::create_directory("scores");
+    ChangeFolder("scores");
+    Press({kEsc, Typed('y', 21)});
+    EXPECT_THROW(Step(), ProgramEnded);
+}
+
+TEST_F(EventKeys, SoundKeyTogglesSoundAndKeepsARunningCountdown) {
+    StartCountdown();
+    Press({kS});
+    Step();
+    EXPECT_TRUE(session.soundOff);
+    EXPECT_EQ(session.tickLengths, (std::array<double, 2>{0, 0}));
+    EXPECT_EQ(RowText(2).substr(1, 3), "<s>");
+    EXPECT_EQ(RowText(2).substr(18, 7), " Off   ");
+    EXPECT_EQ(CellAt(2, 2).attribute, 0x70 | 12);
+    EXPECT_EQ(TimerTrapState(), TrapState::On);
+    // The key is off after its use, until a screen enables it again.
+    Press({kS});
+    Step();
+    EXPECT_TRUE(session.soundOff);
+
+    SetKeyTrap(kSoundKeySlot, TrapState::On);
+    Press({kS});
+    Step();
+    EXPECT_FALSE(session.soundOff);
+    EXPECT_EQ(session.tickLengths, kSoundOnTickLengths);
+    EXPECT_EQ(RowText(2).substr(18, 7), " On    ");
+    EXPECT_EQ(CellAt(2, 2).attribute, 0x70 | 4);
+}
+
+TEST_F(EventKeys, SoundKeyAtTheStartPromptLeavesTheCountdownStopped) {
+    progress.startPromptActive = true;
+    SetTimerTrap(TrapState::Stopped);
+    Press({kS});
+    Step();
+    EXPECT_TRUE(session.soundOff);
+    EXPECT_EQ(TimerTrapState(), TrapState::Off);
+    EXPECT_EQ(ticks, 0);
+}
+
+class Announcement : public SimulatedConsole {};
+
+TEST_F(Announcement, ShowsTheSettingsWithTheSingularForOneWord) {
+    struct Case {
+        int16_t words;
+        const char* row14;
+    };
+    for (const Case& c : {Case{1, "for 1 Word "}, Case{10, "for 10 Words"}}) {
+        SessionState session;
+        session.userName = "ANN";
+        session.settings = {c.words, 4, 250};
+        session.perfectScore = 100;
+        session.soundOff = true;
+        Press({Typed('\r', 28)});
+        ShowAnnouncement(session);
+        const std::vector<std::string> rows = {"Attention: ANN", "At the Reading Speed", "of 250 Words Per Minute,",
+                                               "a Perfect Score", c.row14, "with Four Definition Choices",
+                                               "is 100 Points."};
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const int row = 10 + static_cast<int>(i);
+            const size_t column = (80 - rows[i].size() + 1) / 2;  // centred, for these lengths
+            EXPECT_EQ(RowText(row).substr(column, rows[i].size()), rows[i]) << row;
+            EXPECT_EQ(CellAt(row, static_cast<int>(column) + 1).attribute & 15, i % 2 == 0 ? 14 : 12) << row;
+        }
+    }
+}
+
+TEST(NumberAsWord, NamesOneToTenAndNothingElse) {
+    EXPECT_EQ(NumberAsWord(1), "One");
+    EXPECT_EQ(NumberAsWord(4), "Four");
+    EXPECT_EQ(NumberAsWord(10), "Ten");
+    EXPECT_EQ(NumberAsWord(0), "");
+    EXPECT_EQ(NumberAsWord(11), "");
+}
+
+class ScoresSearch : public ProgramFolder {};
+
+TEST_F(ScoresSearch, EndsInScoresFromItselfOrFromBelowTheProgramFolder) {
+    const std::filesystem::path scores = std::filesystem::canonical(folder) / "scores";
+    std::filesystem::create_directories(folder / "scores");
+    std::filesystem::create_directories(folder / "work" / "deeper");
+    for (const std::filesystem::path& start : {folder, folder / "scores", folder / "work" / "deeper"}) {
+        std::filesystem::current_path(start);
+        ChangeIntoScoresFolder();
+        EXPECT_EQ(std::filesystem::current_path(), scores) << start;
+    }
+}
+
+TEST_F(ScoresSearch, FoundNowhereEndsTheProgramWithItsMessage) {
+    try {
+        ChangeIntoScoresFolder();
+        FAIL() << "the search went on";
+    } catch (const ProgramEnded& ended) {
+        EXPECT_NE(ended.exitCode, 0);
+        EXPECT_STREQ(machine.block->lastError, "Error 76: path not found");
+        EXPECT_NE(RowText(10).find("no folder \"scores\""), std::string::npos) << RowText(10);
+    }
+}
+
+class ProgramEnd : public ProgramFolder {
+protected:
+    void InstallProgramFiles(bool withBank) {
+        for (const char* name : {"scores/FLA.EXE", "LEXBLD_9.EXE", "LEXBLD10.EXE", "Tarvelin.EXE"}) WriteFile(name, "x");
+        if (withBank) {
+            WriteFile("scores/WrdBnk4.bin", "bank");
+            WriteFile("scores/WrdFnd4.bin", "index");
+        }
+        WriteFile("scores/Usr12345.PTS", "history");
+        ChangeFolder("scores");
+    }
+};
+
+TEST_F(ProgramEnd, DeletesTheBankHidesTheProgramFilesAndLeavesTheScreenEmpty) {
+    for (bool withBank : {true, false}) {
+        SCOPED_TRACE(withBank ? "with the bank" : "without a bank");
+        std::filesystem::current_path(folder);
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(entry);
+        InstallProgramFiles(withBank);
+        SetColour(14, 4);
+        PrintText("something");
+        EXPECT_THROW(EndSession(), ProgramEnded);
+
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            names.push_back(std::filesystem::relative(entry.path(), folder).string());
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"QV-BldBl.{E}", "QV-Exec.{E}", "QV-Flash.{E}", "QV-RWrds.{E}",
+                                                   "scores", "scores/Usr12345.PTS"}));
+        for (int row = 1; row <= 25; ++row) {
+            EXPECT_EQ(RowText(row), std::string(80, ' ')) << row;
+            EXPECT_EQ(CellAt(row, 1).attribute, 0x07) << row;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tarvelin
