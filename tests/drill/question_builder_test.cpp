@@ -215,11 +215,9 @@ TEST_F(QuestionFromBank, MoreMeaningsThanTheTableHoldsDoNotStopTheQuestion) {
     WriteBank(350, "m1|m2|m3|m4|m5|m6|m7|m8|m9|m10|m11|m12");
     StartQuestion(1, 10, 10);
     ComposeQuestion(session, progress);
-    for (int k = 1; k <= 10; ++k) {
-        const std::string& meaning = progress.definitionTexts[k];
-        EXPECT_TRUE(meaning.empty() || (meaning.size() <= 3 && meaning[0] == 'm' && std::stoi(meaning.substr(1)) <= 10))
-            << meaning;
-    }
+    // Meanings 11 and 12 lie beyond the table and read empty.
+    const std::set<std::string> possible = {"", "m1", "m2", "m3", "m4", "m5", "m6", "m7", "m8", "m9", "m10"};
+    for (int k = 1; k <= 10; ++k) EXPECT_TRUE(possible.contains(progress.definitionTexts[k])) << progress.definitionTexts[k];
 }
 
 TEST_F(QuestionFromBank, QuestionBeyondTheTablesIsSkippedNotACrash) {
