@@ -25,13 +25,21 @@ struct HistoryRecord {
     double score = 0;
 };
 
+// "Usr" + five digits + ".PTS", drawn from 10000 to 29999; a number whose file
+// exists in the current folder (in any case) gives way to the next free one, so
+// two users never share a file. Empty only when all 100000 names are taken.
+std::string ChooseNewHistoryFileName();
 void CreateHistoryFile(std::string_view fileName);
 // One line for the drill just finished; sets session.dateText and timeText.
 void AppendHistoryRecord(SessionState& session, const DrillProgress& progress);
-// Every record, oldest first, each also copied into `session`. False when the
-// file could not be opened or a record could not be read.
+// Every record, oldest first, each also copied into `session` (user name, date,
+// time, words, choices, perfect score; not the reading speed). False when the
+// file could not be opened or a record could not be read; the records before a
+// damaged one are delivered. Installs its own error handler while it reads and
+// returns (and calls `eachRecord`) with none installed.
 bool ReadHistoryRecords(SessionState& session, std::string_view fileName,
                         const std::function<void(const HistoryRecord&)>& eachRecord);
+// On page 2 until Enter; then page 0 again, the whole screen the text window.
 void ShowHistoryFileListing();
 
 // ---- the drill result -------------------------------------------------------------

@@ -1,0 +1,152 @@
+// The user's history file: the name a new user's file gets, its creation, one
+// line appended per drill, and the records read back.
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "console/console.h"
+#include "results/results.h"
+
+namespace tarvelin {
+namespace {
+
+constexpr int kFirstDrawnNumber = 10000;
+constexpr int kDrawnNumbers = 20000;
+constexpr int kFiveDigitNumbers = 100000;
+
+std::string HistoryFileNameFor(int number) {
+    std::string digits = std::to_string(number);
+    digits.insert(0, 5 - digits.size(), '0');
+    return "Usr" + digits + ".PTS";
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Every name of the current folder, upper-cased: a file counts whatever the case of its name.
+std::vector<std::string> NamesInCurrentFolder() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(".", error)) {
+        std::string name = entry.path().filename().string();
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        names.push_back(name);
+    }
+    return names;
+}
+
+// "mm-dd-yyyy" to "mm-dd-yy".
+std::string ShortDate(const std::string& date) {
+    if (date.size() < 10) return date;
+    return date.substr(0, 6) + date.substr(8, 2);
+}
+
+int16_t AsInt16(double value) {
+    if (!(value >= -32768 && value <= 32767)) return 0;
+    return static_cast<int16_t>(std::nearbyint(value));
+}
+
+}  // namespace
+
+std::string ChooseNewHistoryFileName() {
+    SeedRandom(SecondsSinceMidnight());
+    const int drawn = static_cast<int>(RandomUnit() * kDrawnNumbers) + kFirstDrawnNumber;
+    std::vector<std::string> taken = NamesInCurrentFolder();
+    auto isTaken = [&](const std::string& name) {
+        for (const std::string& existing : taken) {
+            if (EqualIgnoringCase(existing, name)) return true;
+        }
+        return false;
+    };
+    // A taken number gives way to the next free one: first through the rest of
+    // the drawn range, then through every other five-digit number.
+    for (int step = 0; step < kDrawnNumbers; ++step) {
+        std::string name = HistoryFileNameFor(kFirstDrawnNumber + (drawn - kFirstDrawnNumber + step) % kDrawnNumbers);
+        if (!isTaken(name)) return name;
+    }
+    for (int number = 0; number < kFiveDigitNumbers; ++number) {
+        if (number >= kFirstDrawnNumber && number < kFirstDrawnNumber + kDrawnNumbers) continue;
+        std::string name = HistoryFileNameFor(number);
+        if (!isTaken(name)) return name;
+    }
+    return {};
+}
+
+void CreateHistoryFile(std::string_view fileName) {
+    const int channel = FreeChannel();
+    OpenFile(fileName, FileMode::Append, channel);
+    CloseFile(channel);
+}
+
+void AppendHistoryRecord(SessionState& session, const DrillProgress& progress) {
+    session.dateText = ShortDate(DateText());
+    session.timeText = TimeText().substr(0, 5);
+    const int channel = FreeChannel();
+    OpenFile(session.historyFileName, FileMode::Append, channel);
+    // One write, flushed to the disk: a crash loses at most this line.
+    WriteFields(channel, {session.userName, session.dateText, session.timeText,
+                          Number(static_cast<int>(session.settings.words)),
+                          Number(static_cast<int>(session.settings.choices)),
+                          Number(static_cast<int>(session.settings.readingSpeedWpm)),
+                          Number(static_cast<long>(session.perfectScore)), Number(static_cast<int>(progress.score))});
+    CloseFile(channel);
+}
+
+bool ReadHistoryRecords(SessionState& session, std::string_view fileName,
+                        const std::function<void(const HistoryRecord&)>& eachRecord) {
+    int failure = 0;
+    auto noteFailure = [&failure](int number) {
+        if (failure == 0) failure = number;
+        return ResumeNext();
+    };
+    OnError(noteFailure);
+    const int channel = FreeChannel();
+    if (failure == 0) OpenFile(fileName, FileMode::Input, channel);
+    if (failure != 0) {
+        OnError(nullptr);
+        return false;
+    }
+    bool whole = true;
+    while (!EndOfFile(channel) && failure == 0) {
+        HistoryRecord record;
+        record.userName = ReadField(channel, FieldKind::Text).text;
+        record.date = ReadField(channel, FieldKind::Text).text;
+        record.time = ReadField(channel, FieldKind::Text).text;
+        record.words = ReadField(channel, FieldKind::Number).number;
+        record.choices = ReadField(channel, FieldKind::Number).number;
+        record.readingSpeedWpm = ReadField(channel, FieldKind::Number).number;
+        record.perfectScore = ReadField(channel, FieldKind::Number).number;
+        record.score = ReadField(channel, FieldKind::Number).number;
+        if (failure != 0) {
+            whole = false;
+            break;
+        }
+        // The reading speed stays the drill's own; the rest follows the record.
+        session.userName = record.userName;
+        session.dateText = record.date;
+        session.timeText = record.time;
+        session.settings.words = AsInt16(record.words);
+        session.settings.choices = AsInt16(record.choices);
+        session.perfectScore = static_cast<int32_t>(
+            std::fabs(record.perfectScore) < 2147483647.0 ? std::nearbyint(record.perfectScore) : 0);
+        if (eachRecord) {
+            OnError(nullptr);
+            eachRecord(record);
+            OnError(noteFailure);
+        }
+    }
+    if (failure != 0) whole = false;
+    CloseFile(channel);
+    OnError(nullptr);
+    return whole;
+}
+
+}  // namespace tarvelin

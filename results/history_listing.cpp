@@ -1,0 +1,43 @@
+// The screen that lists the users' history files, drawn on page 2 so that the
+// picture on page 0 stays as it was.
+#include <string>
+
+#include "console/console.h"
+#include "console/screen_kit.h"
+#include "results/results.h"
+
+namespace tarvelin {
+namespace {
+
+constexpr int kListingPage = 2;
+const std::string kBandBlanks(80, ' ');
+// The title with its blanks; its words fall on columns 30 to 58 of row 3.
+const std::string kListingTitle =
+    "                             ***Tarvelin DOS User Files***                           ";
+
+}  // namespace
+
+void ShowHistoryFileListing() {
+    SetScreenMode(ScreenMode::Text, kListingPage, kListingPage);
+    SetColour(7, 1);
+    ClearTextWindow();
+    SetColour(14, 4);
+    Locate(2, 1);
+    PrintText(kBandBlanks);
+    ResetTextWindow();
+    // Printed whole it would run five columns onto row 4, which the band covers again.
+    Locate(3, 1);
+    PrintText(kListingTitle.substr(0, 80));
+    Locate(4, 1);
+    PrintText(kBandBlanks);
+    PrintCentred(25, ContinuePrompt);
+    SetColour(7, 1);
+    SetTextWindow(5, 24);
+    RunCommand("fla sho *.pts");
+    WaitForEnter();
+    // The callers draw on the whole screen again.
+    ResetTextWindow();
+    SetScreenMode(ScreenMode::Text, kWorkingPage, kWorkingPage);
+}
+
+}  // namespace tarvelin

@@ -1,0 +1,45 @@
+// Help: two prepared pages shown by the screen utility on page 1, turned with
+// Up and Down until q.
+#include <string>
+
+#include "console/console.h"
+#include "console/screen_kit.h"
+#include "users/users.h"
+
+namespace tarvelin {
+namespace {
+
+constexpr int kHelpPage = 1;
+constexpr int kUpCode = 72;
+constexpr int kDownCode = 80;
+constexpr int kQuitCode = 113;
+
+// Up, Down or q/Q; every other key is passed over, with a pause while the sound is on.
+int ReadPagerKey(const SessionState& session) {
+    for (;;) {
+        const std::string key = WaitForKey();
+        int code = static_cast<unsigned char>(key.back());
+        // Typed capitals are lowered, so H and P do not pass for the arrows.
+        if (key.size() == 1 && code >= 'A' && code <= 'Z') code += 'a' - 'A';
+        if (code == kUpCode || code == kDownCode || code == kQuitCode) return code;
+        if (!session.soundOff) Tone(kSilentFrequency, 5);
+    }
+}
+
+}  // namespace
+
+void ShowHelp(const SessionState& session) {
+    SetScreenMode(ScreenMode::Text, kHelpPage, kHelpPage);
+    SetColour(kKeep, 1);
+    ClearScreen();
+    const char* const pages[] = {"FLA HELP1.COM", "FLA HELP2.COM"};
+    int page = 0;
+    for (;;) {
+        RunCommand(pages[page]);
+        DrawPagerBar();
+        if (ReadPagerKey(session) == kQuitCode) return;
+        page = 1 - page;
+    }
+}
+
+}  // namespace tarvelin
