@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <unordered_set>
 
 #include "console/console.h"
 #include "results/results.h"
@@ -21,24 +22,17 @@ std::string HistoryFileNameFor(int number) {
     return "Usr" + digits + ".PTS";
 }
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
+std::string UpperCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
 }
 
 // Every name of the current folder, upper-cased: a file counts whatever the case of its name.
-std::vector<std::string> NamesInCurrentFolder() {
-    std::vector<std::string> names;
+std::unordered_set<std::string> NamesInCurrentFolder() {
+    std::unordered_set<std::string> names;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(".", error)) {
-        std::string name = entry.path().filename().string();
-        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        names.push_back(name);
+    for (std::filesystem::directory_iterator entry(".", error), end; !error && entry != end; entry.increment(error)) {
+        names.insert(UpperCase(entry->path().filename().string()));
     }
     return names;
 }
@@ -59,13 +53,8 @@ int16_t AsInt16(double value) {
 std::string ChooseNewHistoryFileName() {
     SeedRandom(SecondsSinceMidnight());
     const int drawn = static_cast<int>(RandomUnit() * kDrawnNumbers) + kFirstDrawnNumber;
-    std::vector<std::string> taken = NamesInCurrentFolder();
-    auto isTaken = [&](const std::string& name) {
-        for (const std::string& existing : taken) {
-            if (EqualIgnoringCase(existing, name)) return true;
-        }
-        return false;
-    };
+    const std::unordered_set<std::string> taken = NamesInCurrentFolder();
+    auto isTaken = [&](const std::string& name) { return taken.count(UpperCase(name)) > 0; };
     // A taken number gives way to the next free one: first through the rest of
     // the drawn range, then through every other five-digit number.
     for (int step = 0; step < kDrawnNumbers; ++step) {

@@ -1,0 +1,174 @@
+// The history file: the name a new user's file gets, the line of a drill byte
+// for byte, the records read back with what they leave in the session, and
+// damaged files that are read without harm.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "results/results.h"
+#include "tests/console/scratch_folder.h"
+
+namespace tarvelin {
+namespace {
+
+class HistoryFile : public ScratchFolderConsole {
+protected:
+    // The machine's clock at this local date and time.
+    void SetClock(int daysSince1970, int hour, int minute) {
+        machine.block->clock.epochDayOffset = daysSince1970;
+        machine.block->clock.epochWallMicros = (hour * 3600LL + minute * 60LL) * 1000000;
+    }
+
+    std::vector<HistoryRecord> ReadAll(SessionState& session, const std::string& name, bool& whole) {
+        std::vector<HistoryRecord> records;
+        whole = ReadHistoryRecords(session, name, [&](const HistoryRecord& r) { records.push_back(r); });
+        return records;
+    }
+};
+
+constexpr int kMarch7Of2026 = 20519;
+
+TEST_F(HistoryFile, AppendedLinesFollowTheFormatByteForByte) {
+    struct Case {
+        const char* user;
+        int16_t words, choices, speed;
+        int32_t perfect;
+        int16_t score;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"ANN LEE", 20, 4, 150, 120, 96, "\"ANN LEE\",\"03-07-26\",\"09:05\",20,4,150,120,96\r\n"},
+        {"NO_NAME", 100, 10, 500, 5000, 0, "\"NO_NAME\",\"03-07-26\",\"09:05\",100,10,500,5000,0\r\n"},
+        {"Bo 2", 1, 2, 20, 2, -3, "\"Bo 2\",\"03-07-26\",\"09:05\",1,2,20,2,-3\r\n"},
+    };
+    SetClock(kMarch7Of2026, 9, 5);
+    std::string expected;
+    for (const Case& c : cases) {
+        SessionState session;
+        session.userName = c.user;
+        session.historyFileName = "Usr12345.PTS";
+        session.settings = {c.words, c.choices, c.speed};
+        session.perfectScore = c.perfect;
+        DrillProgress progress;
+        progress.score = c.score;
+        AppendHistoryRecord(session, progress);
+        expected += c.line;
+        EXPECT_EQ(Bytes("Usr12345.PTS"), expected) << c.user;
+        EXPECT_EQ(session.dateText, "03-07-26");
+        EXPECT_EQ(session.timeText, "09:05");
+    }
+}
+
+TEST_F(HistoryFile, CreatingMakesAnEmptyFileAndLeavesAnExistingOneAlone) {
+    CreateHistoryFile("Usr20000.PTS");
+    EXPECT_TRUE(Exists("Usr20000.PTS"));
+    EXPECT_EQ(Bytes("Usr20000.PTS"), "");
+    Put("USR20001.PTS", "\"ANN\",\"03-07-26\",\"09:05\",1,2,20,2,2\r\n");
+    CreateHistoryFile("Usr20001.PTS");
+    EXPECT_EQ(Bytes("USR20001.PTS"), "\"ANN\",\"03-07-26\",\"09:05\",1,2,20,2,2\r\n");
+}
+
+TEST_F(HistoryFile, ThreeRecordsReadBackLeaveTheLastInTheSession) {
+    Put("Usr10001.PTS",
+        "\"ANN LEE\",\"03-01-26\",\"08:00\",10,3,100,30,20\r\n"
+        "\"ANN LEE\",\"03-02-26\",\"09:15\",20,4,140,112,80\r\n"
+        "\"ANN LEE\",\"03-03-26\",\"23:59\",25,10,180,450,-6\r\n");
+    SessionState session;
+    session.settings.readingSpeedWpm = 260;
+    bool whole = false;
+    std::vector<HistoryRecord> records = ReadAll(session, "usr10001.pts", whole);
+    EXPECT_TRUE(whole);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[1].userName, "ANN LEE");
+    EXPECT_EQ(records[1].date, "03-02-26");
+    EXPECT_EQ(records[1].time, "09:15");
+    EXPECT_EQ(records[1].words, 20);
+    EXPECT_EQ(records[1].choices, 4);
+    EXPECT_EQ(records[1].readingSpeedWpm, 140);
+    EXPECT_EQ(records[1].perfectScore, 112);
+    EXPECT_EQ(records[1].score, 80);
+    EXPECT_EQ(records[2].score, -6);
+    EXPECT_EQ(session.userName, "ANN LEE");
+    EXPECT_EQ(session.dateText, "03-03-26");
+    EXPECT_EQ(session.timeText, "23:59");
+    EXPECT_EQ(session.settings.words, 25);
+    EXPECT_EQ(session.settings.choices, 10);
+    EXPECT_EQ(session.perfectScore, 450);
+    EXPECT_EQ(session.settings.readingSpeedWpm, 260);  // never taken from the file
+}
+
+TEST_F(HistoryFile, AnEmptyFileHasNoRecordsAndAMissingOneFails) {
+    Put("Usr10002.PTS", "");
+    SessionState session;
+    session.userName = "KEPT";
+    bool whole = false;
+    EXPECT_TRUE(ReadAll(session, "Usr10002.PTS", whole).empty());
+    EXPECT_TRUE(whole);
+    EXPECT_TRUE(ReadAll(session, "Usr10003.PTS", whole).empty());
+    EXPECT_FALSE(whole);
+    EXPECT_EQ(session.userName, "KEPT");
+}
+
+TEST_F(HistoryFile, DamagedFilesAreReadUpToTheDamageAndLeftUnchanged) {
+    const std::string good = "\"ANN\",\"03-01-26\",\"08:00\",10,3,100,30,20\r\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        size_t recordsBefore;
+    };
+    const Case cases[] = {
+        {"a line cut short", good + "\"ANN\",\"03-02-26\",\"09:1", 1},
+        {"a line cut short before another", "\"ANN\",\"03-02-26\",\"09:15\",20\r\n" + good, 0},
+        {"a word where a number belongs", good + "\"ANN\",\"03-02-26\",\"09:15\",twenty,4,140,112,80\r\n", 1},
+        {"binary garbage", std::string("\x01\xff\x00\x7f,\x80\x9a\r\n\x1b[2J", 13) + good, 0},
+        {"a name of 1,000 characters", "\"" + std::string(1000, 'N') + "\",\"03-02-26\",\"09:15\",20,4,140,112,80\r\n" + good, 2},
+    };
+    for (const Case& c : cases) {
+        Put("Usr10004.PTS", c.bytes);
+        SessionState session;
+        bool whole = true;
+        std::vector<HistoryRecord> records = ReadAll(session, "Usr10004.PTS", whole);
+        EXPECT_EQ(records.size(), c.recordsBefore) << c.what;
+        EXPECT_EQ(whole, c.recordsBefore == 2) << c.what;
+        EXPECT_EQ(Bytes("Usr10004.PTS"), c.bytes) << c.what;
+        if (c.recordsBefore == 2) {
+            EXPECT_EQ(records[0].userName, std::string(255, 'N'));
+            EXPECT_EQ(records[1].userName, "ANN");
+        }
+    }
+}
+
+TEST_F(HistoryFile, ANewNameIsFreeEvenWhenTheDrawnNumbersAreTaken) {
+    const std::regex shape("Usr[0-9]{5}\\.PTS");
+    const std::string first = ChooseNewHistoryFileName();
+    ASSERT_TRUE(std::regex_match(first, shape)) << first;
+    const int drawn = std::stoi(first.substr(3, 5));
+    EXPECT_GE(drawn, 10000);
+    EXPECT_LE(drawn, 29999);
+    // Draws within one tick give the same number; each name taken, in lower
+    // case, must give way to a free one.
+    std::vector<std::string> made;
+    for (int i = 0; i < 5; ++i) {
+        std::string name = ChooseNewHistoryFileName();
+        ASSERT_TRUE(std::regex_match(name, shape)) << name;
+        for (const std::string& earlier : made) EXPECT_NE(name, earlier);
+        std::string lower = name;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        Put(lower, "");
+        made.push_back(name);
+    }
+}
+
+TEST_F(HistoryFile, TheTopOfTheDrawnRangeGivesWayToTheBottom) {
+    for (int number = 10000; number <= 29999; ++number) {
+        if (number != 10007) Put("Usr" + std::to_string(number) + ".PTS", "");
+    }
+    EXPECT_EQ(ChooseNewHistoryFileName(), "Usr10007.PTS");
+    Put("Usr10007.PTS", "");
+    EXPECT_EQ(ChooseNewHistoryFileName(), "Usr00000.PTS");
+}
+
+}  // namespace
+}  // namespace tarvelin
