@@ -46,15 +46,15 @@ void RunLauncher() {
     RunProgram("lexbld_9.exe");
     const int startError = failed;
 
-    // The hidden file is there, but it could not be given its working name.
-    constexpr int kFileNotFound = 53;
+    // A rename refused for another reason than a missing file or a taken name:
+    // the hidden file is there, but it could not be given its working name.
     constexpr int kFileAlreadyExists = 58;
-    const bool renameRefused = firstBuilderRenameError != 0 && firstBuilderRenameError != kFileNotFound &&
+    const bool renameRefused = firstBuilderRenameError != 0 && !MeansMissing(firstBuilderRenameError) &&
                                firstBuilderRenameError != kFileAlreadyExists;
-    if (renameRefused && startError == kFileNotFound) {
+    if (renameRefused && MeansMissing(startError)) {
         ShowFailureScreen({"This file could not be given its working name.", "   QV-Rwrds.{E}",
                            FailureReason(firstBuilderRenameError, "write in the program folder")});
-    } else if (startError == kFileNotFound) {
+    } else if (MeansMissing(startError)) {
         // Whatever was missing, the screen names the first builder's hidden name.
         ShowStartFailure("QV-Rwrds.{E}", startError);
     } else {

@@ -93,11 +93,9 @@ bool IsPlainFile(std::string_view name) {
 
 // Deletes both bank files; false when one that is there stays.
 bool DeleteBank() {
-    constexpr int kFileNotFound = 53;
-    constexpr int kPathNotFound = 76;
     bool kept = false;
     OnError([&kept](int error) {
-        if (error != kFileNotFound && error != kPathNotFound) kept = true;
+        if (!MeansMissing(error)) kept = true;
         return ResumeNext();
     });
     DeleteFiles(kBuilderBankTextName);

@@ -51,7 +51,8 @@ struct BuilderState {
     std::optional<BankWriteFailure> bankFailure;
 };
 
-// The build alone: the loading screen, one pass per row, the files flushed.
+// The build alone: the loading screen, one pass per row, the files flushed and
+// closed.
 void RunBuild(const BuilderDesign& design, BuilderState& state);
 
 // The whole program: the build, the handoff word, the next program started in

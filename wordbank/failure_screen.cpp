@@ -21,6 +21,8 @@ constexpr int kColumn = 10;
 
 }  // namespace
 
+bool MeansMissing(int errorNumber) { return errorNumber == kFileNotFound || errorNumber == kPathNotFound; }
+
 void ShowFailureScreen(std::initializer_list<std::string_view> lines) {
     ClearWindowAndBottomRow();
     int row = kFirstRow;
@@ -43,7 +45,7 @@ std::string FailureReason(int errorNumber, std::string_view permissionFor) {
 
 void ShowStartFailure(std::string_view shownName, int errorNumber) {
     const std::string name = "   " + std::string(shownName);
-    if (errorNumber == kFileNotFound || errorNumber == kPathNotFound) {
+    if (MeansMissing(errorNumber)) {
         ShowFailureScreen({"This file is missing.", name, "You should probably re-install Tarvelin."});
         return;
     }

@@ -8,6 +8,10 @@
 
 namespace tarvelin {
 
+// True for the Console errors of a file that is not there (file not found,
+// path not found).
+bool MeansMissing(int errorNumber);
+
 // Clears the window and row 25 in the colours in force, then prints the lines
 // one a row from row 10, column 10.
 void ShowFailureScreen(std::initializer_list<std::string_view> lines);
