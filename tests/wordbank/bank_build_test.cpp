@@ -158,8 +158,9 @@ TEST_F(BankBuild, LeftOverLongerBankIsCutToTheNewLength) {
     EXPECT_EQ(last.defStart + last.defLength, 21001);
 }
 
-std::vector<std::string> BankWriteScreen(const std::string& file, const std::string& reason) {
-    return {"The word bank could not be written.", "   " + file, reason, "The unfinished word bank has been deleted.",
+std::vector<std::string> BankWriteScreen(const std::string& file, const std::string& reason, bool deleted = true) {
+    return {"The word bank could not be written.", "   " + file, reason,
+            deleted ? "The unfinished word bank has been deleted." : "The unfinished word bank could not be deleted.",
             "Start Tarvelin again once this is put right."};
 }
 
@@ -200,22 +201,29 @@ struct SmallDiskCase {
     int kilobytes;        // of the file system mounted on scores
     bool readOnly;
     bool fullAfterFirst;  // filled up once the first builder is done
+    bool oldBank;         // an old bank there before it turned read-only
     std::string reason;
 };
 
 // The bank cannot be written whole: the builder that meets the failure says so,
 // deletes the bank (the first builder's part too) and starts nothing.
-TEST_F(BankBuild, BankThatCannotBeWrittenWholeIsToldAndDeleted) {
+TEST_F(BankBuild, BankThatCannotBeWrittenWholeIsToldAndDeletedWhereItCanBe) {
     const SmallDiskCase cases[] = {
-        {"full in the first builder", 8, false, false, "The disk is full."},
-        {"full in the second builder", 64, false, true, "The disk is full."},
-        {"read-only", 64, true, false, "There is no permission to write this file or the folder scores."},
+        {"full in the first builder", 8, false, false, false, "The disk is full."},
+        {"full in the second builder", 64, false, true, false, "The disk is full."},
+        {"read-only", 64, true, false, false, "There is no permission to write this file or the folder scores."},
+        {"read-only, old bank", 64, true, false, true, "There is no permission to write this file or the folder scores."},
     };
     for (const SmallDiskCase& c : cases) {
         SCOPED_TRACE(c.name);
         TestMount disk;
-        if (!MountTmpfs(disk, (folder / "scores").string(), c.kilobytes, c.readOnly)) {
+        if (!MountTmpfs(disk, (folder / "scores").string(), c.kilobytes, c.readOnly && !c.oldBank)) {
             GTEST_SKIP() << "no right to mount a file system here";
+        }
+        if (c.oldBank) {
+            WriteFile("scores/WrdBnk4.bin", "old text");
+            WriteFile("scores/WrdFnd4.bin", "old index");
+            ASSERT_TRUE(RemountReadOnly(disk));
         }
         if (c.fullAfterFirst) {
             ASSERT_EQ(RunAsProgram(Lexbld9Design()), "lexbld10.exe");
@@ -228,9 +236,10 @@ TEST_F(BankBuild, BankThatCannotBeWrittenWholeIsToldAndDeleted) {
         } else {
             EXPECT_EQ(RunAsProgram(Lexbld9Design()), "");
         }
-        ExpectFailureScreen(BankWriteScreen("scores\\WrdBnk4.bin", c.reason));
-        EXPECT_FALSE(std::filesystem::exists("scores/WrdBnk4.bin"));
-        EXPECT_FALSE(std::filesystem::exists("scores/WrdFnd4.bin"));
+        ExpectFailureScreen(BankWriteScreen("scores\\WrdBnk4.bin", c.reason, !c.oldBank));
+        // An old bank on a read-only disk stays, and the screen says so.
+        EXPECT_EQ(std::filesystem::exists("scores/WrdBnk4.bin"), c.oldBank);
+        EXPECT_EQ(std::filesystem::exists("scores/WrdFnd4.bin"), c.oldBank);
     }
 }
 

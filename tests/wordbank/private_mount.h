@@ -48,6 +48,11 @@ inline bool MountTmpfs(TestMount& into, const std::string& folder, int kilobytes
     return into.mounted;
 }
 
+// A mounted file system made read-only from now on.
+inline bool RemountReadOnly(const TestMount& mounted) {
+    return mount(nullptr, mounted.folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
 // `folder` itself again, read-only.
 inline bool MountReadOnly(TestMount& into, const std::string& folder) {
     into.folder = folder;
