@@ -1,10 +1,12 @@
-// The launcher: folder, renames, the first builder, and the screen for a
-// missing builder.
+// The launcher: folder, renames, the first builder, and the screen for a first
+// builder that cannot start, naming why.
 #include "launcher/launcher.h"
 
+#include <iterator>
 #include <string_view>
 
 #include "console/console.h"
+#include "wordbank/failure_screen.h"
 
 namespace tarvelin {
 namespace {
@@ -27,19 +29,37 @@ constexpr ProgramName kProgramNames[] = {
 void RunLauncher() {
     ClearWindowAndBottomRow();
     // An existing scores folder, a file that already has its working name: skipped.
-    OnError([](int) { return ResumeNext(); });
+    // The last failure is kept, to name the cause when the first builder cannot start.
+    int failed = 0;
+    OnError([&failed](int error) {
+        failed = error;
+        return ResumeNext();
+    });
     MakeFolder("scores");
-    for (const ProgramName& name : kProgramNames) RenameFile(name.hidden, name.working);
+    int firstBuilderRenameError = 0;
+    for (size_t step = 0; step < std::size(kProgramNames); ++step) {
+        failed = 0;
+        RenameFile(kProgramNames[step].hidden, kProgramNames[step].working);
+        if (step == 0) firstBuilderRenameError = failed;
+    }
+    failed = 0;
     RunProgram("lexbld_9.exe");
+    const int startError = failed;
 
-    // Whatever was missing, the screen names the first builder's hidden name.
-    ClearWindowAndBottomRow();
-    Locate(10, 10);
-    PrintLine("This file is missing.");
-    Locate(11, 10);
-    PrintLine("   QV-Rwrds.{E}");
-    Locate(12, 10);
-    PrintLine("You should probably re-install Tarvelin.");
+    // A rename refused for another reason than a missing file or a taken name:
+    // the hidden file is there, but it could not be given its working name.
+    constexpr int kFileAlreadyExists = 58;
+    const bool renameRefused = firstBuilderRenameError != 0 && !MeansMissing(firstBuilderRenameError) &&
+                               firstBuilderRenameError != kFileAlreadyExists;
+    if (renameRefused && MeansMissing(startError)) {
+        ShowFailureScreen({"This file could not be given its working name.", "   QV-Rwrds.{E}",
+                           FailureReason(firstBuilderRenameError, "write in the program folder")});
+    } else if (MeansMissing(startError)) {
+        // Whatever was missing, the screen names the first builder's hidden name.
+        ShowStartFailure("QV-Rwrds.{E}", startError);
+    } else {
+        ShowStartFailure("LEXBLD_9.EXE", startError);
+    }
     EndProgram();
 }
 

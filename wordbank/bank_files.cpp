@@ -41,17 +41,22 @@ BankIndexRecord UnpackIndexRecord(std::string_view bytes) {
     return record;
 }
 
-long WriteBankEntry(long recordNumber, long position, const WordEntry& entry) {
-    BankIndexRecord record;
-    record.headStart = static_cast<int32_t>(position);
-    record.headLength = static_cast<int16_t>(entry.headword.size());
-    record.defStart = record.headStart + record.headLength;
-    record.defLength = static_cast<int16_t>(entry.definitions.size());
+BankIndexRecord PlaceBankEntry(long position, const WordEntry& entry) {
+    BankIndexRecord place;
+    place.headStart = static_cast<int32_t>(position);
+    place.headLength = static_cast<int16_t>(entry.headword.size());
+    place.defStart = place.headStart + place.headLength;
+    place.defLength = static_cast<int16_t>(entry.definitions.size());
+    return place;
+}
 
-    PutRecord(kBankTextChannel, record.headStart, entry.headword);
-    PutRecord(kBankTextChannel, record.defStart, entry.definitions);
-    PutRecord(kBankIndexChannel, recordNumber, PackIndexRecord(record));
-    return static_cast<long>(record.defStart) + record.defLength;
+void WriteBankTexts(const BankIndexRecord& place, const WordEntry& entry) {
+    PutRecord(kBankTextChannel, place.headStart, entry.headword);
+    PutRecord(kBankTextChannel, place.defStart, entry.definitions);
+}
+
+void WriteIndexRecord(long recordNumber, const BankIndexRecord& place) {
+    PutRecord(kBankIndexChannel, recordNumber, PackIndexRecord(place));
 }
 
 BankIndexRecord ReadIndexRecord(long recordNumber) {

@@ -40,10 +40,14 @@ std::string PackIndexRecord(const BankIndexRecord& record);
 // `bytes` holds at least kIndexRecordLength bytes.
 BankIndexRecord UnpackIndexRecord(std::string_view bytes);
 
-// Writes the entry's texts at `position` of the bank text and record
-// `recordNumber` of the index (on the builder channels); returns the position
-// after the entry. A failing write goes to the program's error handler.
-long WriteBankEntry(long recordNumber, long position, const WordEntry& entry);
+// Where the entry's texts go when written from `position` of the bank text:
+// the headword, then the definitions right after it.
+BankIndexRecord PlaceBankEntry(long position, const WordEntry& entry);
+// The two writes of an entry, on the builder channels (each file on its own, so
+// that a builder can tell which one failed). A failing write goes to the
+// program's error handler.
+void WriteBankTexts(const BankIndexRecord& place, const WordEntry& entry);
+void WriteIndexRecord(long recordNumber, const BankIndexRecord& place);
 
 // Record `recordNumber` of "wrdfnd4.bin" (opened and closed again). A record
 // beyond the last one is a read error; skipped, the record reads all zero.

@@ -1,6 +1,7 @@
 // The builder program and its build, the same for LEXBLD_9 and LEXBLD10.
 #include "wordbank/builder.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 
@@ -11,6 +12,15 @@
 
 namespace tarvelin {
 namespace {
+
+// Runs a step on a bank file; the program's error handler tells its failure
+// from those of the screen by bankFileInUse.
+template <class Step>
+void OnBankFile(BuilderState& state, std::string_view file, Step step) {
+    state.bankFileInUse = file;
+    step();
+    state.bankFileInUse = {};
+}
 
 void RunPass(const BuilderDesign& design, BuilderState& state, SourceListReader& list) {
     if (design.progressBeforeRead) {
@@ -29,12 +39,80 @@ void RunPass(const BuilderDesign& design, BuilderState& state, SourceListReader&
     ApplySpeedKeys(state.speedMode, static_cast<int>(row.headword.size() + row.definitions.size()));
 
     state.recordCounter += 1;
+    const WordEntry entry{row.headword, row.definitions};
+    const BankIndexRecord place = PlaceBankEntry(std::lrint(state.writePosition), entry);
+    OnBankFile(state, kBuilderBankTextName, [&] { WriteBankTexts(place, entry); });
     // The header row of LEXBLD_9 comes out as record 0: that index write fails
-    // and is skipped, while its text stays at the start of the bank text.
-    state.writePosition = static_cast<double>(WriteBankEntry(
-        std::lrint(state.recordCounter), std::lrint(state.writePosition), {row.headword, row.definitions}));
+    // as intended and is skipped, while its text stays at the start of the bank text.
+    const long recordNumber = std::lrint(state.recordCounter);
+    OnBankFile(state, recordNumber >= 1 ? kBuilderBankIndexName : std::string_view{},
+               [&] { WriteIndexRecord(recordNumber, place); });
+    state.writePosition = static_cast<double>(place.defStart) + place.defLength;
     if (!design.progressBeforeRead) ShowProgressCount(design, state.recordCounter);
     SetColour(2, 4);
+}
+
+void OpenBank(const BuilderDesign& design, BuilderState& state) {
+    if (design.startsBankEmpty) {
+        // Binary and Random opens keep what lies beyond the bytes written.
+        OnBankFile(state, kBuilderBankTextName, [] {
+            OpenFile(kBuilderBankTextName, FileMode::Output, kBankTextChannel);
+            CloseFile(kBankTextChannel);
+        });
+        OnBankFile(state, kBuilderBankIndexName, [] {
+            OpenFile(kBuilderBankIndexName, FileMode::Output, kBankIndexChannel);
+            CloseFile(kBankIndexChannel);
+        });
+    }
+    OnBankFile(state, kBuilderBankTextName,
+               [] { OpenFile(kBuilderBankTextName, FileMode::Binary, kBankTextChannel); });
+    OnBankFile(state, kBuilderBankIndexName, [] {
+        OpenFile(kBuilderBankIndexName, FileMode::Random, kBankIndexChannel, kIndexRecordLength);
+    });
+}
+
+void CloseBank(BuilderState& state) {
+    FlushAllFiles();
+    // Closed here rather than by the next program's start, so that a failing close counts.
+    OnBankFile(state, kBuilderBankTextName, [] { CloseFile(kBankTextChannel); });
+    OnBankFile(state, kBuilderBankIndexName, [] { CloseFile(kBankIndexChannel); });
+}
+
+// True when `name` is a plain file (opening a folder fails).
+bool IsPlainFile(std::string_view name) {
+    bool failed = false;
+    OnError([&failed](int) {
+        failed = true;
+        return ResumeNext();
+    });
+    int channel = FreeChannel();
+    OpenFile(name, FileMode::Input, channel);
+    if (!failed) CloseFile(channel);
+    return !failed;
+}
+
+// Deletes both bank files; false when one that is there stays.
+bool DeleteBank() {
+    bool kept = false;
+    OnError([&kept](int error) {
+        if (!MeansMissing(error)) kept = true;
+        return ResumeNext();
+    });
+    DeleteFiles(kBuilderBankTextName);
+    DeleteFiles(kBuilderBankIndexName);
+    return !kept;
+}
+
+// The failure screens are written for 80 columns, in the usual colours.
+void SwitchToFailureScreen() {
+    SetColour(7, 0);
+    SetTextWidth(80);
+}
+
+std::string InCapitals(std::string_view name) {
+    std::string capitals(name);
+    for (char& c : capitals) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return capitals;
 }
 
 }  // namespace
@@ -47,8 +125,7 @@ void RunBuild(const BuilderDesign& design, BuilderState& state) {
     SetColour(0, 7);
     DrawSpeedCross();
 
-    OpenFile(kBuilderBankTextName, FileMode::Binary, kBankTextChannel);
-    OpenFile(kBuilderBankIndexName, FileMode::Random, kBankIndexChannel, kIndexRecordLength);
+    OpenBank(design, state);
     if (!design.startsAtHandoffWord) state.writePosition = 1;
 
     SetColour(4, 2);
@@ -60,25 +137,42 @@ void RunBuild(const BuilderDesign& design, BuilderState& state) {
     for (state.passCounter = design.firstPass; state.passCounter <= design.lastPass; state.passCounter += 3) {
         RunPass(design, state, list);
     }
-    FlushAllFiles();
+    CloseBank(state);
 }
 
 void RunBuilder(const BuilderDesign& design) {
     BuilderState state;
     state.recordCounter = design.firstRecordCounter;
     if (design.startsAtHandoffWord) state.writePosition = LoadHandoffWord();
-    // Every failing step is skipped: the build always runs to its end.
-    OnError([](int) { return ResumeNext(); });
+    // Every failing step is skipped: the build always runs to its end. A failed
+    // bank write is kept to be told afterwards.
+    OnError([&state](int error) {
+        if (!state.bankFileInUse.empty() && !state.bankFailure) state.bankFailure = BankWriteFailure{state.bankFileInUse, error};
+        return ResumeNext();
+    });
     SetCursor(CursorVisibility::Visible, 7, 0);
     SetColour(15, 0);
     RunBuild(design, state);
     if (design.storesHandoffWord) StoreHandoffWord(static_cast<uint16_t>(std::lrint(state.writePosition)));
 
-    OnError([&design](int) -> ErrorResume {
-        for (std::string_view command : design.deleteCommands) RunCommand(command);
+    if (state.bankFailure) {
+        const bool folderIsAFile = IsPlainFile("scores");
+        const bool deleted = DeleteBank();
+        SwitchToFailureScreen();
+        ShowBankWriteFailure(*state.bankFailure, folderIsAFile, deleted);
         EndProgram();
+    }
+
+    int startError = 0;
+    OnError([&startError](int error) {
+        startError = error;
+        return ResumeNext();
     });
     RunProgram(design.nextProgram);
+    // Still here: the next program could not be started.
+    for (std::string_view command : design.deleteCommands) RunCommand(command);
+    SwitchToFailureScreen();
+    ShowStartFailure(InCapitals(design.nextProgram), startError);
     EndProgram();
 }
 

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "wordbank/failure_screen.h"
 #include "wordbank/source_rows.h"
 #include "wordbank/speed_keys.h"
 
@@ -21,6 +23,7 @@ struct BuilderDesign {
     double lastPass = 802;
     double firstRecordCounter = -1;  // the number of the record before the first one written
     bool startsAtHandoffWord = false;  // else the first write position is 1
+    bool startsBankEmpty = false;  // no tail of a longer old bank may survive
     bool storesHandoffWord = false;
     bool clearsScreenFirst = false;         // before switching to 40 columns
     bool blanksRowsBeforeFirstPass = false;  // rows 10 to 19 in 2 on 4
@@ -43,13 +46,19 @@ struct BuilderState {
     double recordCounter = 0;  // the number of the last record written
     double writePosition = 1;  // in the bank text, for the next entry
     SpeedMode speedMode = SpeedMode::Fast;
+    // While a step on a bank file runs, that file; the first such step that failed.
+    std::string_view bankFileInUse;
+    std::optional<BankWriteFailure> bankFailure;
 };
 
-// The build alone: the loading screen, one pass per row, the files flushed.
+// The build alone: the loading screen, one pass per row, the files flushed and
+// closed.
 void RunBuild(const BuilderDesign& design, BuilderState& state);
 
 // The whole program: the build, the handoff word, the next program started in
-// its place (or the delete commands when it cannot be), and the end.
+// its place, and the end. Every failing step is skipped, but a bank that could
+// not be written is deleted and told on the screen instead of handed on; a next
+// program that cannot start gets the delete commands and its own screen.
 [[noreturn]] void RunBuilder(const BuilderDesign& design);
 
 }  // namespace tarvelin

@@ -21,6 +21,7 @@ BuilderDesign Lexbld9Design() {
     design.lastPass = 802;
     design.firstRecordCounter = -1;
     design.startsAtHandoffWord = false;
+    design.startsBankEmpty = true;
     design.storesHandoffWord = true;
     design.clearsScreenFirst = true;
     design.blanksRowsBeforeFirstPass = false;
@@ -44,6 +45,7 @@ BuilderDesign Lexbld10Design() {
     design.lastPass = 1053;
     design.firstRecordCounter = 267;
     design.startsAtHandoffWord = true;
+    design.startsBankEmpty = false;
     design.storesHandoffWord = false;
     design.clearsScreenFirst = false;
     design.blanksRowsBeforeFirstPass = true;

@@ -17,7 +17,7 @@ void ApplySpeedKeys(SpeedMode& mode, int entryLength) {
         }
     }
     switch (mode) {
-        case SpeedMode::Fast: break;
+        case SpeedMode::Fast: SleepSeconds(kFastEntrySeconds); break;
         // Under 18 characters the pause is 0 seconds, which means until a key.
         case SpeedMode::Slow: SleepSeconds(entryLength / kPauseDivisor); break;
         case SpeedMode::Stop: SleepSeconds(0); break;

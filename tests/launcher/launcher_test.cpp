@@ -1,6 +1,6 @@
 // The launcher in a program folder on the simulated machine: the scores folder,
 // the four renames (each failure skipped), the start of the first builder, and
-// the screen for a missing builder.
+// the screens for a first builder that cannot start.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "launcher/launcher.h"
+#include "tests/wordbank/private_mount.h"
 #include "tests/wordbank/program_folder.h"
 
 namespace tarvelin {
@@ -99,6 +100,26 @@ TEST_F(Launcher, MissingFirstBuilderShowsTheErrorScreen) {
     EXPECT_EQ(CellAt(10, 10).attribute, 0x07);
     EXPECT_TRUE(std::filesystem::is_directory("scores"));
     EXPECT_TRUE(std::filesystem::exists("lexbld10.exe")) << "the other renames still took place";
+}
+
+// The first builder is there under its hidden name, but the program folder
+// cannot be written: the screen says so instead of calling the file missing.
+TEST_F(Launcher, ReadOnlyProgramFolderIsNamedAsTheCause) {
+    for (const char* file : {"qv-rwrds.{e}", "qv-bldbl.{e}", "qv-exec.{e}", "qv-flash.{e}"}) WriteFile(file, file);
+    TestMount readOnly;
+    if (!MountReadOnly(readOnly, folder.string())) GTEST_SKIP() << "no right to mount a file system here";
+    std::filesystem::current_path(folder);  // into the read-only mount
+
+    EXPECT_EQ(Launch(), "");
+    EXPECT_EQ(exitCode, 0);
+    for (int row = 1; row <= 25; ++row) {
+        std::string expected(80, ' ');
+        if (row == 10) expected.replace(9, 46, "This file could not be given its working name.");
+        if (row == 11) expected.replace(9, 15, "   QV-Rwrds.{E}");
+        if (row == 12) expected.replace(9, 54, "There is no permission to write in the program folder.");
+        EXPECT_EQ(RowText(row), expected) << "row " << row;
+    }
+    EXPECT_TRUE(std::filesystem::exists("qv-rwrds.{e}"));
 }
 
 }  // namespace

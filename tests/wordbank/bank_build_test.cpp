@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "console/console.h"
 #include "console/operation.h"
+#include "tests/wordbank/private_mount.h"
 #include "tests/wordbank/program_folder.h"
 #include "wordbank/bank_files.h"
 #include "wordbank/builder.h"
@@ -73,6 +75,17 @@ protected:
         return text;
     }
 
+    // The screen a builder ended on: the lines from row 10, column 10, in 80 columns.
+    void ExpectFailureScreen(const std::vector<std::string>& lines) {
+        EXPECT_EQ(machine.block->display.width, 80);
+        for (int row = 1; row <= 25; ++row) {
+            std::string expected(80, ' ');
+            size_t line = static_cast<size_t>(row - 10);
+            if (row >= 10 && line < lines.size()) expected.replace(9, lines[line].size(), lines[line]);
+            EXPECT_EQ(RowText(row), expected) << "row " << row;
+        }
+    }
+
     uint16_t handedOver = 0;
     std::vector<int> errors;
 };
@@ -127,43 +140,122 @@ TEST_F(BankBuild, ReadingBeyondTheBankIsAReadError) {
     EXPECT_EQ(errors, std::vector<int>{kBadRecordNumber});
 }
 
-// Files left over from an earlier run: written over in place, never cut short.
-TEST_F(BankBuild, LeftOverBankIsWrittenOverAndKeepsItsTail) {
-    WriteFile("scores/WrdBnk4.bin", std::string(25000, 'x'));
+// Files left over from an earlier, longer bank: the first builder starts them
+// empty, so no tail of the old bank survives.
+TEST_F(BankBuild, LeftOverLongerBankIsCutToTheNewLength) {
+    WriteFile("scores/WrdBnk4.bin", std::string(25000, '\x01'));
     WriteFile("scores/WrdFnd4.bin", std::string(400 * 12, '\xff'));
     BuildBothParts();
 
     std::string text = FileText("WrdBnk4.bin");
-    ASSERT_EQ(text.size(), 25000u);
+    ASSERT_EQ(text.size(), 21000u);
     EXPECT_EQ(text.substr(30, 15), "ABATE (uh BATE)");
-    EXPECT_EQ(text.substr(21000), std::string(4000, 'x'));
-    EXPECT_NE(text[20999], 'x');
+    EXPECT_EQ(text.find('\x01'), std::string::npos);
 
     std::string index = FileText("WrdFnd4.bin");
-    ASSERT_EQ(index.size(), 400u * 12);
+    ASSERT_EQ(index.size(), 351u * 12);
     BankIndexRecord last = UnpackIndexRecord(index.substr(350 * 12, 12));
     EXPECT_EQ(last.defStart + last.defLength, 21001);
-    EXPECT_EQ(index.substr(351 * 12), std::string(49 * 12, '\xff'));
 }
 
-TEST_F(BankBuild, MissingScoresFolderSkipsEveryWriteAndTheBuildRunsOn) {
-    std::filesystem::remove("scores");
-    EXPECT_EQ(RunAsProgram(Lexbld9Design()), "lexbld10.exe");
-    EXPECT_EQ(machine.block->handoffWord, 16342);
-    EXPECT_FALSE(std::filesystem::exists("scores"));
+std::vector<std::string> BankWriteScreen(const std::string& file, const std::string& reason, bool deleted = true) {
+    return {"The word bank could not be written.", "   " + file, reason,
+            deleted ? "The unfinished word bank has been deleted." : "The unfinished word bank could not be deleted.",
+            "Start Tarvelin again once this is put right."};
+}
+
+struct BankFolderCase {
+    const char* name;
+    BuilderDesign (*design)();
+    bool scoresIsAFile;  // else there is no scores at all
+    std::string reason;
+};
+
+// Nothing can be written: the loading screen still runs to its end, then the
+// builder says why and starts nothing.
+TEST_F(BankBuild, UnwritableScoresIsToldAndNothingIsStarted) {
+    const BankFolderCase cases[] = {
+        {"no scores folder", Lexbld9Design, false, "The folder scores is missing."},
+        {"scores a file", Lexbld9Design, true, "scores is a file, not a folder."},
+        {"scores a file, second builder", Lexbld10Design, true, "scores is a file, not a folder."},
+    };
+    for (const BankFolderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all("scores");
+        if (c.scoresIsAFile) WriteFile("scores", "a file");
+        machine.block->handoffWord = 16342;
+        const int64_t start = machine.link->NowMicros();
+
+        EXPECT_EQ(RunAsProgram(c.design()), "");
+        EXPECT_GT(machine.link->NowMicros() - start, 1000000) << "the whole loading screen ran";
+        ExpectFailureScreen(BankWriteScreen("scores\\WrdBnk4.bin", c.reason));
+        EXPECT_EQ(std::filesystem::exists("scores"), c.scoresIsAFile);
+        if (c.scoresIsAFile) {
+            EXPECT_EQ(FileText("scores"), "a file");
+        }
+    }
+}
+
+struct SmallDiskCase {
+    const char* name;
+    int kilobytes;        // of the file system mounted on scores
+    bool readOnly;
+    bool fullAfterFirst;  // filled up once the first builder is done
+    bool oldBank;         // an old bank there before it turned read-only
+    std::string reason;
+};
+
+// The bank cannot be written whole: the builder that meets the failure says so,
+// deletes the bank (the first builder's part too) and starts nothing.
+TEST_F(BankBuild, BankThatCannotBeWrittenWholeIsToldAndDeletedWhereItCanBe) {
+    const SmallDiskCase cases[] = {
+        {"full in the first builder", 8, false, false, false, "The disk is full."},
+        {"full in the second builder", 64, false, true, false, "The disk is full."},
+        {"read-only", 64, true, false, false, "There is no permission to write this file or the folder scores."},
+        {"read-only, old bank", 64, true, false, true, "There is no permission to write this file or the folder scores."},
+    };
+    for (const SmallDiskCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestMount disk;
+        if (!MountTmpfs(disk, (folder / "scores").string(), c.kilobytes, c.readOnly && !c.oldBank)) {
+            GTEST_SKIP() << "no right to mount a file system here";
+        }
+        if (c.oldBank) {
+            WriteFile("scores/WrdBnk4.bin", "old text");
+            WriteFile("scores/WrdFnd4.bin", "old index");
+            ASSERT_TRUE(RemountReadOnly(disk));
+        }
+        if (c.fullAfterFirst) {
+            ASSERT_EQ(RunAsProgram(Lexbld9Design()), "lexbld10.exe");
+            std::ofstream filler("scores/filler", std::ios::binary);
+            const std::string block(4096, 'f');
+            while (filler.write(block.data(), block.size()) && filler.flush()) {
+            }
+            filler.close();
+            EXPECT_EQ(RunAsProgram(Lexbld10Design()), "");
+        } else {
+            EXPECT_EQ(RunAsProgram(Lexbld9Design()), "");
+        }
+        ExpectFailureScreen(BankWriteScreen("scores\\WrdBnk4.bin", c.reason, !c.oldBank));
+        // An old bank on a read-only disk stays, and the screen says so.
+        EXPECT_EQ(std::filesystem::exists("scores/WrdBnk4.bin"), c.oldBank);
+        EXPECT_EQ(std::filesystem::exists("scores/WrdFnd4.bin"), c.oldBank);
+    }
 }
 
 struct NextProgramCase {
     BuilderDesign (*design)();
     const char* missing;
+    std::string shownName;
     std::vector<std::string> left;  // of the four bank files
 };
 
-// The next program cannot start: the builder runs its two delete commands and ends.
+// The next program cannot start: the builder runs its two delete commands and
+// ends on a screen that names the missing file.
 TEST_F(BankBuild, NextProgramMissingRunsTheDeleteCommands) {
     const NextProgramCase cases[] = {
-        {Lexbld9Design, "lexbld10.exe", {"WrdBnk4.bin", "WrdFnd4.bin"}},
-        {Lexbld10Design, "tarvelin.exe", {"WrdBnk2.bin", "WrdFnd2.bin"}},
+        {Lexbld9Design, "lexbld10.exe", "LEXBLD10.EXE", {"WrdBnk4.bin", "WrdFnd4.bin"}},
+        {Lexbld10Design, "tarvelin.exe", "TARVELIN.EXE", {"WrdBnk2.bin", "WrdFnd2.bin"}},
     };
     for (const NextProgramCase& c : cases) {
         for (const char* name : {"WrdBnk2.bin", "WrdFnd2.bin", "WrdBnk4.bin", "WrdFnd4.bin"}) {
@@ -179,6 +271,8 @@ TEST_F(BankBuild, NextProgramMissingRunsTheDeleteCommands) {
             exitCode = ended.exitCode;
         }
         EXPECT_EQ(exitCode, 0) << c.missing;
+        ExpectFailureScreen({"This file is missing.", "   " + c.shownName,
+                                    "You should probably re-install Tarvelin."});
         std::vector<std::string> left;
         for (const auto& entry : std::filesystem::directory_iterator("scores")) {
             left.push_back(entry.path().filename().string());

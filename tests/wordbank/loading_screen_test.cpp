@@ -126,14 +126,42 @@ BuilderDesign PacingDesign(std::string_view list, int rows) {
     return design;
 }
 
-TEST_F(LoadingScreen, SlowModePausesByLengthAndUntilAKeyForShortEntries) {
+// Lengths 42, 9 and 57.
+const std::string kThreeRows =
+    "LONGER WORD (LONG ur),to be found in a list,1\n"
+    "AB (x),y z,2\n"
+    "LONGEST WORD (LONG ist),with a rather longer meaning to it,3\n";
+
+TEST_F(LoadingScreen, FastModeShowsEachEntryForOneFrame) {
     std::filesystem::create_directory("scores");
-    // Lengths 42 (2 s), 9 (until a key), 57 (3 s).
+    BuilderDesign design = PacingDesign(kThreeRows, 3);
+    BuilderState state;
+    const int64_t start = machine.link->NowMicros();
+    RunBuild(design, state);
+    EXPECT_EQ(state.speedMode, SpeedMode::Fast);
+    EXPECT_NEAR(machine.link->NowMicros() - start, 3 * kSecond / 60, 100);
+}
+
+TEST_F(LoadingScreen, KeyPressedWhileFastRunsIsTakenAtTheNextEntry) {
+    std::filesystem::create_directory("scores");
     const std::string list =
         "LONGER WORD (LONG ur),to be found in a list,1\n"
-        "AB (x),y z,2\n"
-        "LONGEST WORD (LONG ist),with a rather longer meaning to it,3\n";
+        "LONGER WORD (LONG ur),to be found in a list,2\n"
+        "LONGER WORD (LONG ur),to be found in a list,3\n";
     BuilderDesign design = PacingDesign(list, 3);
+    BuilderState state;
+    const int64_t start = machine.link->NowMicros();
+    machine.link->Script({{start + kSecond / 120, Key(0, 80, kKeyExtended)}});  // Down, halfway through a frame
+    RunBuild(design, state);
+    EXPECT_EQ(state.speedMode, SpeedMode::Slow);
+    // The key ends the first frame early; the next two entries pause 2 s each.
+    EXPECT_NEAR(machine.link->NowMicros() - start, 4 * kSecond + kSecond / 120, 100);
+}
+
+TEST_F(LoadingScreen, SlowModePausesByLengthAndUntilAKeyForShortEntries) {
+    std::filesystem::create_directory("scores");
+    // Pauses of 2 s, until a key, and 3 s.
+    BuilderDesign design = PacingDesign(kThreeRows, 3);
     BuilderState state;
     Press({Key(0, 80, kKeyExtended)});  // Down: slow
     const int64_t start = machine.link->NowMicros();
