@@ -76,8 +76,34 @@ void PrintSamples(int row, int column, int background) {
 
 // ---- key names for the echo -----------------------------------------------------
 
+// The letter keys' scan codes run along the keyboard's three letter rows.
+char LetterOfScanCode(int scan) {
+    constexpr std::string_view kRows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+    constexpr int kFirstScan[] = {16, 30, 44};
+    for (int row = 0; row < 3; ++row) {
+        const int at = scan - kFirstScan[row];
+        if (at >= 0 && at < static_cast<int>(kRows[row].size())) return kRows[row][at];
+    }
+    return 0;
+}
+
 std::string KeyName(const KeyEvent& event) {
     const int scan = event.scanCode;
+    if (scan == 15 && event.character == 0) return "Shift+Tab";
+    if (scan == 165) return "Alt+Tab";
+    if ((event.shift & kShiftAlt) != 0 && event.character == 0) {
+        if (const char letter = LetterOfScanCode(scan)) return Format("Alt+%c", letter);
+        // The digit row with Alt: codes of their own, 120 (1) to 131 (=).
+        if (scan >= 120 && scan <= 131) return Format("Alt+%c", "1234567890-="[scan - 120]);
+    }
+    switch (event.character) {
+    case 0x1c: return "Ctrl+\\";
+    case 0x1d: return "Ctrl+]";
+    case 0x1e: return "Ctrl+6";
+    case 0x1f: return "Ctrl+-";
+    default: break;
+    }
+    if (scan == 3 && event.character == 0 && (event.shift & kShiftCtrl) != 0) return "Ctrl+2";
     struct Named {
         int scan;
         const char* name;

@@ -12,6 +12,7 @@ void InitialiseMachineBlock(MachineBlock& block) {
     new (&block.keyboard.lockFlags) std::atomic<uint8_t>(0);
     new (&block.speaker.queued) std::atomic<uint32_t>(0);
     new (&block.changes) std::atomic<uint32_t>(1);
+    new (&block.terminal.inUse) std::atomic<uint32_t>(0);
     block.magic = kMachineMagic;
     block.version = kMachineVersion;
     block.size = sizeof block;

@@ -4,13 +4,15 @@
 // and lock-free atomics live here, so the block means the same in every process.
 #pragma once
 
+#include <termios.h>
+
 #include <atomic>
 #include <cstdint>
 
 namespace tarvelin {
 
 constexpr uint32_t kMachineMagic = 0x4E4C5654;  // "TVLN"
-constexpr uint32_t kMachineVersion = 2;
+constexpr uint32_t kMachineVersion = 3;
 
 constexpr int kScreenRows = 25;
 constexpr int kMaxColumns = 80;
@@ -23,6 +25,7 @@ constexpr int kCellPixelHeight = 14;
 constexpr int kKeyRingSize = 64;
 constexpr int kToneQueueSize = 512;
 constexpr int kErrorMessageSize = 512;
+constexpr int kTerminalRestoreSize = 256;
 
 // One BIOS clock tick: 1/18.2 s.
 constexpr double kTicksPerSecond = 18.2;
@@ -114,6 +117,17 @@ struct Clock {
     int64_t simulatedMicros;       // the virtual clock of a simulated machine
 };
 
+// How to give the user's terminal back. The presenter fills it in while it
+// holds the terminal; the program it hosts uses it if the presenter is killed
+// outright, which leaves the presenter no chance to restore anything itself.
+struct TerminalHandback {
+    int32_t presenter;              // process id of the presenter; 0: a run without one
+    std::atomic<uint32_t> inUse;    // the terminal is in full-screen use
+    termios original;               // its modes before the presenter changed them
+    uint32_t restoreLength;
+    char restore[kTerminalRestoreSize];  // bytes that leave full-screen use
+};
+
 struct MachineBlock {
     uint32_t magic;
     uint32_t version;
@@ -125,6 +139,7 @@ struct MachineBlock {
     uint16_t handoffWord;
     std::atomic<uint32_t> changes;  // bumped on every visible change; the presenter watches it
     char lastError[kErrorMessageSize];  // message of a program that died, for the presenter
+    TerminalHandback terminal;
 };
 
 // Puts a fresh block into the state of a PC just switched on: 80 x 25 text,

@@ -65,6 +65,9 @@ HostedMachine CreateHostedMachine(uint32_t rate = 1);
 HostedMachine JoinHostedMachine();
 // The link of a program attached to a hosted machine (real clock, futex waits, exec).
 std::unique_ptr<MachineLink> MakeHostedLink(MachineBlock& block);
+// For the program a presenter hosts directly: should SIGTERM come when the
+// presenter is gone (its parent-death signal), give the terminal back first.
+void GuardTerminalOfPresenter(MachineBlock& block);
 
 // ---- simulated: the block in the test's memory, a virtual clock, scripted keys ----
 

@@ -230,7 +230,7 @@ ParsedSequence ParseControlSequence(std::string_view bytes) {
 // Each Take* returns how many bytes at the front it used up (as a key, or
 // dropped), or 0 if they must wait for more; with `final` it never waits.
 
-size_t TakeEscape(const KeyDecoder& decoder, std::string_view bytes, bool final, std::vector<KeyEvent>& events) {
+size_t TakeEscape(KeyDecoder& decoder, std::string_view bytes, bool final, std::vector<KeyEvent>& events) {
     TrieMatch match = MatchTrie(decoder.trie, bytes);
     if (match.mayGrow && !final) return 0;
     if (match.length > 0) {
@@ -248,6 +248,10 @@ size_t TakeEscape(const KeyDecoder& decoder, std::string_view bytes, bool final,
         switch (parsed.status) {
         case Parse::Complete: return parsed.length;
         case Parse::Incomplete:
+            if (!final && bytes.size() >= kLongestControlSequence) {
+                decoder.droppingSequence = true;
+                return bytes.size();
+            }
             if (!final) return 0;
             if (bytes.size() > 2) return bytes.size();  // a sequence cut short
             events.push_back(ByteEvent(second, true));
@@ -295,13 +299,29 @@ size_t TakeUtf8(std::string_view bytes, bool final, std::vector<KeyEvent>& event
     return length;
 }
 
+// The rest of an overlong sequence: its parameter and intermediate bytes, up
+// to and with its final byte. Anything else ends it and is read as usual.
+size_t TakeDroppedSequence(KeyDecoder& decoder, uint8_t front) {
+    if (front >= 0x20 && front <= 0x3f) return 1;
+    decoder.droppingSequence = false;
+    return front >= 0x40 && front <= 0x7e ? 1 : 0;
+}
+
 void Decode(KeyDecoder& decoder, bool final, std::vector<KeyEvent>& events) {
+    if (final) decoder.droppingSequence = false;
     std::string_view pending = decoder.pending;
     size_t used = 0;
     while (used < pending.size()) {
         std::string_view rest = pending.substr(used);
         auto front = static_cast<uint8_t>(rest[0]);
         size_t taken;
+        if (decoder.droppingSequence) {
+            taken = TakeDroppedSequence(decoder, front);
+            if (taken > 0) {
+                used += taken;
+                continue;
+            }
+        }
         if (front == kEsc) {
             taken = TakeEscape(decoder, rest, final, events);
         } else if (front < 0x80) {
@@ -339,7 +359,7 @@ void FeedKeyBytes(KeyDecoder& decoder, std::string_view bytes, int64_t nowMicros
 }
 
 int64_t KeyDecoderDeadline(const KeyDecoder& decoder) {
-    if (decoder.pending.empty()) return std::numeric_limits<int64_t>::max();
+    if (decoder.pending.empty() && !decoder.droppingSequence) return std::numeric_limits<int64_t>::max();
     return decoder.pendingSinceMicros + kKeyTimeoutMicros;
 }
 

@@ -16,6 +16,10 @@ namespace tarvelin {
 // without a further byte.
 constexpr int64_t kKeyTimeoutMicros = 25000;
 
+// No terminal sends a longer control sequence: one that runs on past this is
+// a fault or a flood, and is dropped (with the rest of it as it arrives).
+constexpr size_t kLongestControlSequence = 64;
+
 struct KeyTrieNode {
     uint8_t byte;
     bool hasMeaning;  // a known sequence ends here
@@ -28,6 +32,7 @@ struct KeyDecoder {
     std::vector<KeyTrieNode> trie;  // node 0 is the root
     std::string pending;            // bytes that may still be the start of a sequence
     int64_t pendingSinceMicros = 0; // arrival of the latest pending byte
+    bool droppingSequence = false;  // the rest of an overlong control sequence is to be dropped
     TerminalKind kind = TerminalKind::XtermLike;
 };
 
@@ -39,6 +44,7 @@ void InitialiseKeyDecoder(KeyDecoder& decoder, std::string_view terminalName, bo
 void FeedKeyBytes(KeyDecoder& decoder, std::string_view bytes, int64_t nowMicros, std::vector<KeyEvent>& events);
 
 // When the pending bytes must be resolved (same clock as nowMicros); INT64_MAX if none wait.
+// The rest of an overlong sequence counts as waiting: a pause ends it.
 int64_t KeyDecoderDeadline(const KeyDecoder& decoder);
 
 // Resolves the pending bytes if their deadline has come.

@@ -21,6 +21,7 @@
 
 #include "console/presenter/frame.h"
 #include "console/presenter/key_decoder.h"
+#include "console/presenter/last_screen.h"
 #include "console/presenter/renderer.h"
 #include "console/presenter/speaker_output.h"
 #include "console/presenter/terminal.h"
@@ -266,7 +267,7 @@ int PresentMachine(HostedMachine& machine, pid_t child) {
         p.renderer.depth = p.caps.depth;
         p.renderer.shapes = p.caps.shapes;
         InitialiseKeyDecoder(p.keys, p.caps.name, p.caps.terminfo);
-        p.onTerminal = EnterTerminal(p.caps, child);
+        p.onTerminal = EnterTerminal(p.caps, child, p.block.terminal);
         p.size = CurrentTerminalSize();
         // Started after the signals are blocked, so that its threads never take them.
         auto speaker = StartSpeakerOutput(p.block);
@@ -277,6 +278,9 @@ int PresentMachine(HostedMachine& machine, pid_t child) {
         if (waitpid(p.child, &p.childStatus, 0) == p.child) p.childEnded = true;
     }
     LeaveTerminal();
+    // Leaving the alternate screen took the program's last screen away (an
+    // error screen, say): it stays readable as text on the normal screen.
+    if (p.onTerminal) WriteAll(STDOUT_FILENO, LastScreenText(p.block.display));
     if (p.signals >= 0) close(p.signals);
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     if (!failure.empty()) std::fprintf(stderr, "tarvelin: the presenter failed: %s\n", failure.c_str());

@@ -9,8 +9,9 @@
 namespace tarvelin {
 
 // Runs until `child` (the program, and whatever it starts in its place) ends;
-// then restores the terminal, prints the message of a program that died and
-// returns the program's exit code.
+// then restores the terminal, prints the last screen's text (unless it was
+// cleared) and the message of a program that died, and returns the program's
+// exit code.
 int PresentMachine(HostedMachine& machine, pid_t child);
 
 }  // namespace tarvelin

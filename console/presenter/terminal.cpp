@@ -24,6 +24,7 @@ struct SavedTerminal {
     char restore[256] = {};
     size_t restoreLength = 0;
     pid_t child = 0;
+    TerminalHandback* handback = nullptr;  // the same, for the program if the presenter is killed
 };
 SavedTerminal g_saved;
 
@@ -44,6 +45,7 @@ void RestoreNow() {
         if (n > 0) done += static_cast<size_t>(n);
     }
     tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved.original);
+    if (g_saved.handback != nullptr) g_saved.handback->inUse.store(0, std::memory_order_release);
 }
 
 void OnCrash(int signal) {
@@ -62,7 +64,7 @@ TerminalSize CurrentTerminalSize() {
     return TerminalSize{size.ws_row, size.ws_col};
 }
 
-bool EnterTerminal(const TerminalCapabilities& caps, pid_t child) {
+bool EnterTerminal(const TerminalCapabilities& caps, pid_t child, TerminalHandback& handback) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return false;
     if (tcgetattr(STDIN_FILENO, &g_saved.original) != 0) return false;
     g_saved.raw = g_saved.original;
@@ -86,7 +88,18 @@ bool EnterTerminal(const TerminalCapabilities& caps, pid_t child) {
     sigemptyset(&action.sa_mask);
     for (int signal : kCrashSignals) sigaction(signal, &action, nullptr);
 
-    if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved.raw) != 0) return false;
+    // Offered before the modes change, so that there is never a changed
+    // terminal the program could not give back.
+    handback.original = g_saved.original;
+    handback.restoreLength = static_cast<uint32_t>(std::min(g_saved.restoreLength, sizeof handback.restore));
+    std::memcpy(handback.restore, g_saved.restore, handback.restoreLength);
+    handback.inUse.store(1, std::memory_order_release);
+    g_saved.handback = &handback;
+
+    if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved.raw) != 0) {
+        handback.inUse.store(0, std::memory_order_release);
+        return false;
+    }
     g_saved.inUse = true;
     WriteAll(STDOUT_FILENO, std::string_view(g_saved.setup, g_saved.setupLength));
     return true;

@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "console/machine/machine_block.h"
 #include "console/presenter/terminal_capabilities.h"
 
 namespace tarvelin {
@@ -19,9 +20,10 @@ struct TerminalSize {
 TerminalSize CurrentTerminalSize();
 
 // Puts the terminal into full-screen use and installs handlers that restore it
-// (and end `child`) if the presenter itself crashes. Returns false when
-// standard input or output is not a terminal; nothing is changed then.
-bool EnterTerminal(const TerminalCapabilities& caps, pid_t child);
+// (and end `child`) if the presenter itself crashes; `handback` tells the
+// child how to restore it if the presenter is killed outright. Returns false
+// when standard input or output is not a terminal; nothing is changed then.
+bool EnterTerminal(const TerminalCapabilities& caps, pid_t child, TerminalHandback& handback);
 
 // Raw mode again after the presenter was stopped and continued (the shell may
 // have reset the terminal meanwhile).

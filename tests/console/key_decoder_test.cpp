@@ -284,5 +284,20 @@ TEST(KeyDecoderTimeout, LateBytesDoNotJoinAnOverdueEsc) {
     EXPECT_EQ(FormatEvents(events, false), "1/27 45/'x'");
 }
 
+// A sequence that never ends must not pile up: every read would parse it again.
+TEST(KeyDecoderOverlong, PendingBytesStayBounded) {
+    KeyDecoder decoder;
+    InitialiseKeyDecoder(decoder, "xterm", false);
+    std::vector<KeyEvent> events;
+    FeedKeyBytes(decoder, "\x1b[", 0, events);
+    for (int read = 1; read <= 1000; ++read) {
+        FeedKeyBytes(decoder, "1;2;3;4;5;", read * 1000, events);
+        ASSERT_LE(decoder.pending.size(), 100u) << "read " << read;  // longer than any real sequence
+    }
+    FeedKeyBytes(decoder, "~a", 1'001'000, events);
+    EXPECT_EQ(FormatEvents(events, false), "30/'a'");
+    EXPECT_EQ(KeyDecoderDeadline(decoder), std::numeric_limits<int64_t>::max());
+}
+
 }  // namespace
 }  // namespace tarvelin

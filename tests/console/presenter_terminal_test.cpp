@@ -2,7 +2,6 @@
 // emulator's screen must show the machine's page glyph by glyph, in the PC's
 // colours, after a full frame and after any run of partial updates.
 #include <gtest/gtest.h>
-#include <vterm.h>
 
 #include <memory>
 #include <random>
@@ -13,6 +12,7 @@
 #include "console/presenter/frame.h"
 #include "console/presenter/palette.h"
 #include "console/presenter/renderer.h"
+#include "tests/console/terminal_emulator.h"
 
 namespace tarvelin {
 namespace {
@@ -22,45 +22,6 @@ std::string Utf8(char32_t glyph) {
     AppendUtf8(text, glyph);
     return text;
 }
-
-struct Emulator {
-    Emulator() : vt(vterm_new(kFrameRows, kFrameColumns)) {
-        vterm_set_utf8(vt, 1);
-        screen = vterm_obtain_screen(vt);
-        callbacks.settermprop = [](VTermProp prop, VTermValue* value, void* user) {
-            auto* self = static_cast<Emulator*>(user);
-            if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible = value->boolean != 0;
-            if (prop == VTERM_PROP_CURSORSHAPE) self->cursorShape = value->number;
-            return 1;
-        };
-        vterm_screen_set_callbacks(screen, &callbacks, this);
-        vterm_screen_reset(screen, 1);
-    }
-    ~Emulator() { vterm_free(vt); }
-    Emulator(const Emulator&) = delete;
-    Emulator& operator=(const Emulator&) = delete;
-
-    void Feed(const std::string& bytes) {
-        vterm_input_write(vt, bytes.data(), bytes.size());
-        vterm_screen_flush_damage(screen);
-    }
-    VTermScreenCell CellAt(int row, int column) const {
-        VTermScreenCell cell{};
-        vterm_screen_get_cell(screen, VTermPos{row, column}, &cell);
-        return cell;
-    }
-    VTermPos Cursor() const {
-        VTermPos pos{};
-        vterm_state_get_cursorpos(vterm_obtain_state(vt), &pos);
-        return pos;
-    }
-
-    VTerm* vt;
-    VTermScreen* screen;
-    VTermScreenCallbacks callbacks{};
-    bool cursorVisible = true;
-    int cursorShape = 0;
-};
 
 // The glyph an emulator cell shows, as UTF-8 (an untouched cell is a blank).
 std::string GlyphOf(const VTermScreenCell& cell) { return Utf8(cell.chars[0] == 0 ? U' ' : cell.chars[0]); }

@@ -1,0 +1,47 @@
+// The hosted program's side of the terminal handback: if its presenter is
+// killed outright, the program (told by its parent-death signal) puts the
+// terminal back as the presenter found it before it ends.
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "console/machine/machine_link.h"
+
+namespace tarvelin {
+namespace {
+
+// The handler can reach nothing else: the block stays mapped for the process's life.
+MachineBlock* g_guarded = nullptr;
+
+void GiveTerminalBack(int signal) {
+    TerminalHandback& terminal = g_guarded->terminal;
+    // A SIGTERM from a living presenter is an ordinary end: the presenter restores.
+    if (getppid() != terminal.presenter && terminal.inUse.load(std::memory_order_acquire) != 0) {
+        // Modes first: once the screen is back, the terminal is usable.
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &terminal.original);
+        const uint32_t length = terminal.restoreLength < sizeof terminal.restore ? terminal.restoreLength
+                                                                                 : sizeof terminal.restore;
+        for (uint32_t done = 0; done < length;) {
+            const ssize_t n = write(STDOUT_FILENO, terminal.restore + done, length - done);
+            if (n <= 0 && errno != EINTR) break;
+            if (n > 0) done += static_cast<uint32_t>(n);
+        }
+    }
+    // SA_RESETHAND put back the default action: end of the same signal.
+    raise(signal);
+}
+
+}  // namespace
+
+void GuardTerminalOfPresenter(MachineBlock& block) {
+    g_guarded = &block;
+    struct sigaction action {};
+    action.sa_handler = GiveTerminalBack;
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+}  // namespace tarvelin

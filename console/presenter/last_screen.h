@@ -1,0 +1,17 @@
+// The machine's last screen as plain text, for the terminal's normal screen
+// once the alternate screen that showed it is gone.
+#pragma once
+
+#include <string>
+
+#include "console/machine/machine_block.h"
+
+namespace tarvelin {
+
+// The visible page's rows as UTF-8 lines, each ending in a newline: trailing
+// blanks dropped, blank rows above and below the text dropped, blank rows
+// between kept. Empty when the page is blank (a program that cleared its
+// screen on purpose). Graphics pages give the text printed on them.
+std::string LastScreenText(const Display& display);
+
+}  // namespace tarvelin

@@ -1,0 +1,242 @@
+// A hosted program and its presenter on a pseudo-terminal, played into a real
+// terminal emulator: what stays on the terminal when the run ends, a run with
+// no usable terminal, and a presenter killed outright.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "console/console.h"
+#include "console/waiting.h"
+#include "tests/console/terminal_emulator.h"
+
+namespace tarvelin {
+namespace {
+
+// Long enough for any loaded machine; only a hang ever waits this long.
+constexpr int kSilenceMillis = 30000;
+
+struct Session {
+    pid_t presenter = -1;
+    int terminal = -1;  // the pseudo-terminal's master side
+    std::string output;  // all the presenter sent
+    Emulator emulator;
+
+    Session() = default;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    ~Session() {
+        if (terminal >= 0) close(terminal);
+    }
+};
+
+// Starts `body` as a program that hosts its own machine, on a new 80 x 25
+// pseudo-terminal in `modes` (the system's defaults when null). As under a
+// shell, the presenter does not lead the terminal's session: its death alone
+// does not hang the terminal up.
+void StartHosted(Session& session, const std::function<void()>& body, const termios* modes = nullptr,
+                 const char* term = "xterm-256color", bool inputFromNull = false) {
+    winsize size{kFrameRows, kFrameColumns, 0, 0};
+    int slave = -1;
+    ASSERT_EQ(openpty(&session.terminal, &slave, nullptr, modes, &size), 0) << "openpty";
+    session.presenter = fork();
+    ASSERT_GE(session.presenter, 0) << "fork";
+    if (session.presenter == 0) {
+        close(session.terminal);
+        dup2(inputFromNull ? open("/dev/null", O_RDONLY) : slave, STDIN_FILENO);
+        dup2(slave, STDOUT_FILENO);
+        dup2(slave, STDERR_FILENO);
+        close(slave);
+        setenv("TERM", term, 1);
+        unsetenv("TARVELIN_MACHINE_FD");
+        _exit(RunConsoleProgram(0, nullptr, body));
+    }
+    close(slave);
+}
+
+enum class Read { Done, Closed, Silent };
+
+// Plays what the presenter sends into the emulator until `done` holds, the
+// terminal closes (no process has it open any more), or nothing comes for long.
+Read ReadUntil(Session& session, const std::function<bool()>& done) {
+    while (!done()) {
+        pollfd fd{session.terminal, POLLIN, 0};
+        if (poll(&fd, 1, kSilenceMillis) <= 0) return Read::Silent;
+        char buffer[4096];
+        const ssize_t n = read(session.terminal, buffer, sizeof buffer);
+        if (n <= 0) return Read::Closed;
+        const std::string bytes(buffer, static_cast<size_t>(n));
+        session.output += bytes;
+        session.emulator.Feed(bytes);
+    }
+    return Read::Done;
+}
+
+Read ReadToTheEnd(Session& session) {
+    return ReadUntil(session, [] { return false; });
+}
+
+int ExitStatus(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    return status;
+}
+
+std::string ScreenDump(const Emulator& emulator) {
+    std::string dump;
+    for (int row = 0; row < kFrameRows; ++row) dump += "|" + emulator.RowText(row) + "\n";
+    return dump;
+}
+
+void ShowErrorScreen() {
+    SetColour(15, 1);
+    ClearScreen();
+    Locate(10, 10);
+    PrintText("This file is missing.");
+    Locate(11, 13);
+    PrintText("QV-Rwrds.{E}");
+    Locate(13, 10);
+    PrintText("You should probably re-install Tarvelin.");
+}
+
+TEST(PresenterHosted, LastScreenStaysOnTheTerminalAsText) {
+    Session session;
+    StartHosted(session, ShowErrorScreen);
+    ASSERT_EQ(ReadToTheEnd(session), Read::Closed);
+    const int status = ExitStatus(session.presenter);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    const Emulator& shown = session.emulator;
+    EXPECT_FALSE(shown.alternateScreen);
+    // Where the cursor was before the run: the blank rows above the text are dropped.
+    EXPECT_EQ(shown.RowText(0), "         This file is missing.") << ScreenDump(shown);
+    EXPECT_EQ(shown.RowText(1), "            QV-Rwrds.{E}");
+    EXPECT_EQ(shown.RowText(2), "");
+    EXPECT_EQ(shown.RowText(3), "         You should probably re-install Tarvelin.");
+    for (int row = 4; row < kFrameRows; ++row) EXPECT_EQ(shown.RowText(row), "") << "row " << row;
+    EXPECT_EQ(shown.Cursor().row, 4);
+    EXPECT_EQ(shown.Cursor().col, 0);
+}
+
+TEST(PresenterHosted, ClearedLastScreenLeavesNothing) {
+    Session session;
+    StartHosted(session, [] {
+        ShowErrorScreen();
+        SetColour(7, 0);
+        ClearScreen();
+    });
+    ASSERT_EQ(ReadToTheEnd(session), Read::Closed);
+    ExitStatus(session.presenter);
+    EXPECT_FALSE(session.emulator.alternateScreen);
+    for (int row = 0; row < kFrameRows; ++row) EXPECT_EQ(session.emulator.RowText(row), "") << "row " << row;
+    EXPECT_EQ(session.emulator.Cursor().row, 0) << "nothing printed, not even blank lines";
+}
+
+// Output to a pipe, a dumb terminal, input from elsewhere: the program ends at
+// once with one line saying why, instead of running unseen.
+TEST(PresenterHosted, WithoutAUsableTerminalEndsWithAMessage) {
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        dup2(pipeEnds[1], STDERR_FILENO);
+        close(pipeEnds[0]);
+        unsetenv("TARVELIN_MACHINE_FD");
+        setenv("TERM", "xterm-256color", 1);
+        _exit(RunConsoleProgram(0, nullptr, [] { PrintText("ran"); }));
+    }
+    close(pipeEnds[1]);
+    std::string piped;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) piped.append(buffer, static_cast<size_t>(n));
+    close(pipeEnds[0]);
+    int status = ExitStatus(child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << status;
+    EXPECT_EQ(piped, "tarvelin: standard output is not a terminal (Tarvelin needs a full-screen terminal)\n");
+
+    const struct {
+        const char* term;
+        bool inputFromNull;
+        const char* message;
+    } onTerminal[] = {
+        {"dumb", false, "tarvelin: TERM is \"dumb\" (Tarvelin needs a full-screen terminal)\r\n"},
+        {"xterm-256color", true, "tarvelin: standard input is not a terminal (Tarvelin needs a full-screen terminal)\r\n"},
+    };
+    for (const auto& c : onTerminal) {
+        SCOPED_TRACE(c.message);
+        Session session;
+        StartHosted(session, [] { PrintText("ran"); }, nullptr, c.term, c.inputFromNull);
+        ASSERT_EQ(ReadToTheEnd(session), Read::Closed);
+        status = ExitStatus(session.presenter);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << status;
+        EXPECT_EQ(session.output, c.message);
+    }
+}
+
+bool SameModes(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag && a.c_cflag == b.c_cflag;
+}
+
+// SIGKILL leaves the presenter no chance to restore anything: the program it
+// hosted, told by its parent-death signal, puts the terminal back.
+TEST(PresenterHosted, KilledPresenterLeavesTheTerminalUsable) {
+    // The orphaned program is ours to wait for.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    termios modes{};
+    {
+        int master = -1, slave = -1;
+        ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+        ASSERT_EQ(tcgetattr(slave, &modes), 0);  // a fresh terminal's ordinary modes
+        close(master);
+        close(slave);
+    }
+    Session session;
+    StartHosted(session, [] {
+        Locate(1, 1);
+        PrintText("Waiting for a key");
+        for (;;) WaitForKeyCode();
+    }, &modes);
+    ASSERT_EQ(ReadUntil(session, [&] { return session.emulator.RowText(0) == "Waiting for a key"; }), Read::Done)
+        << ScreenDump(session.emulator);
+    termios during{};
+    ASSERT_EQ(tcgetattr(session.terminal, &during), 0);
+    ASSERT_FALSE(SameModes(during, modes)) << "the presenter put the terminal in raw mode";
+    ASSERT_TRUE(session.emulator.alternateScreen);
+
+    kill(session.presenter, SIGKILL);
+    const int status = ExitStatus(session.presenter);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    const size_t killedAt = session.output.size();
+    ASSERT_EQ(ReadUntil(session, [&] { return session.output.find("\x1b[?1049l", killedAt) != std::string::npos; }),
+              Read::Done)
+        << "no leave-alternate-screen sequence after the kill";
+    termios after{};
+    ASSERT_EQ(tcgetattr(session.terminal, &after), 0);
+    EXPECT_TRUE(SameModes(after, modes)) << "the terminal's modes are back";
+    EXPECT_FALSE(session.emulator.alternateScreen);
+
+    // The program ends with it; it was the last to have the terminal open.
+    EXPECT_EQ(ReadToTheEnd(session), Read::Closed);
+    int programStatus = 0;
+    const pid_t program = waitpid(-1, &programStatus, 0);
+    EXPECT_GT(program, 0);
+    EXPECT_TRUE(WIFSIGNALED(programStatus) && WTERMSIG(programStatus) == SIGTERM) << programStatus;
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+}  // namespace
+}  // namespace tarvelin
