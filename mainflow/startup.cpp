@@ -33,6 +33,7 @@ void ChangeIntoScoresFolder() {
         failure = 0;
         ChangeFolder("scores");
         if (failure == 0) break;
+        failure = 0;
         ChangeFolder("..");
         if (failure != 0) {
             // Nothing above the root to search: say so, and end naming the error.
