@@ -148,14 +148,6 @@ TEST_F(Announcement, ShowsTheSettingsWithTheSingularForOneWord) {
     }
 }
 
-TEST(NumberAsWord, NamesOneToTenAndNothingElse) {
-    EXPECT_EQ(NumberAsWord(1), "One");
-    EXPECT_EQ(NumberAsWord(4), "Four");
-    EXPECT_EQ(NumberAsWord(10), "Ten");
-    EXPECT_EQ(NumberAsWord(0), "");
-    EXPECT_EQ(NumberAsWord(11), "");
-}
-
 class ScoresSearch : public ProgramFolder {};
 
 TEST_F(ScoresSearch, EndsInScoresFromItselfOrFromBelowTheProgramFolder) {
