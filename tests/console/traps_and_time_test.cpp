@@ -139,11 +139,11 @@ std::string ReadingSpeedPass(double& seconds) {
     return key;
 }
 
-// Clock, key and eighteen operations more.
+// Key, nine operations, clock, nine more: the key read is the poll that waits.
 std::string TwentyOperationPass(double& seconds) {
-    seconds = SecondsSinceMidnight();
     std::string key = ReadKey();
     for (int row = 5; row < 11; ++row) {
+        if (row == 8) seconds = SecondsSinceMidnight();
         Locate(row, 10);
         PrintText(NumberText(row * seconds));
     }
