@@ -7,10 +7,11 @@
 
 namespace tarvelin {
 
-// Polls in one clock tick that a program doing work between them (a word-bank
-// build reading a key each entry, a question's draws each seeded from the clock)
-// makes at full speed. A loop that goes on polling beyond them is waiting for
-// something, and waits for each tick. Taking a key gives them back.
+// A program that polls while it works (a word-bank build reads a key for every
+// entry, each of a question's draws is seeded from the clock) makes this many
+// polls flat out within the tick of the poll before; a loop that polls for
+// longer is waiting, and from then on waits for each tick. Taking a key gives
+// them back.
 constexpr int kBusyPolls = 1024;
 
 // Where a kind of poll last came: its machine tick and the operation count.
