@@ -1,7 +1,8 @@
 // CPU used by a program waiting for a key together with its presenter, over 5 s,
 // and how soon a key's effect reaches the terminal. A real hosted pair runs
 // under a pseudo-terminal: this program starts itself as the waiting program.
-// Budgets: under 1% of one core; a key's effect within one frame (about 17 ms).
+// Budgets: under 0.5% of one core for every way of waiting, polling loops of any
+// shape included; a key's effect within one frame (about 17 ms).
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +47,24 @@ void WaitingProgram(const std::string& mode) {
         }
     } else if (mode == "poll") {
         for (std::string key; key != "\x1b";) key = ReadKey();
+    } else if (mode == "reading") {  // the reading-speed timing loop: five operations a pass
+        const double start = SecondsSinceMidnight();
+        for (std::string key; key != "\x1b";) {
+            const double elapsed = SecondsSinceMidnight() - start;
+            key = ReadKey();
+            const std::string shown = NumberText(std::nearbyint(elapsed));
+            Locate(3, 30);
+            PrintText(shown);
+        }
+    } else if (mode == "twenty") {  // a key and nineteen operations more a pass
+        for (std::string key; key != "\x1b";) {
+            key = ReadKey();
+            SetColour(14, 1);
+            for (int row = 14; row < 20; ++row) {
+                Locate(row, 30);
+                PrintText(NumberText(row));
+            }
+        }
     } else {  // echo: every key changes one cell
         int count = 0;
         for (std::string key; (key = WaitForKeyCode()) != "\x1b";) {
@@ -134,7 +154,7 @@ void Stop(Pair& pair) {
     close(pair.terminal);
 }
 
-void MeasureIdle(const char* self, const char* mode, const char* label) {
+void MeasureIdle(const char* self, const char* mode, const char* label, double budgetPercent) {
     Pair pair = Start(self, mode);
     const double program0 = CpuSeconds(pair.program), presenter0 = CpuSeconds(pair.presenter);
     const double start = Now();
@@ -142,8 +162,8 @@ void MeasureIdle(const char* self, const char* mode, const char* label) {
     const double elapsed = Now() - start;
     const double program = (CpuSeconds(pair.program) - program0) / elapsed * 100;
     const double presenter = (CpuSeconds(pair.presenter) - presenter0) / elapsed * 100;
-    std::printf("  %-22s program %.3f%%  presenter %.3f%%  together %.3f%% of one core (budget 1%%)\n", label,
-                program, presenter, program + presenter);
+    std::printf("  %-22s program %.3f%%  presenter %.3f%%  together %.3f%% of one core (budget %g%%)\n", label,
+                program, presenter, program + presenter, budgetPercent);
     Stop(pair);
 }
 
@@ -177,9 +197,11 @@ int main(int argc, char** argv) {
     }
     std::printf("presenter_idle_bench: a hosted program and its presenter under a pseudo-terminal, %.0f s each\n",
                 kMeasureSeconds);
-    MeasureIdle(argv[0], "wait", "WaitForKeyCode");
-    MeasureIdle(argv[0], "sleep", "SleepSeconds(0)");
-    MeasureIdle(argv[0], "poll", "ReadKey loop");
+    MeasureIdle(argv[0], "wait", "WaitForKeyCode", 0.5);
+    MeasureIdle(argv[0], "sleep", "SleepSeconds(0)", 0.5);
+    MeasureIdle(argv[0], "poll", "ReadKey loop", 0.5);
+    MeasureIdle(argv[0], "reading", "reading-speed loop", 0.5);
+    MeasureIdle(argv[0], "twenty", "20-operation loop", 0.5);
     MeasureLatency(argv[0]);
     return 0;
 }
