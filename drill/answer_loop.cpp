@@ -2,6 +2,7 @@
 // Enter or an arrow across, or picked by its number; and the keys that leave
 // the question or show help on the way.
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -119,13 +120,11 @@ void EndCountdown(DrillProgress& progress) {
 // The key text the code came from, as far as it matters later: the function
 // keys are extended keys (their typed look-alikes never reach here).
 std::string KeyTextOf(int code) {
-    switch (code) {
-        case kUpCode: case kDownCode: case kLeftCode: case kRightCode: case kF1Code: case kF3Code:
-        case kF5Code: case kF7Code: case kShiftF3Code: case 68:
-            return std::string{'\0', static_cast<char>(code)};
-        default:
-            return std::string(1, static_cast<char>(code));
-    }
+    constexpr int kExtendedCodes[] = {kUpCode, kDownCode, kLeftCode, kRightCode, kF1Code,
+                                      kF3Code, kF5Code,   kF7Code,   kF10Code,   kShiftF3Code};
+    const bool extended = std::find(std::begin(kExtendedCodes), std::end(kExtendedCodes), code) !=
+                          std::end(kExtendedCodes);
+    return extended ? std::string{'\0', static_cast<char>(code)} : std::string(1, static_cast<char>(code));
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ constexpr int kF1Code = 59;
 constexpr int kF3Code = 61;
 constexpr int kF5Code = 63;
 constexpr int kF7Code = 65;
+constexpr int kF10Code = 68;
 constexpr int kShiftF3Code = 86;
 
 constexpr char kCheckMark = '\xFB';  // character 251
