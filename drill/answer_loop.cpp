@@ -202,8 +202,7 @@ QuestionOutcome AnswerQuestion(SessionState& session, DrillProgress& progress,
                 ClearScreen();
                 return QuestionOutcome::NewDrill;
             case kF7Code:
-                endSession();
-                EndProgram();
+                EndSessionNow(endSession);
             default:
                 break;  // F10 and code 1 do nothing
         }

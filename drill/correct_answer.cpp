@@ -98,8 +98,7 @@ QuestionOutcome ConfirmCorrectAnswer(SessionState& session, DrillProgress& progr
                 DrawDrillHeader(session, progress);
                 break;
             case kF7Code:
-                endSession();
-                EndProgram();
+                EndSessionNow(endSession);
             default:
                 FlushKeys();
                 break;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string_view>
 
+#include "console/console.h"
 #include "drill/drill.h"
 
 namespace tarvelin::drill {
@@ -45,6 +46,12 @@ inline bool TimeIsLimited(const DrillProgress& progress) { return progress.secon
 
 // "1" to "9", and "0" for the tenth choice.
 inline char ChoiceLabel(int choice) { return choice == 10 ? '0' : static_cast<char>('0' + choice); }
+
+// q and F7: the session ends by the caller's procedure, which does not return.
+[[noreturn]] inline void EndSessionNow(const std::function<void()>& endSession) {
+    if (endSession) endSession();
+    EndProgram();
+}
 
 void PrintAt(int row, int column, std::string_view text);
 // Each choice's definition again from its unaltered copy, in `foreground` on

@@ -9,6 +9,7 @@
 #include "drill/drill.h"
 #include "drill/drill_texts.h"
 #include "drill/question_parts.h"
+#include "drill/table_guard.h"
 #include "results/results.h"
 #include "users/users.h"
 
@@ -49,7 +50,8 @@ void RevealRightAnswer(const SessionState& session, const DrillProgress& progres
 // The test word boxed again, this time at once.
 void ShowFixedWordBox(const DrillProgress& progress) {
     const auto question = static_cast<size_t>(progress.questionNumber);
-    const std::string headword = question < progress.headwords.size() ? progress.headwords[question] : "";
+    const std::string headword =
+        InTable(progress.headwords.size(), progress.questionNumber) ? progress.headwords[question] : "";
     const auto width = static_cast<int>(headword.size()) + 9;
     const auto left = static_cast<int>(std::nearbyint((80.0 - width) / 2 - 2));
     const std::string rule(static_cast<size_t>(width + 1), '\xCD');
@@ -159,10 +161,7 @@ QuestionOutcome RunTimeOut(SessionState& session, DrillProgress& progress,
         SetScreenMode(ScreenMode::Text, 0, 0);
         FlushKeys();
     }
-    if (progress.lastKey == std::string{'\0', static_cast<char>(kF7Code)}) {
-        endSession();
-        EndProgram();
-    }
+    if (progress.lastKey == std::string{'\0', static_cast<char>(kF7Code)}) EndSessionNow(endSession);
 
     SetKeyTrap(kSoundKeySlot, TrapState::On);
     SetTimerTrap(TrapState::Off);
