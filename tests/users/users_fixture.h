@@ -36,8 +36,33 @@ inline std::vector<KeyEvent> operator+(std::vector<KeyEvent> a, const std::vecto
     return a;
 }
 
+// F12 takes a picture of page 0 wherever the program is waiting.
+inline const KeyEvent kPictureKey = Key(0, 88);
+constexpr int kPictureTrapSlot = 25;
+
+struct ScreenPicture {
+    std::vector<std::string> rows;
+    std::vector<int> attributes;
+    bool operator==(const ScreenPicture&) const = default;
+};
+
 class UsersConsole : public ScratchFolderConsole {
 protected:
+    UsersConsole() {
+        DefineTrapKey(kPictureTrapSlot, 0, 88);
+        OnKeyTrap(kPictureTrapSlot, [this] { pictures.push_back(Picture()); });
+        SetKeyTrap(kPictureTrapSlot, TrapState::On);
+    }
+    ScreenPicture Picture() const {
+        ScreenPicture picture;
+        for (int row = 1; row <= 25; ++row) {
+            picture.rows.push_back(RowText(row));
+            for (int column = 1; column <= 80; ++column) picture.attributes.push_back(CellAt(row, column).attribute);
+        }
+        return picture;
+    }
+    std::vector<ScreenPicture> pictures;
+
     // Each key `gapSeconds` after the one before, the first after `delaySeconds`:
     // long enough for the screen before it to have flushed the keyboard.
     void PressLater(const std::vector<KeyEvent>& keys, double delaySeconds = 10, double gapSeconds = 0.5) {
