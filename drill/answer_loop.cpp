@@ -91,7 +91,8 @@ bool IsCorrectRow(const DrillProgress& progress, int row) {
     return row == ChoiceRow(progress.correctPosition);
 }
 
-// Leaves the keys' states as they were while help or the guide is shown.
+// Help or the guide over the question: the countdown waits meanwhile and the
+// question comes back as it was.
 void ShowHelpOverQuestion(const SessionState& session, const DrillProgress& progress, bool guide) {
     if (!guide) SetKeyTrap(kEscKeySlot, TrapState::Off);
     SetKeyTrap(kSoundKeySlot, TrapState::On);
