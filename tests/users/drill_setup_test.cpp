@@ -264,6 +264,23 @@ TEST_F(DrillSetUp, TheSetUpScreenAndTheWordingThatFollowsTheArrows) {
     EXPECT_EQ(pictures[4].attributes[24 * 80] & 0x0F, 9);
 }
 
+TEST_F(DrillSetUp, PastScoresOnTheWordsSelectorRebuildTheScreenAndKeepTheValues) {
+    PreviousUser();  // its one drill: 10 words, 3 choices
+    Type({Typed('x'), kUpKey, kEnterKey, kDownKey, Typed('D')});
+    Type({kEnterKey, kEnterKey}, 1);  // the chart, then the statistics
+    Type({kPictureKey, kEnterKey, kEnterKey, kEnterKey});
+    Run();
+    ASSERT_EQ(pictures.size(), 1u);
+    const ScreenPicture& rebuilt = pictures[0];
+    EXPECT_EQ(rebuilt.rows[7].substr(24, 30), std::string("     Use the [\x18] [\x19] <Keys>   "));
+    EXPECT_EQ(rebuilt.rows[8].substr(24, 30), "     Reading Speed       120  ");
+    EXPECT_EQ(rebuilt.attributes[8 * 80 + 24], 0x0C);
+    EXPECT_EQ(rebuilt.rows[9].substr(24, 30), " Set Number of Words      20 \x18");
+    ExpectSettings(session.settings, 20, 10, 120, "after the past scores");
+    EXPECT_FALSE(session.setupRedrawPending);
+    EXPECT_EQ(session.userName, "ANN");
+}
+
 TEST_F(DrillSetUp, AHistoryFileThatCannotBeMadeIsToldOnTheScreen) {
     std::filesystem::create_directories("USR10002.PTS");  // in the way of the file
     session.userName = "BOB";
