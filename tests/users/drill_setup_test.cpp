@@ -281,6 +281,19 @@ TEST_F(DrillSetUp, PastScoresOnTheWordsSelectorRebuildTheScreenAndKeepTheValues)
     EXPECT_EQ(session.userName, "ANN");
 }
 
+// The history read for the chart holds 10 words; the 20 chosen must survive it.
+TEST_F(DrillSetUp, PastScoresOnTheChoicesSelectorKeepTheWordsChosen) {
+    PreviousUser();
+    Type({Typed('x'), kEnterKey, kDownKey, kEnterKey, Typed('D')});
+    Type({kEnterKey, kEnterKey}, 1);
+    Type({kPictureKey, kEnterKey, kEnterKey});
+    Run();
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].rows[8].substr(24, 30), "     Reading Speed       100  ");
+    EXPECT_EQ(pictures[0].rows[9].substr(24, 30), "     Number Of Words      20  ");
+    ExpectSettings(session.settings, 20, 10, 100, "after the past scores");
+}
+
 TEST_F(DrillSetUp, AHistoryFileThatCannotBeMadeIsToldOnTheScreen) {
     std::filesystem::create_directories("USR10002.PTS");  // in the way of the file
     session.userName = "BOB";
