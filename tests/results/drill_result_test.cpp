@@ -161,6 +161,16 @@ TEST_F(AnotherDrillPrompt, ShowsTheSettingsAndTheKeys) {
     EXPECT_TRUE(session.resetScoring);
 }
 
+TEST_F(AnotherDrillPrompt, TheSignalSoundsOnlyWithTheSoundOn) {
+    for (bool soundOff : {false, true}) {
+        SCOPED_TRACE(soundOff);
+        session.soundOff = soundOff;
+        const uint32_t before = TonesQueued();
+        Prompt(kEnterKey);
+        EXPECT_EQ(TonesQueued() - before, soundOff ? 1u : 7u) << "six signal tones and the silent pause";
+    }
+}
+
 TEST_F(AnotherDrillPrompt, OneWordIsSingular) {
     session.settings.words = 1;
     session.settings.choices = 2;
