@@ -2,6 +2,7 @@
 // also stores it in the history file) and the final-score box.
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "console/console.h"

@@ -83,7 +83,9 @@ TEST_F(TrendChart, TwelveRecordsShowTheLastTenAndTheBest) {
     for (int i = 0; i < 11; ++i) {
         SCOPED_TRACE(i + 1);
         ExpectBar({15.0 + 22 * i, 12, heights[i], colours[i]});
-        if (i < 10) EXPECT_EQ(GraphicsRow(22).substr(static_cast<size_t>(13 + 6 * i), 2), TemplateText("##", {i + 1}));
+        if (i < 10) {
+            EXPECT_EQ(GraphicsRow(22).substr(static_cast<size_t>(13 + 6 * i), 2), TemplateText("##", {i + 1}));
+        }
     }
     EXPECT_EQ(Label(3), " 1200 ");
     EXPECT_EQ(Label(19), "  240 ");
@@ -97,8 +99,9 @@ TEST_F(TrendChart, AnEmptyFileShowsTheNoStatisticsBand) {
     EXPECT_TRUE(Chart());
     EXPECT_EQ(Pixel(PixelX(130), PixelY(160)), 1) << "one full-height bar";
     EXPECT_EQ(Pixel(PixelX(130), PixelY(21)), 1);
-    for (int row = 8; row <= 12; ++row) {
-        if (row == 8 || row == 12) EXPECT_EQ(GraphicsRow(row).substr(7, 66), std::string(66, '\xDB')) << row;
+    for (int row : {8, 12}) EXPECT_EQ(GraphicsRow(row).substr(7, 66), std::string(66, '\xDB')) << row;
+    for (int row = 9; row <= 11; ++row) {
+        EXPECT_EQ(GraphicsRow(row).substr(7, 1) + GraphicsRow(row).substr(72, 1), "\xDB\xDB") << row;
     }
     EXPECT_NE(GraphicsRow(9).find(" There are no statistics for ANN LEE because "), std::string::npos);
     EXPECT_NE(GraphicsRow(10).find(" ANN LEE has not completed a Drill yet! "), std::string::npos);
