@@ -120,6 +120,18 @@ TEST_F(TrendChart, AHighestScoreBelowTenCountsAsTen) {
     EXPECT_EQ(Label(23), "    0 ");
 }
 
+TEST_F(TrendChart, AHighestScoreOfTwelveFillsTheLabelRowsToTheLast) {
+    Put(kHistoryFile, ScoreLines({12}));
+    PressLater({kEnterKey});
+    EXPECT_TRUE(Chart());
+    for (int row = 3, value = 12; row <= 19; row += 2, --value) {
+        EXPECT_EQ(Label(row), TemplateText("##### ", {value})) << row;
+    }
+    EXPECT_EQ(Label(21), "    1 ");
+    EXPECT_EQ(Label(23), "    0 ");
+    EXPECT_EQ(Label(25), "    1 ");
+}
+
 TEST_F(TrendChart, LabelsThatWouldRunOffTheScreenAreThinnedOut) {
     for (long highest : {13, 14}) {
         SCOPED_TRACE(highest);
