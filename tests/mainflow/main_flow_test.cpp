@@ -215,3 +215,53 @@ TEST_F(ProgramEnd, DeletesTheBankHidesTheProgramFilesAndLeavesTheScreenEmpty) {
 
 }  // namespace
 }  // namespace tarvelin
+
+namespace tarvelin {
+namespace {
+
+class StartPrompt : public SimulatedConsole {
+protected:
+    StartPrompt() {
+        session.userName = "ANN";
+        session.settings = {5, 4, 100};
+        SizeDrillTables(progress, session.settings);
+        InstallEventKeyHandlers(session, progress);
+    }
+    // Keys typed once the banner has run and the prompt waits.
+    void TypeAfterTheBanner(const std::vector<KeyEvent>& keys) {
+        int64_t at = machine.link->NowMicros() + 5000000;
+        for (const KeyEvent& key : keys) machine.link->Script({{at += 100000, key}});
+    }
+
+    SessionState session;
+    DrillProgress progress;
+};
+
+TEST_F(StartPrompt, EnterSpaceOrCBeginTheDrillAndOtherKeysWait) {
+    for (const auto& [key, expected] : std::vector<std::pair<KeyEvent, char>>{
+             {Typed('\r', 28), '\r'}, {Typed(' ', 57), ' '}, {Typed('C', 46), 'c'}}) {
+        TypeAfterTheBanner({Typed('x', 45), Key(0, 59, kKeyExtended), key});
+        EXPECT_EQ(RunStartPrompt(session, progress), expected);
+        EXPECT_FALSE(progress.startPromptActive);
+    }
+    EXPECT_NE(RowText(9).find("Attention: ANN"), std::string::npos) << RowText(9);
+    EXPECT_EQ(RowText(13).substr(36, 5), "Enter");
+    EXPECT_EQ(CellAt(13, 37).attribute, 0x80 | 0x70 | 10);  // 26 on 7: blinking light green
+    EXPECT_EQ(RowText(22).substr(28, 22), "\x10 Be A Speed Reader! \x11");
+    EXPECT_EQ(RowText(25).substr(27, 10), " Hi-light,");
+    EXPECT_EQ(CellAt(25, 28).attribute, 0x70);
+}
+
+TEST_F(StartPrompt, TheSKeyTogglesTheSoundAndRedrawsThePrompt) {
+    TypeAfterTheBanner({Typed('s', 31), Typed('\r', 28)});
+    EXPECT_EQ(RunStartPrompt(session, progress), '\r');
+    EXPECT_TRUE(session.soundOff);
+    EXPECT_EQ(session.tickLengths, (std::array<double, 2>{0, 0}));
+    EXPECT_EQ(RowText(2).substr(18, 7), " Off   ");
+    EXPECT_NE(RowText(11).find("When You Are Set To Begin The Drill"), std::string::npos) << RowText(11);
+    EXPECT_EQ(CellAt(11, 30).attribute, 0x10 | 12);  // the texts again in light red on blue
+    EXPECT_EQ(TimerTrapState(), TrapState::Off);
+}
+
+}  // namespace
+}  // namespace tarvelin
