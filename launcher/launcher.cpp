@@ -1,5 +1,5 @@
-// The launcher: the folder's lock, the scores folder, renames, the first builder, and the screen for a first
-// builder that cannot start, naming why.
+// The launcher: the folder's lock, the scores folder, renames, the first
+// builder, and the screen for a first builder that cannot start, naming why.
 #include "launcher/launcher.h"
 
 #include <iterator>
