@@ -91,8 +91,8 @@ void MeasureReady(const char* self) {
     // The lines of the listing: its heading and totals, and one a file.
     const int lines = kListedUsers + 5;
     const double tones = (1 + 0.5 * lines) * kTickSeconds;
-    std::printf("  %d users ready to scroll in %.3f s; their silent tones take %.3f s (budget %.3f s)\n",
-                kListedUsers, seconds, tones, tones * 1.1);
+    std::printf("  %d users ready to scroll in %.3f s; their silent tones take %.3f s (budget %.3f s)\n", kListedUsers,
+                seconds, tones, tones * 1.1);
     fs::remove_all(folder);
 }
 

@@ -88,7 +88,7 @@ FieldStep HandleFieldFunctionKey(SessionState& session, int code, const std::fun
 
 }  // namespace
 
-void EditTextField(SessionState& session, std::string& text, const std::string& prompt, TextFieldPlace place,
+void EditTextField(SessionState& session, std::string& text, const std::string& prompt, const TextFieldPlace& place,
                    const std::function<void()>& endSession) {
     SetColour(15, 0);
     PrintCentred(20, "  <BkSpc or Del=Erase>  ");
@@ -96,7 +96,6 @@ void EditTextField(SessionState& session, std::string& text, const std::string& 
         SetCursor(CursorVisibility::Visible, 0, 7);
         const int promptLength = static_cast<int>(prompt.size());
         if (place.column - promptLength < 0 || place.column + place.maxLength > 80) {
-            place.column = 0;
             Beep();
             return;
         }
@@ -158,8 +157,8 @@ void EnterNewUserName(SessionState& session, const std::function<void()>& endSes
     PrintCentred(17, std::string(60, ' '));
     PrintCentred(20, std::string(60, ' '));
     FlushKeys();
-    EditTextField(session, session.userName, " Type A New User-name And Press <Enter>: ",
-                  {kMaxUserNameLength, 18, 49, 15, 0}, endSession);
+    EditTextField(session, session.userName,
+                  " Type A New User-name And Press <Enter>: ", {kMaxUserNameLength, 18, 49, 15, 0}, endSession);
     DropTrailingPts(session.userName);
     SetColour(7, 1);
     DrawSetupKeyBar(session.userName);

@@ -67,9 +67,7 @@ void ShowPastScores(SessionState& session, const std::function<void()>& endSessi
 
 }  // namespace
 
-std::string SetupBanner(const std::string& userName) {
-    return "\x10 Setting Up A New Drill For " + userName + " \x11";
-}
+std::string SetupBanner(const std::string& userName) { return "\x10 Setting Up A New Drill For " + userName + " \x11"; }
 
 void PassOverFailures() {
     OnError([](int) { return ResumeNext(); });

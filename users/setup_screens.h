@@ -26,7 +26,8 @@ std::optional<int> ReadSetupKey(SessionState& session, const std::function<void(
 // The new-user screen: fills userName and historyFileName.
 void EnterNewUserName(SessionState& session, const std::function<void()>& endSession);
 
-// A one-line field; a negative colour keeps the colours in force.
+// A one-line field; a negative colour keeps the colours in force. A field that
+// does not fit its row beeps and returns the text unchanged.
 struct TextFieldPlace {
     int maxLength;
     int row;
@@ -34,7 +35,7 @@ struct TextFieldPlace {
     int foreground;
     int background;
 };
-void EditTextField(SessionState& session, std::string& text, const std::string& prompt, TextFieldPlace place,
+void EditTextField(SessionState& session, std::string& text, const std::string& prompt, const TextFieldPlace& place,
                    const std::function<void()>& endSession);
 
 void DrawSetupKeyBar(const std::string& userName);

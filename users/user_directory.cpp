@@ -51,8 +51,9 @@ void DrawFixedParts() {
 
     SetColour(14, 5);
     PrintAt(16, 6, kBarBlank);
-    PrintAt(17, 6, std::string("        Use the [") + '\x18' + "] or [" + '\x19' +
-                       "] <Arrow Keys> to Scroll the list.           ");
+    PrintAt(17, 6,
+            std::string("        Use the [") + '\x18' + "] or [" + '\x19' +
+                "] <Arrow Keys> to Scroll the list.           ");
     SetColour(10, 5);
     PrintAt(17, 23, "\x18");
     PrintAt(17, 30, "\x19");

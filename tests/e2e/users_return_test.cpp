@@ -54,17 +54,19 @@ TEST_F(UserComesBack, ANewUsersFinishedDrillPutsThemInTheListNextTime) {
         RigRun run;
         StartAndPassTheIntroduction(run);
         // No users yet: straight to the new-user screen. One word, two choices, 20 words a minute for time enough.
-        ASSERT_TRUE(TypeKeys(run, "{Until Type A New User-name}ZOE KIM{Enter}{Until Press Any <Key>}{Space}"
-                                  "{Until Reading Speed}{Down}{Down}{Down}{Down}{Enter}"
-                                  "{Until number of words}{Down}{Down}{Down}{Down}{Down}{Enter}"
-                                  "{Until Definition Choices}{Up}{Enter}{Enter}"
-                                  "{Until Skip The Reading Measurement}{Enter}"))
+        ASSERT_TRUE(TypeKeys(run,
+                             "{Until Type A New User-name}ZOE KIM{Enter}{Until Press Any <Key>}{Space}"
+                             "{Until Reading Speed}{Down}{Down}{Down}{Down}{Enter}"
+                             "{Until number of words}{Down}{Down}{Down}{Down}{Down}{Enter}"
+                             "{Until Definition Choices}{Up}{Enter}{Enter}"
+                             "{Until Skip The Reading Measurement}{Enter}"))
             << ScreenDump(run);
         ASSERT_EQ(HistoryFiles(scores).size(), 1u);
         EXPECT_EQ(fs::file_size(HistoryFiles(scores)[0]), 0u) << "empty until a drill is finished";
 
         ASSERT_TRUE(WaitForText(run, "Attention: ZOE KIM")) << ScreenDump(run);
-        ASSERT_TRUE(TypeKeys(run, "{Enter}{Until When You Are Set To Begin The Drill}{Enter}{Until For each WORD above}"))
+        ASSERT_TRUE(
+            TypeKeys(run, "{Enter}{Until When You Are Set To Begin The Drill}{Enter}{Until For each WORD above}"))
             << ScreenDump(run);
         // Two choices: the first, and the second if the first was wrong.
         const std::string correct = "Y O U R  S E L E C T I O N  I S  C O R R E C T";

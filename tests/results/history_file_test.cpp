@@ -123,7 +123,8 @@ TEST_F(HistoryFile, DamagedFilesAreReadUpToTheDamageAndLeftUnchanged) {
         {"a line cut short before another", "\"ANN\",\"03-02-26\",\"09:15\",20\r\n" + good, 0},
         {"a word where a number belongs", good + "\"ANN\",\"03-02-26\",\"09:15\",twenty,4,140,112,80\r\n", 1},
         {"binary garbage", std::string("\x01\xff\x00\x7f,\x80\x9a\r\n\x1b[2J", 13) + good, 0},
-        {"a name of 1,000 characters", "\"" + std::string(1000, 'N') + "\",\"03-02-26\",\"09:15\",20,4,140,112,80\r\n" + good, 2},
+        {"a name of 1,000 characters",
+         "\"" + std::string(1000, 'N') + "\",\"03-02-26\",\"09:15\",20,4,140,112,80\r\n" + good, 2},
     };
     for (const Case& c : cases) {
         Put("Usr10004.PTS", c.bytes);

@@ -91,7 +91,8 @@ TEST_F(ReadingSpeed, TheMessageUnfoldsInAboutTwoSecondsAndTheSecondsRunOnRowThre
         {kUnfoldSeconds + 16.2, " MEASURE READING SPEED   16 Seconds ", true, false},
         {kUnfoldSeconds + 125.2, " MEASURE READING SPEED  125 Seconds ", true, false},
     };
-    for (const Moment& m : moments) machine.link->Script({{start + static_cast<int64_t>(m.seconds * 1e6), kPictureKey}});
+    for (const Moment& m : moments)
+        machine.link->Script({{start + static_cast<int64_t>(m.seconds * 1e6), kPictureKey}});
     PressAt({{126, Typed('x')}});
     MeasureReadingSpeed(session);
     ASSERT_EQ(pictures.size(), std::size(moments));

@@ -74,7 +74,9 @@ protected:
         return 0;
     }
     static std::string UserName(int number) { return "User " + std::to_string(number); }
-    static std::string FileName(int number) { return "Usr100" + std::string(number < 10 ? "0" : "") + std::to_string(number) + ".PTS"; }
+    static std::string FileName(int number) {
+        return "Usr100" + std::string(number < 10 ? "0" : "") + std::to_string(number) + ".PTS";
+    }
     void AddUsers(int count) {
         for (int i = 1; i <= count; ++i) AddUser(FileName(i), UserName(i));
     }
