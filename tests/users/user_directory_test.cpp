@@ -175,6 +175,17 @@ TEST_F(UserDirectory, WithNoUsersItReturnsForANewUserWithoutAKey) {
     EXPECT_EQ(RowText(13).substr(22, 35), " Listing Of Previous Users /Drills ");
 }
 
+TEST_F(UserDirectory, EachListingLineIsPacedByHalfATick) {
+    constexpr int kFiles = 40;
+    for (int i = 0; i < kFiles; ++i) Put("Usr1" + std::to_string(1000 + i) + ".PTS", "");
+    const int64_t before = machine.link->NowMicros();
+    EXPECT_EQ(Run({}), "");  // all empty: no list, no key
+    const double ticks = (machine.link->NowMicros() - before) / 1e6 * 18.2;
+    // A tick for the box, half a tick for each line: the files, the heading and the totals.
+    EXPECT_GE(ticks, 0.5 * kFiles);
+    EXPECT_LE(ticks, 1 + 0.5 * (kFiles + 8));
+}
+
 TEST_F(UserDirectory, EmptyAndDamagedFilesDoNotStopTheList) {
     const std::string garbage("\x01\xff\x00\x7f\x80\x9a\x1b[2J,\"x", 14);
     const std::string longName(1000, 'L');
