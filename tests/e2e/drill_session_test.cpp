@@ -5,18 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdlib>
-#include <chrono>
 #include <filesystem>
-#include <functional>
-#include <string_view>
-#include <thread>
-#include <utility>
 #include <string>
 #include <vector>
 
-#include "tests/e2e/e2e_support.h"
-#include "wordbank/bank_files.h"
+#include "tests/e2e/drill_scenario.h"
 
 namespace tarvelin {
 namespace {
@@ -24,118 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kChoices = 4;
-constexpr int kFirstChoiceRow = 12;
-
-// A row of the visible page in code page 437, as the program wrote it.
-std::string Cp437Row(const RigRun& run, int row) {
-    std::string text;
-    for (int column = 1; column <= 80; ++column) text += static_cast<char>(CellAt(run, row, column).character);
-    return text;
-}
-
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts(1);
-    for (char c : text) {
-        if (c == separator) {
-            parts.emplace_back();
-        } else {
-            parts.back() += c;
-        }
-    }
-    return parts;
-}
-
-// The bank as the builders wrote it: each entry's headword and its meanings.
-struct BankEntryText {
-    std::string headword;
-    std::vector<std::string> meanings;
-};
-
-std::vector<BankEntryText> ReadBank(const fs::path& scores) {
-    const std::string text = FileText(scores / "WrdBnk4.bin");
-    const std::string index = FileText(scores / "WrdFnd4.bin");
-    std::vector<BankEntryText> entries;
-    for (size_t at = 0; at + kIndexRecordLength <= index.size(); at += kIndexRecordLength) {
-        const BankIndexRecord record = UnpackIndexRecord(std::string_view(index).substr(at, kIndexRecordLength));
-        if (record.headStart < 1 || record.defStart < 1) continue;
-        const auto piece = [&](int32_t start, int16_t length) {
-            return text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(length));
-        };
-        entries.push_back({piece(record.headStart, record.headLength),
-                           Split(piece(record.defStart, record.defLength), '|')});
-    }
-    return entries;
-}
-
-// The test word in the box: row 6 holds " No. n  HEADWORD ".
-std::string BoxedHeadword(const RigRun& run) {
-    const std::string row = Cp437Row(run, 6);
-    const size_t number = row.find("No.");
-    const size_t start = row.find("  ", number + 4);
-    const size_t end = row.rfind(" \xBA");
-    if (number == std::string::npos || start == std::string::npos || end == std::string::npos || end <= start) {
-        return {};
-    }
-    return row.substr(start + 2, end - start - 2);
-}
-
-// The number key of the choice that carries a meaning of the test word.
-int CorrectChoice(const RigRun& run, const std::vector<BankEntryText>& bank) {
-    const std::string headword = BoxedHeadword(run);
-    for (const BankEntryText& entry : bank) {
-        if (entry.headword != headword) continue;
-        for (int k = 1; k <= kChoices; ++k) {
-            const std::string shown = Trimmed(Cp437Row(run, kFirstChoiceRow + k - 1).substr(4));
-            for (const std::string& meaning : entry.meanings) {
-                if (!shown.empty() && Trimmed(meaning) == shown) return k;
-            }
-        }
-    }
-    return 0;
-}
-
-// Polls the visible page until `shown` holds, for up to `timeoutMillis` of real time.
-bool WaitUntil(RigRun& run, const std::function<bool()>& shown, int timeoutMillis = 10000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMillis);
-    while (!shown()) {
-        if (std::chrono::steady_clock::now() >= deadline || WaitForExit(run, 0)) return shown();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
-bool Shows(const RigRun& run, std::string_view text) {
-    for (const std::string& row : ScreenText(run)) {
-        if (row.find(text) != std::string::npos) return true;
-    }
-    return false;
-}
-
-// Many screens flush the keyboard before they wait: a key typed in that moment
-// is gone. Types `keys` again until the screen shows what they lead to.
-bool PressUntil(RigRun& run, std::string_view keys, const std::function<bool()>& next) {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        if (!TypeKeys(run, keys)) return false;
-        if (WaitUntil(run, next, 1500)) return true;
-    }
-    return false;
-}
-
-// A question is up once its last choice is labelled and its time is shown.
-// The box reads " No. n" or, to keep its width even, " No.  n".
-bool QuestionShown(const RigRun& run, int number) {
-    const std::string row = Cp437Row(run, 6);
-    const size_t label = row.find("No. ");
-    return label != std::string::npos && std::atoi(row.c_str() + label + 3) == number &&
-           Cp437Row(run, kFirstChoiceRow + kChoices - 1).substr(1, 2) == std::to_string(kChoices) + "." &&
-           Cp437Row(run, 4).find("Remaining") != std::string::npos;
-}
 
 class DrillSession : public ::testing::Test {
 protected:
@@ -161,21 +42,7 @@ TEST_F(DrillSession, NewUsersFirstDrillThroughAWrongAnswerATimeOutAndARightAnswe
     ASSERT_GE(bank.size(), 350u);
 
     // A new user: 20 words a minute, 5 words, 4 choices; the reading measurement skipped.
-    ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "Type A New User-name"); })) << ScreenDump(run);
-    ASSERT_TRUE(TypeKeys(run, "ANN{Enter}")) << ScreenDump(run);
-    ASSERT_TRUE(PressUntil(run, "{Space}", [&] { return Shows(run, "Reading Speed"); })) << ScreenDump(run);
-    for (const auto& [script, next] : std::vector<std::pair<const char*, const char*>>{
-             {"{Down}{Down}{Down}{Down}{Enter}", "number of words"},
-             {"{Down}{Down}{Down}{Down}{Enter}", "Definition Choices"},
-             {"{Down}{Down}{Down}{Down}{Down}{Down}{Enter}", "Skip The Reading Measurement"}}) {
-        ASSERT_TRUE(TypeKeys(run, script)) << ScreenDump(run);
-        if (std::string_view(next) == "Skip The Reading Measurement") {
-            ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, next); })) << ScreenDump(run);
-        } else {
-            ASSERT_TRUE(WaitForText(run, next)) << ScreenDump(run);
-        }
-    }
-    ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "Attention: ANN"); })) << ScreenDump(run);
+    ASSERT_TRUE(SetUpNewUsersDrill(run, "ANN", 4, 4, 6)) << ScreenDump(run);
 
     // The announcement.
     ASSERT_TRUE(WaitForText(run, "is 4 Points.")) << ScreenDump(run);
@@ -187,13 +54,13 @@ TEST_F(DrillSession, NewUsersFirstDrillThroughAWrongAnswerATimeOutAndARightAnswe
     ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "When You Are Set To Begin The Drill"); }))
         << ScreenDump(run);
     EXPECT_TRUE(Shows(run, " Be A Speed Reader! ")) << ScreenDump(run);
-    ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return QuestionShown(run, 1); })) << ScreenDump(run);
+    ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return QuestionShown(run, 1, kChoices); })) << ScreenDump(run);
     EXPECT_TRUE(Shows(run, "For each WORD above, choose the closest DEFINITION below.")) << ScreenDump(run);
     EXPECT_TRUE(Shows(run, " Testing   5 Words With Four Choices Each")) << ScreenDump(run);
     EXPECT_TRUE(Shows(run, " A Perfect Score Is     4 Points")) << ScreenDump(run);
 
     // Question 1: a wrong choice first, then the right one.
-    int right = CorrectChoice(run, bank);
+    int right = CorrectChoice(run, bank, kChoices);
     ASSERT_NE(right, 0) << ScreenDump(run);
     const int wrong = right % kChoices + 1;
     const int wrongRow = kFirstChoiceRow + wrong - 1;
@@ -208,8 +75,8 @@ TEST_F(DrillSession, NewUsersFirstDrillThroughAWrongAnswerATimeOutAndARightAnswe
     EXPECT_TRUE(WaitForText(run, "Cumulative Score Displays Next")) << ScreenDump(run);
 
     // Question 2: the time runs out; the right answer is shown, then explained.
-    ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return QuestionShown(run, 2); })) << ScreenDump(run);
-    right = CorrectChoice(run, bank);
+    ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return QuestionShown(run, 2, kChoices); })) << ScreenDump(run);
+    right = CorrectChoice(run, bank, kChoices);
     ASSERT_NE(right, 0) << ScreenDump(run);
     const int rightRow = kFirstChoiceRow + right - 1;
     ASSERT_TRUE(WaitUntil(run, [&] { return CellAt(run, rightRow, 4).character == 0xFB; }, 20000))
@@ -221,10 +88,10 @@ TEST_F(DrillSession, NewUsersFirstDrillThroughAWrongAnswerATimeOutAndARightAnswe
         << ScreenDump(run);
     EXPECT_TRUE(Shows(run, "Of the Four definitions shown, the nearest in meaning is;")) << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return !Shows(run, "has expired."); })) << ScreenDump(run);
-    ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return QuestionShown(run, 3); })) << ScreenDump(run);
+    ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return QuestionShown(run, 3, kChoices); })) << ScreenDump(run);
 
     // Question 3: right at once, then q.
-    right = CorrectChoice(run, bank);
+    right = CorrectChoice(run, bank, kChoices);
     ASSERT_NE(right, 0) << ScreenDump(run);
     ASSERT_TRUE(TypeKeys(run, std::to_string(right))) << ScreenDump(run);
     ASSERT_TRUE(WaitForText(run, "Y O U R  S E L E C T I O N  I S  C O R R E C T")) << ScreenDump(run);

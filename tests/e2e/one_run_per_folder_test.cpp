@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/drill_scenario.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace tarvelin {
@@ -146,6 +147,53 @@ TEST_F(OneRunPerFolder, KilledRunLeavesTheFolderFreeForTheNextStartAtOnce) {
     ASSERT_TRUE(WaitForText(next, "stand-in done", kLongWait)) << ScreenDump(next);
     ASSERT_EQ(WaitForExit(next, kLongWait), 0) << ScreenDump(next);
     EXPECT_EQ(Row(next, 9), "chain ok") << ScreenDump(next);
+}
+
+// The whole system as installed: a run waits at its new user's name, a second
+// start is refused, and the first goes on to a drill whose questions show their
+// texts, then leaves the folder as the program end does.
+TEST_F(OneRunPerFolder, ARunWaitingForItsUserGoesOnToItsDrillAfterASecondStartIsRefused) {
+    ScratchFolder installed = MakeScratchProgramFolder();
+    ASSERT_EQ(InstallProgramFolder(installed.path), 0);
+    RigRun first;
+    StartProgram(first, installed.path, installed.path + "/qvq.exe", 5);  // a question's time outlasts the checks
+    ASSERT_TRUE(WaitUntil(first, [&] { return CellAt(first, 24, 35).attribute == (0x80 | 0x10 | 10); }, kLongWait))
+        << ScreenDump(first);
+    ASSERT_TRUE(PressUntil(first, "{Enter}", [&] { return Shows(first, "Type A New User-name"); }))
+        << ScreenDump(first);
+
+    const auto before = FolderContents(installed.path);
+    {
+        RigRun second;
+        StartProgram(second, installed.path, installed.path + "/qvq.exe");
+        ASSERT_EQ(WaitForExit(second), 0) << ScreenDump(second);
+        ExpectFolderInUseScreen(second);
+    }
+    EXPECT_EQ(FolderContents(installed.path), before);
+
+    // Back to the start of the name field, then a drill of 5 words of 2 choices.
+    ASSERT_TRUE(TypeKeys(first, "LEE{Enter}")) << ScreenDump(first);
+    ASSERT_TRUE(PressUntil(first, "{Space}", [&] { return Shows(first, "Reading Speed"); })) << ScreenDump(first);
+    ASSERT_TRUE(TypeKeys(first, "{Down}{Down}{Down}{Down}{Enter}{Until number of words}{Down}{Down}{Down}{Down}"
+                                "{Enter}{Until Definition Choices}{Up}{Enter}"))
+        << ScreenDump(first);
+    ASSERT_TRUE(PressUntil(first, "{Enter}", [&] { return Shows(first, "Skip The Reading Measurement"); }))
+        << ScreenDump(first);
+    ASSERT_TRUE(PressUntil(first, "{Enter}", [&] { return Shows(first, "Attention: LEE"); })) << ScreenDump(first);
+    ASSERT_TRUE(BeginDrill(first, 2)) << ScreenDump(first);
+    const std::vector<BankEntryText> bank = ReadBank(fs::path(installed.path) / "scores");
+    EXPECT_NE(CorrectChoice(first, bank, 2), 0) << "the question's texts come from the bank\n" << ScreenDump(first);
+    EXPECT_FALSE(BoxedHeadword(first).empty()) << ScreenDump(first);
+
+    ASSERT_TRUE(PressUntil(first, "{F7}", [&] { return WaitForExit(first, 0).has_value(); })) << ScreenDump(first);
+    EXPECT_EQ(first.exitCode, 0);
+    std::vector<std::string> programFolder;
+    for (const std::string& name : Names(FolderContents(installed.path))) {
+        if (name.find('/') == std::string::npos) programFolder.push_back(name);
+        EXPECT_EQ(name.find("scores/Wrd"), std::string::npos) << name << " outlived the run";
+    }
+    EXPECT_EQ(programFolder, (std::vector<std::string>{".tarvelin.lock", "QV-BldBl.{E}", "QV-Exec.{E}", "QV-Flash.{E}",
+                                                      "QV-RWrds.{E}", "qv-doc.exe", "qv-doc.txt", "qvq.exe", "scores"}));
 }
 
 // Two users, or TARVELIN_HOME set apart: each run holds only its own folder.
