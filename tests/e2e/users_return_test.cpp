@@ -13,7 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t kClockRate = 20;
+// Fast enough for the bank to be built in seconds, slow enough that a loaded
+// machine still answers the question well within its ten seconds.
+constexpr uint32_t kClockRate = 10;
 constexpr int kBankBuilt = 60000;
 
 bool Shows(const RigRun& run, const std::string& text) {
@@ -68,11 +70,20 @@ TEST_F(UserComesBack, ANewUsersFinishedDrillPutsThemInTheListNextTime) {
         ASSERT_TRUE(
             TypeKeys(run, "{Enter}{Until When You Are Set To Begin The Drill}{Enter}{Until For each WORD above}"))
             << ScreenDump(run);
-        // Two choices: the first, and the second if the first was wrong.
+        // Two choices: the first, and the second if the first was wrong. A key
+        // typed while the question is still being drawn is flushed: type it again.
         const std::string correct = "Y O U R  S E L E C T I O N  I S  C O R R E C T";
-        ASSERT_TRUE(TypeKeys(run, "1{Wait 500}")) << ScreenDump(run);
-        if (!Shows(run, correct)) {
-            ASSERT_TRUE(TypeKeys(run, "2")) << ScreenDump(run);
+        const auto answered = [&](const char* choice) {
+            return Shows(run, correct) || (choice[0] == '1' && Shows(run, "DO AGAIN"));
+        };
+        for (const char* choice : {"1", "2"}) {
+            for (int tries = 0; tries < 3 && !answered(choice); ++tries) {
+                ASSERT_TRUE(TypeKeys(run, choice)) << ScreenDump(run);
+                for (int wait = 0; wait < 20 && !answered(choice); ++wait) {
+                    ASSERT_TRUE(TypeKeys(run, "{Wait 50}")) << ScreenDump(run);
+                }
+            }
+            if (Shows(run, correct)) break;
         }
         ASSERT_TRUE(WaitForText(run, correct)) << ScreenDump(run);
 
