@@ -115,10 +115,11 @@ inline bool Shows(const RigRun& run, std::string_view text) {
 
 // Many screens flush the keyboard before they wait: a key typed in that moment
 // is gone. Types `keys` again until the screen shows what they lead to.
-inline bool PressUntil(RigRun& run, std::string_view keys, const std::function<bool()>& next) {
+inline bool PressUntil(RigRun& run, std::string_view keys, const std::function<bool()>& next,
+                       int attemptMillis = 1500) {
     for (int attempt = 0; attempt < 5; ++attempt) {
         if (!TypeKeys(run, keys)) return false;
-        if (WaitUntil(run, next, 1500)) return true;
+        if (WaitUntil(run, next, attemptMillis)) return true;
     }
     return false;
 }
@@ -133,22 +134,38 @@ inline bool QuestionShown(const RigRun& run, int number, int choices) {
            Cp437Row(run, 4).find("Remaining") != std::string::npos;
 }
 
-// From the introduction through a new user's set-up to the announcement: each
-// selector moved down from its default (100 words a minute, 25 words, 10
-// choices) by the number of steps given; the reading measurement skipped.
-inline bool SetUpNewUsersDrill(RigRun& run, const std::string& name, int speedSteps, int wordSteps,
-                               int choiceSteps) {
-    const auto downs = [](int steps) {
-        std::string keys;
-        for (int i = 0; i < steps; ++i) keys += "{Down}";
-        return keys + "{Enter}";
-    };
+// The introduction, once it waits for Enter (its word blinks), passed.
+inline bool PassIntroduction(RigRun& run) {
     return WaitUntil(run, [&] { return CellAt(run, 24, 35).attribute == (0x80 | 0x10 | 10); }, 60000) &&
-           PressUntil(run, "{Enter}", [&] { return Shows(run, "Type A New User-name"); }) &&
-           TypeKeys(run, name + "{Enter}") &&
+           PressUntil(run, "{Enter}", [&] { return Shows(run, "Type A New User-name"); });
+}
+
+// The number a set-up selector on `row` shows.
+inline int SelectorValue(const RigRun& run, int row) {
+    const std::string shown = Cp437Row(run, row).substr(44, 9);
+    const size_t digit = shown.find_first_of("0123456789");
+    return digit == std::string::npos ? -1 : std::atoi(shown.c_str() + digit);
+}
+
+// Down until the selector shows `value` (a key typed while the selector pauses
+// is flushed, so each one is checked), then Enter.
+inline bool SelectValue(RigRun& run, int row, int value) {
+    for (int presses = 0; presses < 40 && SelectorValue(run, row) != value; ++presses) {
+        const int before = SelectorValue(run, row);
+        if (!TypeKeys(run, "{Down}")) return false;
+        WaitUntil(run, [&] { return SelectorValue(run, row) != before; }, 300);
+    }
+    return SelectorValue(run, row) == value && TypeKeys(run, "{Enter}");
+}
+
+// From the new-user name field to the announcement: the three selectors set,
+// the reading measurement skipped.
+inline bool SetUpNewUser(RigRun& run, const std::string& name, int wordsPerMinute, int words, int choices) {
+    return TypeKeys(run, name + "{Enter}") &&
            PressUntil(run, "{Space}", [&] { return Shows(run, "Reading Speed"); }) &&
-           TypeKeys(run, downs(speedSteps) + "{Until number of words}" + downs(wordSteps) +
-                             "{Until Definition Choices}" + downs(choiceSteps)) &&
+           SelectValue(run, 9, wordsPerMinute) && WaitForText(run, "number of words") &&
+           SelectValue(run, 10, words) && WaitForText(run, "Definition Choices") &&
+           SelectValue(run, 11, choices) &&
            PressUntil(run, "{Enter}", [&] { return Shows(run, "Skip The Reading Measurement"); }) &&
            PressUntil(run, "{Enter}", [&] { return Shows(run, "Attention: " + name); });
 }

@@ -42,7 +42,8 @@ TEST_F(DrillSession, NewUsersFirstDrillThroughAWrongAnswerATimeOutAndARightAnswe
     ASSERT_GE(bank.size(), 350u);
 
     // A new user: 20 words a minute, 5 words, 4 choices; the reading measurement skipped.
-    ASSERT_TRUE(SetUpNewUsersDrill(run, "ANN", 4, 4, 6)) << ScreenDump(run);
+    ASSERT_TRUE(PassIntroduction(run)) << ScreenDump(run);
+    ASSERT_TRUE(SetUpNewUser(run, "ANN", 20, 5, kChoices)) << ScreenDump(run);
 
     // The announcement.
     ASSERT_TRUE(WaitForText(run, "is 4 Points.")) << ScreenDump(run);

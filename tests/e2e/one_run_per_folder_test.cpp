@@ -157,10 +157,7 @@ TEST_F(OneRunPerFolder, ARunWaitingForItsUserGoesOnToItsDrillAfterASecondStartIs
     ASSERT_EQ(InstallProgramFolder(installed.path), 0);
     RigRun first;
     StartProgram(first, installed.path, installed.path + "/qvq.exe", 5);  // a question's time outlasts the checks
-    ASSERT_TRUE(WaitUntil(first, [&] { return CellAt(first, 24, 35).attribute == (0x80 | 0x10 | 10); }, kLongWait))
-        << ScreenDump(first);
-    ASSERT_TRUE(PressUntil(first, "{Enter}", [&] { return Shows(first, "Type A New User-name"); }))
-        << ScreenDump(first);
+    ASSERT_TRUE(PassIntroduction(first)) << ScreenDump(first);
 
     const auto before = FolderContents(installed.path);
     {
@@ -171,21 +168,16 @@ TEST_F(OneRunPerFolder, ARunWaitingForItsUserGoesOnToItsDrillAfterASecondStartIs
     }
     EXPECT_EQ(FolderContents(installed.path), before);
 
-    // Back to the start of the name field, then a drill of 5 words of 2 choices.
-    ASSERT_TRUE(TypeKeys(first, "LEE{Enter}")) << ScreenDump(first);
-    ASSERT_TRUE(PressUntil(first, "{Space}", [&] { return Shows(first, "Reading Speed"); })) << ScreenDump(first);
-    ASSERT_TRUE(TypeKeys(first, "{Down}{Down}{Down}{Down}{Enter}{Until number of words}{Down}{Down}{Down}{Down}"
-                                "{Enter}{Until Definition Choices}{Up}{Enter}"))
-        << ScreenDump(first);
-    ASSERT_TRUE(PressUntil(first, "{Enter}", [&] { return Shows(first, "Skip The Reading Measurement"); }))
-        << ScreenDump(first);
-    ASSERT_TRUE(PressUntil(first, "{Enter}", [&] { return Shows(first, "Attention: LEE"); })) << ScreenDump(first);
-    ASSERT_TRUE(BeginDrill(first, 2)) << ScreenDump(first);
+    // Then a drill of 5 words of 4 choices, at 20 words a minute for a long time allowed.
+    ASSERT_TRUE(SetUpNewUser(first, "LEE", 20, 5, 4)) << ScreenDump(first);
+    ASSERT_TRUE(BeginDrill(first, 4)) << ScreenDump(first);
     const std::vector<BankEntryText> bank = ReadBank(fs::path(installed.path) / "scores");
-    EXPECT_NE(CorrectChoice(first, bank, 2), 0) << "the question's texts come from the bank\n" << ScreenDump(first);
+    EXPECT_NE(CorrectChoice(first, bank, 4), 0) << "the question's texts come from the bank\n" << ScreenDump(first);
     EXPECT_FALSE(BoxedHeadword(first).empty()) << ScreenDump(first);
 
-    ASSERT_TRUE(PressUntil(first, "{F7}", [&] { return WaitForExit(first, 0).has_value(); })) << ScreenDump(first);
+    // The answer loop flushes the keyboard as it starts: F7 again until it is taken.
+    ASSERT_TRUE(PressUntil(first, "{F7}", [&] { return WaitForExit(first, 0).has_value(); }, 300))
+        << ScreenDump(first);
     EXPECT_EQ(first.exitCode, 0);
     std::vector<std::string> programFolder;
     for (const std::string& name : Names(FolderContents(installed.path))) {
