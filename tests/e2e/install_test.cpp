@@ -162,7 +162,10 @@ TEST_F(Installer, ProgramsGoInWithoutTheirDebugInformation) {
     std::string installed = FileText(dest / "qv-exec.{e}");
     EXPECT_EQ(installed.substr(0, 4), "\x7f" "ELF");
     EXPECT_EQ(installed.find(".debug_info"), std::string::npos);
+#ifndef TARVELIN_SANITIZE
+    // Sanitizer instrumentation makes the code itself the bulk of the file.
     EXPECT_LT(installed.size(), builtProgram.size() / 4);
+#endif
     EXPECT_NE(fs::status(dest / "qv-exec.{e}").permissions() & fs::perms::owner_exec, fs::perms::none);
     EXPECT_EQ(FileText(dest / "qvq.exe"), "qvq.exe v1") << "a file strip does not know goes in as it is";
     EXPECT_EQ(FileText(dest / "qv-doc.txt"), "document v1");
