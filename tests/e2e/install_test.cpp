@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -169,6 +170,25 @@ TEST_F(Installer, ProgramsGoInWithoutTheirDebugInformation) {
     EXPECT_NE(fs::status(dest / "qv-exec.{e}").permissions() & fs::perms::owner_exec, fs::perms::none);
     EXPECT_EQ(FileText(dest / "qvq.exe"), "qvq.exe v1") << "a file strip does not know goes in as it is";
     EXPECT_EQ(FileText(dest / "qv-doc.txt"), "document v1");
+}
+
+// A run holds the folder's lock file: an update then would swap its program
+// files under it, so the installer leaves the folder alone until the run ends.
+TEST_F(Installer, FolderThatTarvelinRunsFromIsLeftAlone) {
+    Build("v1");
+    ASSERT_EQ(Install().status, 0);
+    Build("v2");
+    const int lock = open((dest / ".tarvelin.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+    InstallerResult result = Install();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.errors.find("Tarvelin is running from"), std::string::npos) << result.errors;
+    EXPECT_EQ(FileText(dest / "qvq.exe"), "qvq.exe v1");
+
+    close(lock);  // the run has ended
+    ASSERT_EQ(Install().status, 0);
+    EXPECT_EQ(FileText(dest / "qvq.exe"), "qvq.exe v2");
 }
 
 TEST_F(Installer, DestinationComesFromTarvelinHome) {
