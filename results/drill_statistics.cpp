@@ -99,9 +99,10 @@ bool ShowDrillStatistics(SessionState& session, std::string_view historyFileName
     const bool whole = ReadCheckedHistoryRecords(session, historyFileName, [&](const HistoryRecord& record) {
         ++recordCounter;
         ++row;
-        const TimeCell time = TwelveHourTime(record.time);
+        // A text field longer than its column (a file edited by hand) is cut to it.
+        const TimeCell time = TwelveHourTime(record.time.substr(0, 5));
         SetColour(15, 1);
-        PrintAt(row, 5, record.date);
+        PrintAt(row, 5, record.date.substr(0, 8));
         PrintAt(row, time.column, time.text);
         Locate(row, 24);
         PrintWithTemplate("   ###          ##       ###", {record.words, record.choices, record.readingSpeedWpm});

@@ -54,7 +54,6 @@ ChartRecords SurveyRecords(SessionState& session, std::string_view historyFileNa
     });
     AbandonOnError();
     if (!whole) throw ChartAbandoned{};
-    if (records.count == 0) records.highestScore = 0;
     return records;
 }
 
