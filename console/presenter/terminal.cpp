@@ -105,6 +105,19 @@ bool EnterTerminal(const TerminalCapabilities& caps, pid_t child, TerminalHandba
     return true;
 }
 
+void AddTerminalMode(std::string_view again, std::string_view leave) {
+    if (!g_saved.inUse) return;
+    Keep(g_saved.setup, g_saved.setupLength,
+         std::string(g_saved.setup, g_saved.setupLength) + std::string(again));
+    Keep(g_saved.restore, g_saved.restoreLength,
+         std::string(leave) + std::string(g_saved.restore, g_saved.restoreLength));
+    if (g_saved.handback != nullptr) {
+        TerminalHandback& handback = *g_saved.handback;
+        handback.restoreLength = static_cast<uint32_t>(std::min(g_saved.restoreLength, sizeof handback.restore));
+        std::memcpy(handback.restore, g_saved.restore, handback.restoreLength);
+    }
+}
+
 void ReenterTerminal() {
     if (!g_saved.inUse) return;
     tcsetattr(STDIN_FILENO, TCSADRAIN, &g_saved.raw);
