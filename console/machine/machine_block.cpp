@@ -17,6 +17,7 @@ void InitialiseMachineBlock(MachineBlock& block) {
     new (&block.clock.pausedAtMonotonicMicros) std::atomic<int64_t>(0);
     new (&block.clock.sequence) std::atomic<uint32_t>(0);
     new (&block.terminal.inUse) std::atomic<uint32_t>(0);
+    new (&block.terminal.presenterEnds) std::atomic<uint32_t>(0);
     block.magic = kMachineMagic;
     block.version = kMachineVersion;
     block.size = sizeof block;

@@ -129,6 +129,7 @@ struct Clock {
 struct TerminalHandback {
     int32_t presenter;              // process id of the presenter; 0: a run without one
     std::atomic<uint32_t> inUse;    // the terminal is in full-screen use
+    std::atomic<uint32_t> presenterEnds;  // its SIGTERM to the program is an ordinary end, no hand-back
     termios original;               // its modes before the presenter changed them
     uint32_t restoreLength;
     char restore[kTerminalRestoreSize];  // bytes that leave full-screen use

@@ -20,10 +20,10 @@ void AskForKittyKeys() { WriteAll(STDOUT_FILENO, "\x1b[?u"); }
 
 void StartKittyKeys(KeyDecoder& decoder) {
     const std::string flags = std::to_string(kKittyFlags);
-    WriteAll(STDOUT_FILENO, "\x1b[>" + flags + "u");
-    // Again after a stop: the flags are set in place, since a second push would
-    // outlast the one pop on the way out.
+    // The way back is known before the mode is on. Again after a stop the flags
+    // are set in place, since a second push would outlast the one pop.
     AddTerminalMode("\x1b[=" + flags + ";1u", "\x1b[<u");
+    WriteAll(STDOUT_FILENO, "\x1b[>" + flags + "u");
     decoder.kittyKeys = true;
 }
 

@@ -189,6 +189,7 @@ void ReapChild(Presenter& p) {
 }
 
 void EndChild(Presenter& p, int signal) {
+    p.block.terminal.presenterEnds.store(1, std::memory_order_release);
     if (!p.childEnded) kill(p.child, signal);
     if (p.stopSignal == 0) p.stopSignal = signal;
 }

@@ -50,6 +50,7 @@ void RestoreNow() {
 
 void OnCrash(int signal) {
     // The program cannot be shown any more: end it with the presenter.
+    if (g_saved.handback != nullptr) g_saved.handback->presenterEnds.store(1, std::memory_order_release);
     if (g_saved.child > 0) kill(g_saved.child, SIGTERM);
     RestoreNow();
     // SA_RESETHAND put back the default action: die of the same signal.
