@@ -145,10 +145,14 @@ struct MachineBlock {
     Clock clock;
     uint16_t handoffWord;
     std::atomic<uint32_t> changes;  // bumped on every visible change; the presenter watches it (a futex word)
+                                    // (kFreshChanges in a fresh block)
     std::atomic<uint32_t> changeWatched;  // nonzero while the presenter sleeps on `changes`: wake it
     char lastError[kErrorMessageSize];  // message of a program that died, for the presenter
     TerminalHandback terminal;
 };
+
+// The change counter of a block nothing has been drawn on yet.
+constexpr uint32_t kFreshChanges = 1;
 
 // Puts a fresh block into the state of a PC just switched on: 80 x 25 text,
 // blank pages in 7 on 0, cursor visible at the top left.

@@ -68,9 +68,12 @@ struct Presenter {
     bool paused = false;
     std::vector<KeyEvent> heldKeys;
 
-    uint32_t changesShown = 0;
+    // The machine is fresh: its blank screen is what the cleared alternate
+    // screen shows already, so the first frame waits for the program's first
+    // change and is not held back by the frame rate.
+    uint32_t changesShown = kFreshChanges;
     bool blinkShown = true;
-    bool mustDraw = true;  // the terminal needs a frame whatever the counter says
+    bool mustDraw = false;  // the terminal needs a frame whatever the counter says
     bool askedToResize = false;
     bool sizeMessageShown = false;
     int64_t lastFrameMicros = INT64_MIN / 2;
@@ -335,6 +338,7 @@ int PresentMachine(HostedMachine& machine, pid_t child) {
         if (p.onTerminal) AskForKittyKeys();
         p.size = CurrentTerminalSize();
         PlaceScreen(p);
+        p.mustDraw = TooSmall(p.size);  // the notice, and the pause, from the start
         StartChangeWatcher(p.watcher, p.block);
         // Started after the signals are blocked, so that its threads never take them.
         soundOpener = std::jthread([&] { speaker = StartSpeakerOutput(p.block); });
