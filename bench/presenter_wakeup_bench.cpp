@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -58,31 +59,41 @@ double CpuSeconds(pid_t pid) {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Context switches of every thread of a process so far: each one a wake-up
-// (voluntary: it slept and was woken; involuntary: it was preempted).
-long long Switches(pid_t pid) {
-    long long total = 0;
+// Context switches of each thread of a process so far, by thread name: each
+// one a wake-up (voluntary: it slept and was woken; involuntary: preempted).
+std::map<std::string, long long> Switches(pid_t pid) {
+    std::map<std::string, long long> byThread;
     const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
     std::error_code error;
     for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
         std::ifstream status(task.path() / "status");
+        std::string name = task.path().filename().string();
+        long long total = 0;
         for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("Name:")) name = line.substr(line.find_first_not_of(" \t", 5));
             if (line.starts_with("voluntary_ctxt_switches:") || line.starts_with("nonvoluntary_ctxt_switches:")) {
                 total += std::atoll(line.c_str() + line.find(':') + 1);
             }
         }
+        byThread[name] += total;
     }
+    return byThread;
+}
+
+long long Total(const std::map<std::string, long long>& byThread) {
+    long long total = 0;
+    for (const auto& [name, count] : byThread) total += count;
     return total;
 }
 
-int Threads(pid_t pid) {
-    std::error_code error;
-    int count = 0;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-        (void)task;
-        ++count;
+// The wake-ups since `before`, thread by thread.
+std::string WakeupsSince(const std::map<std::string, long long>& before, const std::map<std::string, long long>& now) {
+    std::string text;
+    for (const auto& [name, count] : now) {
+        const auto old = before.find(name);
+        text += " " + name + " " + std::to_string(count - (old != before.end() ? old->second : 0));
     }
-    return count;
+    return text;
 }
 
 pid_t ChildOf(pid_t parent) {
@@ -162,17 +173,19 @@ void Stop(Pair& pair) {
 void MeasureStill(const char* self, const char* audio, const char* label) {
     double firstFrame = 0;
     Pair pair = Start(self, audio, firstFrame);
-    const long long presenter0 = Switches(pair.presenter), program0 = Switches(pair.program);
+    const auto presenter0 = Switches(pair.presenter);
+    const long long program0 = Total(Switches(pair.program));
     const double presenterCpu0 = CpuSeconds(pair.presenter), programCpu0 = CpuSeconds(pair.program);
     const double start = Now();
     Drain(pair, start + kStillSeconds);
     const double elapsed = Now() - start;
-    const long long presenterWakes = Switches(pair.presenter) - presenter0;
-    const long long programWakes = Switches(pair.program) - program0;
+    const auto presenter = Switches(pair.presenter);
+    const long long programWakes = Total(Switches(pair.program)) - program0;
     const double cpu = (CpuSeconds(pair.presenter) - presenterCpu0 + CpuSeconds(pair.program) - programCpu0) /
                        elapsed * 100;
-    std::printf("  %-26s presenter (%d threads) %lld wake-ups, program %lld, together %.4f%% of one core in %.0f s\n",
-                label, Threads(pair.presenter), presenterWakes, programWakes, cpu, elapsed);
+    std::printf("  %-20s presenter %lld wake-ups (by thread:%s), program %lld; together %.4f%% of one core in %.0f s\n",
+                label, Total(presenter) - Total(presenter0), WakeupsSince(presenter0, presenter).c_str(), programWakes,
+                cpu, elapsed);
     Stop(pair);
 }
 

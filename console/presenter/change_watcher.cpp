@@ -1,5 +1,6 @@
 #include "console/presenter/change_watcher.h"
 
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -32,6 +33,7 @@ void StartChangeWatcher(ChangeWatcher& watcher, MachineBlock& block) {
     watcher.ready = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (watcher.ready < 0) throw std::system_error(errno, std::generic_category(), "eventfd");
     watcher.thread = std::thread(Watch, std::ref(watcher));
+    pthread_setname_np(watcher.thread.native_handle(), "tarvelin-watch");  // to tell it apart in /proc
 }
 
 void WatchForChange(ChangeWatcher& watcher, uint32_t shown) {
