@@ -436,7 +436,6 @@ NamedKey KittyNamedKey(const KittyReport& report, bool& known) {
     case 'B': return NamedKey::Down;
     case 'C': return NamedKey::Right;
     case 'D': return NamedKey::Left;
-    case 'E': return NamedKey::Begin;
     case 'F': return NamedKey::End;
     case 'H': return NamedKey::Home;
     case 'P': return NamedKey::F1;
@@ -469,9 +468,13 @@ void TakeKittyReport(KeyDecoder& decoder, const KittyReport& report, std::vector
     FollowKeyboardLocks(decoder, report.modifiers);
     KeyEvent event{};
     bool made = false;
-    const bool keypad = report.code >= kKittyKeypad0 && report.code <= kKittyKeypadBegin;
-    if (keypad && (report.final == 'u' || report.final == '~')) {
-        made = KeypadEvent(report, decoder.machineLocks, event);
+    const bool keypad = (report.code >= kKittyKeypad0 && report.code <= kKittyKeypadBegin &&
+                         (report.final == 'u' || report.final == '~')) ||
+                        report.final == 'E';  // CSI E: the keypad's middle key, by its other name
+    if (keypad) {
+        KittyReport key = report;
+        if (report.final == 'E') key.code = kKittyKeypadBegin;
+        made = KeypadEvent(key, decoder.machineLocks, event);
     } else if (report.final == 'u') {
         const bool functional = report.code >= kKittyFirstFunctional && report.code <= kKittyLastFunctional;
         made = !functional && TypedKeyEvent(report, decoder.machineLocks, event);
