@@ -24,6 +24,8 @@ enum class CursorShapeControl : uint8_t {
 struct Renderer {
     ColourDepth depth = ColourDepth::TrueColour;
     CursorShapeControl shapes = CursorShapeControl::None;
+    int top = 0;  // where the frame's top left cell stands on a larger terminal
+    int left = 0;
 
     Frame sent;
     bool screenKnown = false;  // false: clear and draw every cell
