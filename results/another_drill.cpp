@@ -110,6 +110,10 @@ AnotherDrill PromptAnotherDrill(SessionState& session, const std::string& contin
     }
     session.resetScoring = true;
     SetCursor(CursorVisibility::Visible, 7, 0);
+    // A tick held over from the result screens belongs to no question: it is
+    // dropped before the countdown is switched on, or it would run the last
+    // question's countdown again (and end its time a second time).
+    SetTimerTrap(TrapState::Off);
     SetTimerTrap(TrapState::On);
     return outcome;
 }

@@ -207,6 +207,16 @@ TEST_F(AnotherDrillPrompt, F7EndsTheSession) {
     EXPECT_EQ(endSessionCalls, 1);
 }
 
+TEST_F(AnotherDrillPrompt, ATickHeldOverFromTheResultsIsDropped) {
+    int ticks = 0;
+    OnTimer(1, [&ticks] { ++ticks; });
+    SetTimerTrap(TrapState::Stopped);  // as the rating screen leaves the countdown
+    Prompt(kEnterKey);
+    EXPECT_EQ(TimerTrapState(), TrapState::On);
+    SetKeyTrap(kEscKeySlot, TrapState::On);  // the caller's next step
+    EXPECT_EQ(ticks, 0);
+}
+
 TEST_F(AnotherDrillPrompt, TheSkipFlagShowsNothingOnce) {
     session.skipAnotherDrillPrompt = true;
     const std::string before = RowText(10);
