@@ -112,9 +112,10 @@ AnotherDrill PromptAnotherDrill(SessionState& session, const std::string& contin
     SetCursor(CursorVisibility::Visible, 7, 0);
     // A tick held over from the result screens belongs to no question: it is
     // dropped before the countdown is switched on, or it would run the last
-    // question's countdown again (and end its time a second time).
+    // question's countdown again (and end its time a second time). The user
+    // list that F1 leads to runs no question at all: there it stays off.
     SetTimerTrap(TrapState::Off);
-    SetTimerTrap(TrapState::On);
+    if (outcome == AnotherDrill::SameSettings) SetTimerTrap(TrapState::On);
     return outcome;
 }
 

@@ -195,10 +195,13 @@ TEST_F(AnotherDrillPrompt, TheKeysDecideWhatFollows) {
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.code);
         session = SessionState{};
+        SetTimerTrap(TrapState::Stopped);
         EXPECT_EQ(Prompt(c.key), c.outcome);
         EXPECT_EQ(session.promptKeyCode, c.code);
         EXPECT_EQ(session.startOverRequested, c.startOver);
         EXPECT_EQ(endSessionCalls, 0);
+        EXPECT_EQ(TimerTrapState(), c.startOver ? TrapState::Off : TrapState::On)
+            << "no countdown in the user list";
     }
 }
 
