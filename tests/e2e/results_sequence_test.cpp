@@ -88,7 +88,7 @@ int CorrectChoice(const RigRun& run, const std::vector<BankEntryText>& bank) {
 }
 
 // Waits for `text`, then presses Enter once the screen has flushed the keyboard.
-::testing::AssertionResult EnterAt(RigRun& run, const std::string& text, int machineMillis = 2000) {
+::testing::AssertionResult EnterAt(RigRun& run, const std::string& text, int machineMillis = 800) {
     if (!WaitForText(run, text, 20000)) return ::testing::AssertionFailure() << "no " << text;
     if (!TypeKeys(run, "{Wait " + std::to_string(machineMillis) + "}{Enter}")) {
         return ::testing::AssertionFailure() << "Enter not taken at " << text;
