@@ -168,17 +168,25 @@ TEST_F(TrendChart, FromTheSetUpTheStatisticsFollow) {
 }
 
 TEST_F(TrendChart, AFileThatCannotBeReadGivesUpTheChart) {
-    const std::string text = ScoreLines({500}) + "\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,150,120,1e99\r\n" +
-                             ScoreLines({600});
-    Put(kHistoryFile, text);
-    session.settings = DrillSettings{5, 3, 100};
-    PressLater({kEnterKey});
-    EXPECT_FALSE(Chart());
-    EXPECT_NE(RowText(9).find("Attention: ANN LEE"), std::string::npos) << "the another-drill prompt";
-    EXPECT_NE(RowText(10).find("Drill of 5 Words"), std::string::npos) << "the settings of the drill just done";
-    EXPECT_EQ(machine.block->display.mode, DisplayMode::Text);
-    EXPECT_EQ(Bytes(kHistoryFile), text);
-    EXPECT_EQ(endSessionCalls, 0);
+    const std::string damaged[] = {
+        ScoreLines({500}) + "\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,150,120,1e99\r\n" + ScoreLines({600}),
+        ScoreLines({500}) + "\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,150,120,-9999999999\r\n",
+        ScoreLines({500}) + "\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,150,high,96\r\n",
+        ScoreLines({500}) + "\"ANN LEE\",\"03-15-94\",\"14:07\",20",
+    };
+    for (const std::string& text : damaged) {
+        SCOPED_TRACE(text);
+        ClearScreen();
+        Put(kHistoryFile, text);
+        session.settings = DrillSettings{5, 3, 100};
+        PressLater({kEnterKey});
+        EXPECT_FALSE(Chart());
+        EXPECT_NE(RowText(9).find("Attention: ANN LEE"), std::string::npos) << "the another-drill prompt";
+        EXPECT_NE(RowText(10).find("Drill of 5 Words"), std::string::npos) << "the settings of the drill just done";
+        EXPECT_EQ(machine.block->display.mode, DisplayMode::Text);
+        EXPECT_EQ(Bytes(kHistoryFile), text);
+        EXPECT_EQ(endSessionCalls, 0);
+    }
 }
 
 TEST_F(TrendChart, AMissingFileGivesUpTheChart) {
