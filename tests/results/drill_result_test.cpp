@@ -72,10 +72,13 @@ TEST_F(DrillResult, EachRatioGetsItsBandTextsAndTunes) {
 
 TEST_F(DrillResult, TheDrillIsStoredBeforeTheRating) {
     session.userName = "ANN LEE";
+    OnTimer(1, [] {});
+    SetTimerTrap(TrapState::On);
     Finish(120, 96);
     EXPECT_EQ(Bytes(kHistoryFile), "\"ANN LEE\",\"03-22-26\",\"09:00\",20,4,150,120,96\r\n");
     EXPECT_EQ(session.dateText, "03-22-26");
     EXPECT_EQ(RowText(3).substr(4, 72), std::string(72, ' ')) << "no rating below a perfect score of 250";
+    EXPECT_EQ(TimerTrapState(), TrapState::Stopped) << "the countdown held until the next drill";
 }
 
 TEST_F(DrillResult, SoundOffPlaysNoTune) {
