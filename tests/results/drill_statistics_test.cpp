@@ -121,6 +121,16 @@ TEST_F(DrillStatistics, TheSecondPageHoldsTheNineteenth) {
     EXPECT_EQ(Attribute(5, 10, kTablePage), 0x1F);
 }
 
+TEST_F(DrillStatistics, EighteenRecordsEndOnAnEmptyPage) {
+    std::string lines;
+    for (int i = 1; i <= 18; ++i) lines += HistoryLine("ANN LEE", "03-15-94", "14:07", i, 4, 150, 120, 96);
+    Put(kHistoryFile, lines);
+    PressLater({kEnterKey});
+    EXPECT_THROW(Show(), SimulationStalled) << "stopped at the final wait";
+    for (int row = 4; row <= 22; ++row) EXPECT_EQ(TableRow(row).substr(4, 74), std::string(74, ' ')) << row;
+    EXPECT_EQ(recordCounter, 19);
+}
+
 TEST_F(DrillStatistics, AFileThatCannotBeReadIsLeftAtOnce) {
     const std::string good = HistoryLine("ANN LEE", "03-15-94", "14:07", 20, 4, 150, 120, 96);
     const std::string damaged[] = {
