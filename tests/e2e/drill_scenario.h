@@ -3,10 +3,13 @@
 // flush the keyboard first, and finding the right choice from the bank itself.
 #pragma once
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -158,22 +161,201 @@ inline bool SelectValue(RigRun& run, int row, int value) {
     return SelectorValue(run, row) == value && TypeKeys(run, "{Enter}");
 }
 
-// From the new-user name field to the announcement: the three selectors set,
-// the reading measurement skipped.
-inline bool SetUpNewUser(RigRun& run, const std::string& name, int wordsPerMinute, int words, int choices) {
-    return TypeKeys(run, name + "{Enter}") &&
-           PressUntil(run, "{Space}", [&] { return Shows(run, "Reading Speed"); }) &&
-           SelectValue(run, 9, wordsPerMinute) && WaitForText(run, "number of words") &&
+// From the set-up's reading-speed selector to the announcement: the three
+// selectors set, the reading measurement skipped.
+inline bool SelectDrillSettings(RigRun& run, const std::string& name, int wordsPerMinute, int words, int choices) {
+    return SelectValue(run, 9, wordsPerMinute) && WaitForText(run, "number of words") &&
            SelectValue(run, 10, words) && WaitForText(run, "Definition Choices") &&
            SelectValue(run, 11, choices) &&
            PressUntil(run, "{Enter}", [&] { return Shows(run, "Skip The Reading Measurement"); }) &&
            PressUntil(run, "{Enter}", [&] { return Shows(run, "Attention: " + name); });
 }
 
+// From the new-user name field to the announcement.
+inline bool SetUpNewUser(RigRun& run, const std::string& name, int wordsPerMinute, int words, int choices) {
+    return TypeKeys(run, name + "{Enter}") &&
+           PressUntil(run, "{Space}", [&] { return Shows(run, "Reading Speed"); }) &&
+           SelectDrillSettings(run, name, wordsPerMinute, words, choices);
+}
+
 // From the announcement through the start prompt to question 1.
 inline bool BeginDrill(RigRun& run, int choices) {
     return PressUntil(run, "{Enter}", [&] { return Shows(run, "When You Are Set To Begin The Drill"); }) &&
            PressUntil(run, "{Enter}", [&] { return QuestionShown(run, 1, choices); });
+}
+
+// ---- whole sessions ----------------------------------------------------------
+
+constexpr std::string_view kCorrectBanner = "Y O U R  S E L E C T I O N  I S  C O R R E C T";
+constexpr std::string_view kSequelNotice = "Wants You To Learn The Missed Words.";
+constexpr std::string_view kAnotherDrillPrompt = "<F7=End This Session>";
+
+// The revealed answer of a question whose time ran out waits for Enter: the
+// prompt under the choices (the explanation after it covers them).
+inline bool TimeOutRevealed(const RigRun& run) {
+    return Cp437Row(run, 23).find("Press <Enter> To Continue") != std::string::npos &&
+           Cp437Row(run, kFirstChoiceRow).substr(1, 2) == "1.";
+}
+
+// A question left to run out of time: the revealed answer, the explanation and
+// the prompt after it, each passed with Enter, until `next` shows.
+inline bool LetTimeRunOut(RigRun& run, const std::function<bool()>& next, int timeoutMillis = 30000) {
+    return WaitUntil(run, [&] { return TimeOutRevealed(run); }, timeoutMillis) &&
+           PressUntil(run, "{Enter}", [&] { return Shows(run, "has expired."); }) &&
+           PressUntil(run, "{Enter}", [&] { return !Shows(run, "has expired."); }) &&
+           PressUntil(run, "{Enter}", next);
+}
+
+// What a question can lead to: the next question, the missed-word notice, the results.
+inline std::function<bool()> AfterQuestion(const RigRun& run, int number, int choices) {
+    return [&run, number, choices] {
+        return QuestionShown(run, number + 1, choices) || Shows(run, kSequelNotice) ||
+               Shows(run, "Final Score on this Drill was");
+    };
+}
+
+// A whole drill of `words` questions left to run out of time one by one, the
+// missed-word notice passed when it comes; ends on the drill result.
+inline bool LetEveryQuestionRunOut(RigRun& run, int words, int choices) {
+    for (int number = 1; number <= words; ++number) {
+        if (Shows(run, kSequelNotice) &&
+            !PressUntil(run, "{Enter}", [&] { return QuestionShown(run, number, choices); })) {
+            return false;
+        }
+        if (!WaitUntil(run, [&] { return QuestionShown(run, number, choices) || TimeOutRevealed(run); }) ||
+            !LetTimeRunOut(run, AfterQuestion(run, number, choices))) {
+            return false;
+        }
+    }
+    return Shows(run, "Final Score on this Drill was");
+}
+
+enum class Answered { Right, TimeRanOut, Failed };
+
+// The right choice typed as soon as question `number` is up; should the time run
+// out first (a loaded machine), the question is let run out instead. Either way
+// ends where the question leads (`AfterQuestion`).
+inline Answered AnswerRightOrLetRunOut(RigRun& run, const std::vector<BankEntryText>& bank, int number,
+                                       int choices) {
+    const auto next = AfterQuestion(run, number, choices);
+    if (!WaitUntil(run, [&] { return QuestionShown(run, number, choices) || TimeOutRevealed(run); })) {
+        return Answered::Failed;
+    }
+    const int right = CorrectChoice(run, bank, choices);
+    if (right != 0 && !TimeOutRevealed(run)) {
+        PressUntil(
+            run, std::string(1, ChoiceLabel(right)),
+            [&] { return Shows(run, kCorrectBanner) || TimeOutRevealed(run); }, 500);
+    }
+    if (Shows(run, kCorrectBanner)) {
+        return PressUntil(run, "{Enter}", next) ? Answered::Right : Answered::Failed;
+    }
+    return LetTimeRunOut(run, next) ? Answered::TimeRanOut : Answered::Failed;
+}
+
+// The perfect score the announcement gives ("is 50 Points."); -1 until it shows.
+inline int AnnouncedPerfectScore(const RigRun& run) {
+    for (const std::string& row : ScreenText(run)) {
+        const size_t end = row.find(" Points.");
+        const size_t at = row.rfind("is ", end);
+        if (end != std::string::npos && at != std::string::npos && row.find("Attention") == std::string::npos) {
+            std::string digits;
+            for (char c : row.substr(at + 3, end - at - 3)) {
+                if (c >= '0' && c <= '9') digits += c;
+            }
+            if (!digits.empty()) return std::atoi(digits.c_str());
+        }
+    }
+    return -1;
+}
+
+// The drill's final score as its result shows it; -1 when it is not shown.
+inline int ShownFinalScore(const RigRun& run) {
+    constexpr std::string_view kLabel = "Final Score on this Drill was ";
+    for (const std::string& row : ScreenText(run)) {
+        const size_t at = row.find(kLabel);
+        if (at != std::string::npos) return std::atoi(row.c_str() + at + kLabel.size());
+    }
+    return -1;
+}
+
+// From the drill result through the learning curve, the chart and the
+// statistics to the another-drill prompt.
+inline bool ResultsToAnotherDrillPrompt(RigRun& run, const std::string& userName) {
+    return WaitUntil(run, [&] { return Shows(run, "Final Score on this Drill was"); }) &&
+           PressUntil(run, "{Enter}", [&] { return Shows(run, "T H E    L E A R N I N G   C U R V E"); }) &&
+           PressUntil(run, "{Enter}", [&] { return Shows(run, "Latest Scores As Of"); }) &&
+           PressUntil(run, "{Enter}", [&] { return Shows(run, "These are " + userName + "'S Drill Statistics."); }) &&
+           PressUntil(run, "{Enter}", [&] { return Shows(run, kAnotherDrillPrompt); });
+}
+
+// The history files (".PTS" in any case) of the scores folder, by name.
+inline std::vector<std::filesystem::path> HistoryFiles(const std::filesystem::path& scores) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(scores)) {
+        std::string extension = entry.path().extension().string();
+        for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (extension == ".PTS") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The history file whose first line is `userName`'s; empty when there is none.
+inline std::filesystem::path HistoryFileOf(const std::filesystem::path& scores, const std::string& userName) {
+    for (const auto& file : HistoryFiles(scores)) {
+        if (FileText(file).rfind("\"" + userName + "\",", 0) == 0) return file;
+    }
+    return {};
+}
+
+// True when `line` is one stored drill of these values, as the drill program
+// writes it: "NAME","mm-dd-yy","hh:mm",words,choices,wpm,perfect,score and CRLF.
+inline bool IsHistoryLine(const std::string& line, const std::string& userName, int words, int choices,
+                          int wordsPerMinute, int perfectScore, int score) {
+    const std::regex shape("\"([^\"]*)\",\"[01][0-9]-[0-3][0-9]-[0-9][0-9]\",\"[0-2][0-9]:[0-5][0-9]\","
+                           "(-?[0-9]+),(-?[0-9]+),(-?[0-9]+),(-?[0-9]+),(-?[0-9]+)\r\n");
+    std::smatch parts;
+    return std::regex_match(line, parts, shape) && parts[1] == userName && std::stoi(parts[2]) == words &&
+           std::stoi(parts[3]) == choices && std::stoi(parts[4]) == wordsPerMinute &&
+           std::stoi(parts[5]) == perfectScore && std::stoi(parts[6]) == score;
+}
+
+// The lines of a file, each with its CRLF.
+inline std::vector<std::string> CrlfLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find("\r\n", at);
+        const size_t next = end == std::string::npos ? text.size() : end + 2;
+        lines.push_back(text.substr(at, next - at));
+        at = next;
+    }
+    return lines;
+}
+
+// What keeps `folder` from being as the program end leaves it (the bank gone,
+// the four program files under their hidden names); empty when nothing does.
+inline std::string ProgramEndLeftovers(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::string leftovers;
+    for (const char* bank : {"scores/WrdBnk4.bin", "scores/WrdFnd4.bin"}) {
+        if (fs::exists(fs::path(folder) / bank)) leftovers += std::string(bank) + " is still there; ";
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        names.push_back(name);
+    }
+    for (const char* hidden : {"qv-flash.{e}", "qv-rwrds.{e}", "qv-bldbl.{e}", "qv-exec.{e}"}) {
+        if (std::find(names.begin(), names.end(), hidden) == names.end()) {
+            leftovers += std::string(hidden) + " is missing; ";
+        }
+    }
+    for (const char* working : {"tarvelin.exe", "lexbld_9.exe", "lexbld10.exe", "scores/fla.exe"}) {
+        if (fs::exists(fs::path(folder) / working)) leftovers += std::string(working) + " is still there; ";
+    }
+    return leftovers;
 }
 
 }  // namespace tarvelin
