@@ -1,0 +1,168 @@
+// Two users taking turns in one program folder. In the first run ANN finishes a
+// drill, starts over from the another-drill prompt and BO joins from the user
+// list; in the second run both are listed, BO's past scores are looked at from
+// the set-up with F10, and ANN, chosen after a start-over, finishes another
+// drill whose statistics show both of hers. Each history file keeps exactly
+// the lines of its user's finished drills.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/drill_scenario.h"
+
+namespace tarvelin {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Fast, yet slow enough that a loaded machine still answers within the time
+// allowed at 20 words a minute (an answer too late is let run out).
+constexpr uint32_t kClockRate = 20;
+
+// The rows of the statistics table: one per stored drill.
+int StatisticsRows(const RigRun& run) {
+    const std::regex drillRow("^ +[01][0-9]-[0-3][0-9]-[0-9][0-9] +[0-2][0-9]:[0-5][0-9].*");
+    int rows = 0;
+    for (const std::string& row : ScreenText(run)) rows += std::regex_match(row, drillRow);
+    return rows;
+}
+
+// The row of the user list that shows `name` (rows 2 to 11), 0 when none does.
+int ListRowOf(const RigRun& run, const std::string& name) {
+    for (int row = 2; row <= 11; ++row) {
+        if (Trimmed(Row(run, row).substr(0, 47)) == name) return row;
+    }
+    return 0;
+}
+
+// The bar moved to `name` and Enter pressed: the past-scores notice names them.
+bool ChooseFromList(RigRun& run, const std::string& name) {
+    if (!WaitUntil(run, [&] { return ListRowOf(run, "ANN") != 0 && ListRowOf(run, "BO") != 0; })) return false;
+    const int row = ListRowOf(run, name);
+    const auto barOn = [&](int r) { return CellAt(run, r, 20).attribute == 0x4F; };
+    for (int presses = 0; presses < 10 && !barOn(row); ++presses) {
+        PressUntil(run, "{Down}", [&] { return barOn(row); }, 300);
+    }
+    return barOn(row) &&
+           PressUntil(run, "{Enter}", [&] { return Shows(run, "Press <F1O> To View " + name + "'s Past Scores"); });
+}
+
+struct Drill {
+    int perfect = -1;
+    int score = -1;
+};
+
+class UsersTakeTurns : public ::testing::Test {
+protected:
+    UsersTakeTurns() { EXPECT_EQ(InstallProgramFolder(folder.path), 0); }
+
+    // From the announcement to the another-drill prompt: one word, answered if it can be.
+    Drill OneWordDrill(RigRun& run, const std::string& name, int choices) {
+        Drill drill;
+        if (!WaitUntil(run, [&] { return AnnouncedPerfectScore(run) >= 0; })) return drill;
+        const int perfect = AnnouncedPerfectScore(run);
+        if (!BeginDrill(run, choices) || AnswerRightOrLetRunOut(run, bank, 1, choices) == Answered::Failed) {
+            return drill;
+        }
+        const int score = ShownFinalScore(run);
+        if (!ResultsToAnotherDrillPrompt(run, name)) return drill;
+        return {perfect, score};
+    }
+
+    ScratchFolder folder = MakeScratchProgramFolder();
+    fs::path scores = fs::path(folder.path) / "scores";
+    std::vector<BankEntryText> bank;
+};
+
+TEST_F(UsersTakeTurns, TwoUsersWithTheirListsAndPastScores) {
+    Drill annFirst, bo, annSecond;
+    {
+        RigRun run;
+        StartProgram(run, folder.path, folder.path + "/qvq.exe", kClockRate);
+        ASSERT_TRUE(PassIntroduction(run)) << ScreenDump(run);
+        bank = ReadBank(scores);
+        ASSERT_TRUE(SetUpNewUser(run, "ANN", 20, 1, 10)) << ScreenDump(run);
+        annFirst = OneWordDrill(run, "ANN", 10);
+        ASSERT_GE(annFirst.score, 0) << ScreenDump(run);
+
+        // F1: back to the user list, which now holds ANN; n for a new user.
+        ASSERT_TRUE(PressUntil(run, "{F1}", [&] { return Shows(run, "Listing Of Previous Users /Drills"); }))
+            << ScreenDump(run);
+        ASSERT_TRUE(WaitUntil(run, [&] { return ListRowOf(run, "ANN") == 2; })) << ScreenDump(run);
+        ASSERT_TRUE(PressUntil(run, "n", [&] { return Shows(run, "Type A New User-name"); })) << ScreenDump(run);
+        ASSERT_TRUE(SetUpNewUser(run, "BO", 500, 1, 3)) << ScreenDump(run);
+        bo = OneWordDrill(run, "BO", 3);
+        ASSERT_GE(bo.score, 0) << ScreenDump(run);
+        ASSERT_TRUE(PressUntil(run, "{F7}", [&] { return WaitForExit(run, 0).has_value(); })) << ScreenDump(run);
+        EXPECT_EQ(WaitForExit(run), 0) << ScreenDump(run);
+        EXPECT_EQ(ProgramEndLeftovers(folder.path), "");
+    }
+    const fs::path annFile = HistoryFileOf(scores, "ANN");
+    const fs::path boFile = HistoryFileOf(scores, "BO");
+    ASSERT_FALSE(annFile.empty());
+    ASSERT_FALSE(boFile.empty());
+    EXPECT_EQ(HistoryFiles(scores).size(), 2u);
+    const std::string boLines = FileText(boFile);
+
+    {
+        RigRun run;
+        StartProgram(run, folder.path, folder.path + "/qvq.exe", kClockRate);
+        ASSERT_TRUE(WaitUntil(run, [&] { return CellAt(run, 24, 35).attribute == (0x80 | 0x10 | 10); }, 60000))
+            << ScreenDump(run);
+        ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "Listing Of Previous Users /Drills"); }))
+            << ScreenDump(run);
+        bank = ReadBank(scores);
+
+        // BO's past scores from the set-up: the chart, the one drill's statistics, the set-up again.
+        ASSERT_TRUE(ChooseFromList(run, "BO")) << ScreenDump(run);
+        ASSERT_TRUE(PressUntil(run, "{Space}", [&] { return Shows(run, "Setting Up A New Drill For BO"); }))
+            << ScreenDump(run);
+        ASSERT_TRUE(PressUntil(run, "{F10}", [&] { return Shows(run, "Latest Scores As Of"); })) << ScreenDump(run);
+        EXPECT_TRUE(Shows(run, "BO's  1 Latest Scores As Of")) << ScreenDump(run);
+        ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "These are BO'S Drill Statistics."); }))
+            << ScreenDump(run);
+        EXPECT_EQ(StatisticsRows(run), 1) << ScreenDump(run);
+        ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "Setting Up A New Drill For BO"); }))
+            << ScreenDump(run);
+
+        // F5 starts over: ANN's turn, a second drill.
+        ASSERT_TRUE(PressUntil(run, "{F5}", [&] { return Shows(run, "Listing Of Previous Users /Drills"); }))
+            << ScreenDump(run);
+        ASSERT_TRUE(ChooseFromList(run, "ANN")) << ScreenDump(run);
+        ASSERT_TRUE(PressUntil(run, "{Space}", [&] { return Shows(run, "Setting Up A New Drill For ANN"); }))
+            << ScreenDump(run);
+        ASSERT_TRUE(SelectDrillSettings(run, "ANN", 20, 1, 10)) << ScreenDump(run);
+        ASSERT_TRUE(WaitUntil(run, [&] { return AnnouncedPerfectScore(run) >= 0; })) << ScreenDump(run);
+        const int perfect = AnnouncedPerfectScore(run);
+        ASSERT_TRUE(BeginDrill(run, 10)) << ScreenDump(run);
+        ASSERT_NE(AnswerRightOrLetRunOut(run, bank, 1, 10), Answered::Failed) << ScreenDump(run);
+        annSecond = {perfect, ShownFinalScore(run)};
+        ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "T H E    L E A R N I N G   C U R V E"); }))
+            << ScreenDump(run);
+        ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "Latest Scores As Of"); })) << ScreenDump(run);
+        EXPECT_TRUE(Shows(run, "ANN's  2 Latest Scores As Of")) << ScreenDump(run);
+        ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "These are ANN'S Drill Statistics."); }))
+            << ScreenDump(run);
+        EXPECT_EQ(StatisticsRows(run), 2) << ScreenDump(run);
+        ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, kAnotherDrillPrompt); })) << ScreenDump(run);
+        ASSERT_TRUE(PressUntil(run, "{F7}", [&] { return WaitForExit(run, 0).has_value(); })) << ScreenDump(run);
+        EXPECT_EQ(WaitForExit(run), 0) << ScreenDump(run);
+        EXPECT_EQ(ProgramEndLeftovers(folder.path), "");
+    }
+
+    const std::vector<std::string> annLines = CrlfLines(FileText(annFile));
+    ASSERT_EQ(annLines.size(), 2u);
+    EXPECT_TRUE(IsHistoryLine(annLines[0], "ANN", 1, 10, 20, annFirst.perfect, annFirst.score)) << annLines[0];
+    EXPECT_TRUE(IsHistoryLine(annLines[1], "ANN", 1, 10, 20, annSecond.perfect, annSecond.score)) << annLines[1];
+    EXPECT_EQ(FileText(boFile), boLines) << "looking at past scores leaves the file alone";
+    const std::vector<std::string> lines = CrlfLines(boLines);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(IsHistoryLine(lines[0], "BO", 1, 3, 500, bo.perfect, bo.score)) << lines[0];
+    EXPECT_EQ(HistoryFiles(scores).size(), 2u);
+}
+
+}  // namespace
+}  // namespace tarvelin
