@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "console/presenter/display_output.h"
 #include "console/presenter/frame.h"
 #include "console/presenter/key_decoder.h"
 #include "console/presenter/last_screen.h"
@@ -26,6 +27,7 @@
 #include "console/presenter/speaker_output.h"
 #include "console/presenter/terminal.h"
 #include "console/presenter/terminal_capabilities.h"
+#include "console/presenter/terminal_queries.h"
 
 namespace tarvelin {
 namespace {
@@ -121,8 +123,7 @@ void Draw(Presenter& p, int64_t now) {
     }
     p.sizeMessageShown = false;
     p.blinkShown = BlinkOnAt(now);
-    ComposeFrame(p.block.display, FrameOptions{p.blinkShown, p.caps.quadrants}, p.wanted);
-    RenderFrame(p.renderer, p.wanted, p.out);
+    PresentDisplay(p.renderer, p.block.display, FrameOptions{p.blinkShown, p.caps.quadrants}, p.wanted, p.out);
     if (!p.out.empty()) WriteAll(STDOUT_FILENO, p.out);
     p.out.clear();
 }
@@ -130,6 +131,15 @@ void Draw(Presenter& p, int64_t now) {
 void PushKeys(Presenter& p) {
     for (const KeyEvent& event : p.events) PushKeyEvent(p.block, event);
     p.events.clear();
+}
+
+// Images, colours and cell size as the terminal tells them; keys typed
+// meanwhile go to the program.
+void AskTheTerminal(Presenter& p) {
+    const TerminalAnswers answers = QueryTerminal(p.caps);
+    UseTerminalAnswers(answers, p.caps, p.renderer);
+    FeedKeyBytes(p.keys, answers.typed, MonotonicMicros(), p.events);
+    PushKeys(p);
 }
 
 void ReapChild(Presenter& p) {
@@ -266,8 +276,10 @@ int PresentMachine(HostedMachine& machine, pid_t child) {
         p.caps = LoadTerminalCapabilities();
         p.renderer.depth = p.caps.depth;
         p.renderer.shapes = p.caps.shapes;
+        p.renderer.encoding = p.caps.encoding;
         InitialiseKeyDecoder(p.keys, p.caps.name, p.caps.terminfo);
         p.onTerminal = EnterTerminal(p.caps, child, p.block.terminal);
+        if (p.onTerminal) AskTheTerminal(p);
         p.size = CurrentTerminalSize();
         // Started after the signals are blocked, so that its threads never take them.
         auto speaker = StartSpeakerOutput(p.block);
@@ -277,13 +289,15 @@ int PresentMachine(HostedMachine& machine, pid_t child) {
         EndChild(p, SIGTERM);
         if (waitpid(p.child, &p.childStatus, 0) == p.child) p.childEnded = true;
     }
+    if (p.onTerminal) WriteAll(STDOUT_FILENO, PictureRemoval(p.renderer));
     LeaveTerminal();
     // Leaving the alternate screen took the program's last screen away (an
     // error screen, say): it stays readable as text on the normal screen.
-    if (p.onTerminal) WriteAll(STDOUT_FILENO, LastScreenText(p.block.display));
+    if (p.onTerminal) WriteAll(STDOUT_FILENO, LastScreenText(p.block.display, p.renderer.encoding));
     if (p.signals >= 0) close(p.signals);
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     if (!failure.empty()) std::fprintf(stderr, "tarvelin: the presenter failed: %s\n", failure.c_str());
+    if (p.onTerminal && !p.caps.encodingWarning.empty()) std::fprintf(stderr, "%s\n", p.caps.encodingWarning.c_str());
     return Report(p);
 }
 

@@ -1,0 +1,154 @@
+#include "console/presenter/page_image.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "console/presenter/kitty_graphics.h"
+#include "console/presenter/palette.h"
+#include "console/presenter/sixel.h"
+
+namespace tarvelin {
+namespace {
+
+constexpr int kImageIdBase = 7300;  // ids 7301-7325, one per cell row
+constexpr size_t kPagePixels = static_cast<size_t>(kGraphicsWidth) * kGraphicsHeight;
+
+// The terminal reports its pixel size with its cell count (xterm, foot, kitty
+// ...): the best source after a resize or a font change.
+void RefreshCellSize(PageImage& image) {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_xpixel == 0 || size.ws_ypixel == 0 ||
+        size.ws_col == 0 || size.ws_row == 0) {
+        return;
+    }
+    image.cellWidth = size.ws_xpixel / size.ws_col;
+    image.cellHeight = size.ws_ypixel / size.ws_row;
+}
+
+// A snapshot of the page (another process may be drawing on it), colours
+// masked to the palette.
+std::vector<uint8_t> Snapshot(const GraphicsPage& page) {
+    std::vector<uint8_t> pixels(kPagePixels);
+    const uint8_t* source = &page.pixels[0][0];
+    for (size_t i = 0; i < kPagePixels; ++i) pixels[i] = source[i] & 0x0F;
+    return pixels;
+}
+
+std::vector<bool> ChangedCellRows(const PageImage& image, const std::vector<uint8_t>& pixels) {
+    std::vector<bool> changed(kScreenRows, true);
+    if (!image.current || image.sent.size() != pixels.size()) return changed;
+    constexpr size_t kRowBytes = static_cast<size_t>(kGraphicsWidth) * kCellPixelHeight;
+    for (int row = 0; row < kScreenRows; ++row) {
+        changed[row] = std::memcmp(&pixels[row * kRowBytes], &image.sent[row * kRowBytes], kRowBytes) != 0;
+    }
+    return changed;
+}
+
+void RenderKitty(const std::vector<uint8_t>& pixels, const std::vector<bool>& changed, std::string& out) {
+    std::vector<uint8_t> rgb(static_cast<size_t>(kGraphicsWidth) * kCellPixelHeight * 3);
+    for (int row = 0; row < kScreenRows; ++row) {
+        if (!changed[row]) continue;
+        const uint8_t* source = &pixels[static_cast<size_t>(row) * kGraphicsWidth * kCellPixelHeight];
+        for (size_t i = 0; i < rgb.size() / 3; ++i) {
+            const Rgb& colour = kPcPalette[source[i]];
+            rgb[3 * i] = colour.red;
+            rgb[3 * i + 1] = colour.green;
+            rgb[3 * i + 2] = colour.blue;
+        }
+        out += "\x1b[" + std::to_string(row + 1) + "H";
+        AppendKittyImage(out, rgb, kGraphicsWidth, kCellPixelHeight, KittyPlacement{kImageIdBase + 1 + row, 80, 1});
+    }
+}
+
+// The colour most of the page shows: it gives way to anything else where
+// several page pixels fall on one terminal pixel, so thin lines stay.
+uint8_t BackgroundOf(const std::vector<uint8_t>& pixels) {
+    size_t count[16] = {};
+    for (uint8_t colour : pixels) ++count[colour];
+    return static_cast<uint8_t>(std::max_element(count, count + 16) - count);
+}
+
+// Page pixels [first, last) that fall on each of `target` terminal pixels.
+std::vector<int> SourceStarts(int source, int target) {
+    std::vector<int> starts(static_cast<size_t>(target) + 1);
+    for (int i = 0; i <= target; ++i) starts[i] = static_cast<int>(static_cast<int64_t>(i) * source / target);
+    for (int i = 0; i < target; ++i) starts[i + 1] = std::max(starts[i + 1], starts[i] + 1);
+    return starts;
+}
+
+IndexedImage Scaled(const std::vector<uint8_t>& pixels, int width, int height, const std::vector<bool>& rows) {
+    IndexedImage image{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height)};
+    const uint8_t background = BackgroundOf(pixels);
+    const std::vector<int> xs = SourceStarts(kGraphicsWidth, width);
+    const std::vector<int> ys = SourceStarts(kGraphicsHeight, height);
+    for (int y = 0; y < height; ++y) {
+        if (!rows[y]) continue;
+        const int y1 = std::min(ys[y + 1], kGraphicsHeight);
+        for (int x = 0; x < width; ++x) {
+            const int x1 = std::min(xs[x + 1], kGraphicsWidth);
+            int count[16] = {};
+            for (int sy = ys[y]; sy < y1; ++sy) {
+                for (int sx = xs[x]; sx < x1; ++sx) ++count[pixels[static_cast<size_t>(sy) * kGraphicsWidth + sx]];
+            }
+            int best = background;
+            for (int colour = 0; colour < 16; ++colour) {
+                if (colour != background && count[colour] > 0 && (best == background || count[colour] > count[best])) {
+                    best = colour;
+                }
+            }
+            image.pixels[static_cast<size_t>(y) * width + x] = static_cast<uint8_t>(best);
+        }
+    }
+    return image;
+}
+
+void RenderSixel(const PageImage& state, const std::vector<uint8_t>& pixels, const std::vector<bool>& changed,
+                 std::string& out) {
+    const int width = 80 * state.cellWidth, height = kScreenRows * state.cellHeight;
+    std::vector<bool> rows(static_cast<size_t>(height));
+    const int bands = (height + kSixelBandHeight - 1) / kSixelBandHeight;
+    std::vector<bool> sendBand(static_cast<size_t>(bands));
+    for (int y = 0; y < height; ++y) {
+        if (changed[y / state.cellHeight]) sendBand[y / kSixelBandHeight] = true;
+    }
+    // Every row of a band that goes out is drawn, also those of unchanged cells.
+    for (int y = 0; y < height; ++y) rows[y] = sendBand[y / kSixelBandHeight];
+    AppendSixelImage(out, Scaled(pixels, width, height, rows), sendBand);
+}
+
+}  // namespace
+
+bool ShowsPagesAsImages(const PageImage& image) {
+    if (image.protocol == ImageProtocol::Kitty) return true;
+    return image.protocol == ImageProtocol::Sixel && image.cellWidth > 0 && image.cellHeight > 0;
+}
+
+void RenderPageImage(PageImage& image, const GraphicsPage& page, std::string& out) {
+    if (!image.current && image.protocol == ImageProtocol::Sixel) RefreshCellSize(image);
+    std::vector<uint8_t> pixels = Snapshot(page);
+    const std::vector<bool> changed = ChangedCellRows(image, pixels);
+    if (std::none_of(changed.begin(), changed.end(), [](bool c) { return c; })) return;
+    if (image.protocol == ImageProtocol::Kitty) {
+        RenderKitty(pixels, changed, out);
+    } else {
+        RenderSixel(image, pixels, changed, out);
+    }
+    image.sent = std::move(pixels);
+    image.placed = true;
+    image.current = true;
+}
+
+void RemovePageImage(PageImage& image, std::string& out) {
+    if (!image.placed) return;
+    if (image.protocol == ImageProtocol::Kitty) {
+        for (int row = 0; row < kScreenRows; ++row) AppendKittyRemoval(out, kImageIdBase + 1 + row);
+    }
+    // Sixel pixels go with the cells drawn over them.
+    image.placed = false;
+    image.current = false;
+}
+
+}  // namespace tarvelin

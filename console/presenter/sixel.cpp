@@ -1,0 +1,93 @@
+#include "console/presenter/sixel.h"
+
+#include <algorithm>
+#include <array>
+
+#include "console/presenter/palette.h"
+
+namespace tarvelin {
+namespace {
+
+void AppendNumber(std::string& out, int value) { out += std::to_string(value); }
+
+void AppendPalette(std::string& out) {
+    for (int colour = 0; colour < 16; ++colour) {
+        const Rgb& rgb = kPcPalette[colour];
+        out += '#';
+        AppendNumber(out, colour);
+        out += ";2;";  // RGB in percent
+        AppendNumber(out, (rgb.red * 100 + 127) / 255);
+        out += ';';
+        AppendNumber(out, (rgb.green * 100 + 127) / 255);
+        out += ';';
+        AppendNumber(out, (rgb.blue * 100 + 127) / 255);
+    }
+}
+
+void AppendRun(std::string& out, char sixel, int length) {
+    if (length > 3) {
+        out += '!';
+        AppendNumber(out, length);
+        out += sixel;
+    } else {
+        out.append(static_cast<size_t>(length), sixel);
+    }
+}
+
+// One band: for each colour in it, a pass over the columns with the bits of
+// the rows that show that colour; passes are joined by "$" (back to column 0).
+void AppendBand(std::string& out, const IndexedImage& image, int top, std::vector<uint8_t>& bits) {
+    const int rows = std::min(kSixelBandHeight, image.height - top);
+    std::array<bool, 16> present{};
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < image.width; ++x) present[image.At(x, top + y) & 0x0F] = true;
+    }
+    bool first = true;
+    for (int colour = 0; colour < 16; ++colour) {
+        if (!present[colour]) continue;
+        std::fill(bits.begin(), bits.end(), 0);
+        for (int y = 0; y < rows; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                if ((image.At(x, top + y) & 0x0F) == colour) bits[x] |= static_cast<uint8_t>(1 << y);
+            }
+        }
+        if (!first) out += '$';
+        first = false;
+        out += '#';
+        AppendNumber(out, colour);
+        int end = image.width;
+        while (end > 0 && bits[end - 1] == 0) --end;  // a blank tail needs no characters
+        for (int x = 0; x < end;) {
+            int length = 1;
+            while (x + length < end && bits[x + length] == bits[x]) ++length;
+            AppendRun(out, static_cast<char>('?' + bits[x]), length);
+            x += length;
+        }
+    }
+}
+
+}  // namespace
+
+void AppendSixelImage(std::string& out, const IndexedImage& image, const std::vector<bool>& sendBand) {
+    const int bands = (image.height + kSixelBandHeight - 1) / kSixelBandHeight;
+    int last = -1;
+    for (int band = 0; band < bands; ++band) {
+        if (sendBand[band]) last = band;
+    }
+    if (last < 0) return;
+    const int height = std::min(image.height, (last + 1) * kSixelBandHeight);
+    out += "\x1b[?80h";  // sixel scrolling off: the image starts at the top left
+    out += "\x1bP9;1;0q\"1;1;";  // square pixels, transparent background
+    AppendNumber(out, image.width);
+    out += ';';
+    AppendNumber(out, height);
+    AppendPalette(out);
+    std::vector<uint8_t> bits(static_cast<size_t>(image.width));
+    for (int band = 0; band <= last; ++band) {
+        if (sendBand[band]) AppendBand(out, image, band * kSixelBandHeight, bits);
+        if (band < last) out += '-';
+    }
+    out += "\x1b\\\x1b[?80l";
+}
+
+}  // namespace tarvelin
