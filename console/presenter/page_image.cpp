@@ -71,11 +71,11 @@ uint8_t BackgroundOf(const std::vector<uint8_t>& pixels) {
     return static_cast<uint8_t>(std::max_element(count, count + 16) - count);
 }
 
-// Page pixels [first, last) that fall on each of `target` terminal pixels.
+// The page pixels that fall on each of `target` terminal pixels: from
+// first[i] up to first[i + 1], and at least the one at first[i].
 std::vector<int> SourceStarts(int source, int target) {
     std::vector<int> starts(static_cast<size_t>(target) + 1);
     for (int i = 0; i <= target; ++i) starts[i] = static_cast<int>(static_cast<int64_t>(i) * source / target);
-    for (int i = 0; i < target; ++i) starts[i + 1] = std::max(starts[i + 1], starts[i] + 1);
     return starts;
 }
 
@@ -86,9 +86,9 @@ IndexedImage Scaled(const std::vector<uint8_t>& pixels, int width, int height, c
     const std::vector<int> ys = SourceStarts(kGraphicsHeight, height);
     for (int y = 0; y < height; ++y) {
         if (!rows[y]) continue;
-        const int y1 = std::min(ys[y + 1], kGraphicsHeight);
+        const int y1 = std::max(ys[y + 1], ys[y] + 1);
         for (int x = 0; x < width; ++x) {
-            const int x1 = std::min(xs[x + 1], kGraphicsWidth);
+            const int x1 = std::max(xs[x + 1], xs[x] + 1);
             int count[16] = {};
             for (int sy = ys[y]; sy < y1; ++sy) {
                 for (int sx = xs[x]; sx < x1; ++sx) ++count[pixels[static_cast<size_t>(sy) * kGraphicsWidth + sx]];
