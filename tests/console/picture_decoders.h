@@ -37,6 +37,7 @@ inline int PaintSixels(std::string_view output, Canvas& canvas) {
     int images = 0;
     for (size_t start = output.find("\x1bP"); start != std::string_view::npos; start = output.find("\x1bP", start + 1)) {
         const size_t end = output.find("\x1b\\", start);
+        if (end == std::string_view::npos) break;  // still arriving
         const std::string_view body = output.substr(start, end - start);
         const size_t q = body.find('q');
         if (q == std::string_view::npos || body.find_first_not_of("0123456789;", 2) != q) continue;
@@ -142,6 +143,7 @@ inline std::vector<KittyImage> ReadKittyImages(std::string_view output) {
         }
         if (output.compare(i, 3, "\x1b_G") != 0) continue;
         const size_t end = output.find("\x1b\\", i);
+        if (end == std::string_view::npos) break;  // still arriving
         const std::string_view command = output.substr(i + 3, end - i - 3);
         const size_t semicolon = command.find(';');
         std::map<std::string, std::string> keys;
