@@ -63,8 +63,8 @@ void RenderKitty(const std::vector<uint8_t>& pixels, const std::vector<bool>& ch
     }
 }
 
-// The colour most of the page shows: it gives way to anything else where
-// several page pixels fall on one terminal pixel, so thin lines stay.
+// The colour most of the page shows: it gives way to any other where several
+// page pixels fall on one terminal pixel, so that thin lines stay.
 uint8_t BackgroundOf(const std::vector<uint8_t>& pixels) {
     size_t count[16] = {};
     for (uint8_t colour : pixels) ++count[colour];
@@ -86,20 +86,25 @@ IndexedImage Scaled(const std::vector<uint8_t>& pixels, int width, int height, c
     const std::vector<int> ys = SourceStarts(kGraphicsHeight, height);
     for (int y = 0; y < height; ++y) {
         if (!rows[y]) continue;
+        uint8_t* line = &image.pixels[static_cast<size_t>(y) * width];
+        if (y > 0 && rows[y - 1] && ys[y] == ys[y - 1]) {  // the same page row again
+            std::copy(line - width, line, line);
+            continue;
+        }
         const int y1 = std::max(ys[y + 1], ys[y] + 1);
         for (int x = 0; x < width; ++x) {
             const int x1 = std::max(xs[x + 1], xs[x] + 1);
-            int count[16] = {};
-            for (int sy = ys[y]; sy < y1; ++sy) {
-                for (int sx = xs[x]; sx < x1; ++sx) ++count[pixels[static_cast<size_t>(sy) * kGraphicsWidth + sx]];
-            }
-            int best = background;
-            for (int colour = 0; colour < 16; ++colour) {
-                if (colour != background && count[colour] > 0 && (best == background || count[colour] > count[best])) {
-                    best = colour;
+            uint8_t shown = background;
+            for (int sy = ys[y]; sy < y1 && shown == background; ++sy) {
+                const uint8_t* source = &pixels[static_cast<size_t>(sy) * kGraphicsWidth];
+                for (int sx = xs[x]; sx < x1; ++sx) {
+                    if (source[sx] != background) {
+                        shown = source[sx];
+                        break;
+                    }
                 }
             }
-            image.pixels[static_cast<size_t>(y) * width + x] = static_cast<uint8_t>(best);
+            line[x] = shown;
         }
     }
     return image;

@@ -36,31 +36,35 @@ void AppendRun(std::string& out, char sixel, int length) {
 
 // One band: for each colour in it, a pass over the columns with the bits of
 // the rows that show that colour; passes are joined by "$" (back to column 0).
+// `bits` holds 16 columns' worth of sixels a colour, gathered in one sweep.
 void AppendBand(std::string& out, const IndexedImage& image, int top, std::vector<uint8_t>& bits) {
     const int rows = std::min(kSixelBandHeight, image.height - top);
+    const size_t width = static_cast<size_t>(image.width);
+    std::fill(bits.begin(), bits.end(), 0);
     std::array<bool, 16> present{};
     for (int y = 0; y < rows; ++y) {
-        for (int x = 0; x < image.width; ++x) present[image.At(x, top + y) & 0x0F] = true;
+        const uint8_t* line = &image.pixels[static_cast<size_t>(top + y) * width];
+        const auto bit = static_cast<uint8_t>(1 << y);
+        for (size_t x = 0; x < width; ++x) {
+            const int colour = line[x] & 0x0F;
+            present[colour] = true;
+            bits[colour * width + x] |= bit;
+        }
     }
     bool first = true;
     for (int colour = 0; colour < 16; ++colour) {
         if (!present[colour]) continue;
-        std::fill(bits.begin(), bits.end(), 0);
-        for (int y = 0; y < rows; ++y) {
-            for (int x = 0; x < image.width; ++x) {
-                if ((image.At(x, top + y) & 0x0F) == colour) bits[x] |= static_cast<uint8_t>(1 << y);
-            }
-        }
+        const uint8_t* sixels = &bits[colour * width];
         if (!first) out += '$';
         first = false;
         out += '#';
         AppendNumber(out, colour);
-        int end = image.width;
-        while (end > 0 && bits[end - 1] == 0) --end;  // a blank tail needs no characters
-        for (int x = 0; x < end;) {
-            int length = 1;
-            while (x + length < end && bits[x + length] == bits[x]) ++length;
-            AppendRun(out, static_cast<char>('?' + bits[x]), length);
+        size_t end = width;
+        while (end > 0 && sixels[end - 1] == 0) --end;  // a blank tail needs no characters
+        for (size_t x = 0; x < end;) {
+            size_t length = 1;
+            while (x + length < end && sixels[x + length] == sixels[x]) ++length;
+            AppendRun(out, static_cast<char>('?' + sixels[x]), static_cast<int>(length));
             x += length;
         }
     }
@@ -82,7 +86,7 @@ void AppendSixelImage(std::string& out, const IndexedImage& image, const std::ve
     out += ';';
     AppendNumber(out, height);
     AppendPalette(out);
-    std::vector<uint8_t> bits(static_cast<size_t>(image.width));
+    std::vector<uint8_t> bits(16 * static_cast<size_t>(image.width));
     for (int band = 0; band <= last; ++band) {
         if (sendBand[band]) AppendBand(out, image, band * kSixelBandHeight, bits);
         if (band < last) out += '-';
