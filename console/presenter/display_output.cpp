@@ -15,8 +15,10 @@ void PresentDisplay(Renderer& renderer, const Display& display, const FrameOptio
         RenderFrame(renderer, wanted, out);
         return;
     }
-    wanted = Frame{};
-    for (TerminalCell& cell : wanted.cells) cell = TerminalCell{U' ', 0, 0};
+    ComposeFrame(display, options, wanted);  // for the rows below the picture
+    for (int row = 0; row < renderer.image.pictureRows; ++row) {
+        for (int column = 0; column < kFrameColumns; ++column) wanted.At(row, column) = TerminalCell{U' ', 0, 0};
+    }
     RenderFrame(renderer, wanted, out);
     RenderPageImage(renderer.image, display.graphics[display.visiblePage % kGraphicsPages], out);
     renderer.row = renderer.column = -1;  // the picture moved the cursor

@@ -37,11 +37,13 @@ std::vector<uint8_t> Snapshot(const GraphicsPage& page) {
     return pixels;
 }
 
+// The cell rows of the picture whose pixels differ from those last sent.
 std::vector<bool> ChangedCellRows(const PageImage& image, const std::vector<uint8_t>& pixels) {
-    std::vector<bool> changed(kScreenRows, true);
+    std::vector<bool> changed(kScreenRows, false);
+    std::fill(changed.begin(), changed.begin() + image.pictureRows, true);
     if (!image.current || image.sent.size() != pixels.size()) return changed;
     constexpr size_t kRowBytes = static_cast<size_t>(kGraphicsWidth) * kCellPixelHeight;
-    for (int row = 0; row < kScreenRows; ++row) {
+    for (int row = 0; row < image.pictureRows; ++row) {
         changed[row] = std::memcmp(&pixels[row * kRowBytes], &image.sent[row * kRowBytes], kRowBytes) != 0;
     }
     return changed;
@@ -79,11 +81,13 @@ std::vector<int> SourceStarts(int source, int target) {
     return starts;
 }
 
-IndexedImage Scaled(const std::vector<uint8_t>& pixels, int width, int height, const std::vector<bool>& rows) {
+// The top `height` * 350 / (25 * cell height) page rows scaled to width x height.
+IndexedImage Scaled(const std::vector<uint8_t>& pixels, int width, int height, int sourceHeight,
+                    const std::vector<bool>& rows) {
     IndexedImage image{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height)};
     const uint8_t background = BackgroundOf(pixels);
     const std::vector<int> xs = SourceStarts(kGraphicsWidth, width);
-    const std::vector<int> ys = SourceStarts(kGraphicsHeight, height);
+    const std::vector<int> ys = SourceStarts(sourceHeight, height);
     for (int y = 0; y < height; ++y) {
         if (!rows[y]) continue;
         uint8_t* line = &image.pixels[static_cast<size_t>(y) * width];
@@ -110,9 +114,11 @@ IndexedImage Scaled(const std::vector<uint8_t>& pixels, int width, int height, c
     return image;
 }
 
-void RenderSixel(const PageImage& state, const std::vector<uint8_t>& pixels, const std::vector<bool>& changed,
-                 std::string& out) {
-    const int width = 80 * state.cellWidth, height = kScreenRows * state.cellHeight;
+void RenderSixel(PageImage& state, const std::vector<uint8_t>& pixels, std::vector<bool> changed, std::string& out) {
+    if (state.imageLimit > 0 && state.imagesSent + 1 >= state.imageLimit) {
+        std::fill(changed.begin(), changed.begin() + state.pictureRows, true);  // one image, all of it
+    }
+    const int width = 80 * state.cellWidth, height = state.pictureRows * state.cellHeight;
     std::vector<bool> rows(static_cast<size_t>(height));
     const int bands = (height + kSixelBandHeight - 1) / kSixelBandHeight;
     std::vector<bool> sendBand(static_cast<size_t>(bands));
@@ -121,7 +127,8 @@ void RenderSixel(const PageImage& state, const std::vector<uint8_t>& pixels, con
     }
     // Every row of a band that goes out is drawn, also those of unchanged cells.
     for (int y = 0; y < height; ++y) rows[y] = sendBand[y / kSixelBandHeight];
-    AppendSixelImage(out, Scaled(pixels, width, height, rows), sendBand);
+    const IndexedImage image = Scaled(pixels, width, height, state.pictureRows * kCellPixelHeight, rows);
+    state.imagesSent += AppendSixelImage(out, image, sendBand, (kScreenRows - 1) * state.cellHeight);
 }
 
 }  // namespace

@@ -17,6 +17,14 @@ struct PageImage {
     ImageProtocol protocol = ImageProtocol::None;
     int cellWidth = 0;  // terminal pixels of one cell; 0: unknown
     int cellHeight = 0;
+    // Cell rows from the top that the picture covers; the rest are drawn in
+    // cells. xterm draws only one band of an image into its last text row.
+    int pictureRows = kScreenRows;
+    // How many sixel images the terminal keeps (0: no limit). xterm keeps 16
+    // and then reuses the first for each new one: from then on every change
+    // goes out as the whole picture in one image.
+    int imageLimit = 0;
+    int imagesSent = 0;
     bool placed = false;   // the terminal may hold our picture: remove it when done
     bool current = false;  // it shows `sent` exactly
     std::vector<uint8_t> sent;  // the page's pixels as last sent, 640 x 350

@@ -49,6 +49,7 @@ void TakeControlString(std::string_view body, bool apc, TerminalAnswers& answers
     }
     // 1+r524742[=value]: the capability exists.
     if (body.substr(0, 3) == "1+r" && body.substr(3, kRgbHex.size()) == kRgbHex) answers.trueColour = true;
+    if (body.substr(0, 8) == ">|XTerm(") answers.xterm = true;
 }
 
 void TakeCsi(std::string_view parameters, char final, TerminalAnswers& answers) {
@@ -80,6 +81,7 @@ std::string TerminalQuestions() {
            "\x1bP+q" + std::string(kRgbHex) + "\x1b\\"  // its terminfo's RGB (XTGETTCAP)
            "\x1b[16t"                                   // the cell size in pixels
            "\x1b[14t"                                   // the text area in pixels
+           "\x1b[>q"                                    // its name and version (XTVERSION)
            "\x1b[c";                                    // primary device attributes
 }
 
@@ -152,6 +154,10 @@ void UseTerminalAnswers(const TerminalAnswers& answers, TerminalCapabilities& ca
         image.protocol = ImageProtocol::Kitty;
     } else if (answers.sixel) {
         image.protocol = ImageProtocol::Sixel;
+        if (answers.xterm) {
+            image.pictureRows = kScreenRows - 1;
+            image.imageLimit = 16;
+        }
     }
     image.cellWidth = answers.cellWidth;
     image.cellHeight = answers.cellHeight;

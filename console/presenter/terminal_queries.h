@@ -17,6 +17,7 @@ struct TerminalAnswers {
     bool kittyGraphics = false;
     bool sixel = false;      // a 4 among the primary device attributes
     bool trueColour = false;  // its terminfo, asked through the terminal, has RGB
+    bool xterm = false;       // its version answer names XTerm, whose sixels have limits
     int cellWidth = 0;       // pixels; 0: not said
     int cellHeight = 0;
     int windowWidth = 0;  // pixels of the text area; 0: not said

@@ -105,8 +105,9 @@ TEST_F(PagePicture, SixelPictureCoversTheCellsAtEveryCellSize) {
         UseSixel(size.width, size.height);
         const std::string out = Present();
         Canvas canvas(80 * size.width, kScreenRows * size.height);
-        ASSERT_EQ(PaintSixels(out, canvas), 1);
-        EXPECT_EQ(std::count(canvas.pixels.begin(), canvas.pixels.end(), -1), 0) << "every pixel drawn";
+        ASSERT_GE(PaintSixels(out, canvas, size.height), 1);
+        EXPECT_EQ(std::count(canvas.pixels.begin(), canvas.pixels.end(), -1), 0)
+            << "every pixel drawn, also those xterm would cut off in the last row";
         EXPECT_LT(out.find("\x1b[?80h"), out.find("\x1bP")) << "sixel scrolling off first";
         if (size.exact) {
             int wrong = 0;
@@ -147,7 +148,7 @@ TEST_F(PagePicture, SixelSendsOnlyTheBandsOfChangedCellRows) {
     DrawLine(Point{300, 145}, Point{400, 146}, Coordinates::Absolute, 14, LineKind::FilledBox);  // cell row 10 only
     const std::string out = Present();
     Canvas canvas(800, 500);
-    ASSERT_EQ(PaintSixels(out, canvas), 1);
+    ASSERT_EQ(PaintSixels(out, canvas, 20), 1);
     // Cell row 10 is terminal rows 200-219: sixel bands 33-36 (rows 198-221).
     for (int y = 0; y < canvas.height; ++y) {
         const bool sent = y >= 198 && y < 222;
@@ -159,6 +160,32 @@ TEST_F(PagePicture, SixelSendsOnlyTheBandsOfChangedCellRows) {
         for (int x = 0; x < 800; ++x) {
             ASSERT_EQ(canvas.At(x, y), PagePixel(x * 640 / 800, y * 350 / 500)) << x << "," << y;
         }
+    }
+}
+
+// xterm draws one band of an image into its last text row and keeps 16
+// images: the picture covers 24 rows (the last is drawn in cells), and once
+// 16 images went out every change goes as the whole picture in one image.
+TEST_F(PagePicture, OnXtermThePictureLeavesTheLastRowToCellsAndStaysWhole) {
+    UseSixel(10, 20);
+    renderer.image.pictureRows = 24;
+    renderer.image.imageLimit = 16;
+    Canvas canvas(800, 500);
+    ASSERT_EQ(PaintSixels(Present(), canvas, 20), 1);
+    EXPECT_EQ(canvas.At(400, 479), PagePixel(320, 335)) << "row 24 in pixels";
+    EXPECT_EQ(canvas.At(400, 480), -1) << "row 25 not";
+    EXPECT_EQ(frame.At(24, 30).glyph, U'P') << "row 25 in cells: Press any key";
+    EXPECT_EQ(frame.At(1, 19).glyph, U' ') << "the rows under the picture stay blank";
+
+    for (int change = 1; change <= 20; ++change) {
+        SCOPED_TRACE(change);
+        DrawLine(Point{300.0 + change, 145}, Point{300.0 + change, 146}, Coordinates::Absolute, 14);
+        Canvas update(800, 500);
+        ASSERT_EQ(PaintSixels(Present(), update, 20), 1);
+        const bool whole = change >= 15;  // images 16 and on
+        EXPECT_EQ(update.At(400, 0) >= 0, whole);
+        EXPECT_EQ(update.At(400, 479) >= 0, whole);
+        EXPECT_GE(update.At(400, 200), 0);
     }
 }
 

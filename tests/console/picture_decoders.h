@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -32,8 +33,10 @@ inline int ReadNumber(std::string_view text, size_t& i) {
 
 // Paints every sixel image in `output` onto `canvas` from its top left corner;
 // returns how many there were. A register's colour must be a PC colour, so
-// that pixels read back as PC colours.
-inline int PaintSixels(std::string_view output, Canvas& canvas) {
+// that pixels read back as PC colours. Given `cellHeight`, it ends an image
+// where xterm (sixel scrolling off, 25 text rows) does: at a band break after
+// a band that reaches into the last text row.
+inline int PaintSixels(std::string_view output, Canvas& canvas, int cellHeight = 0) {
     int images = 0;
     for (size_t start = output.find("\x1bP"); start != std::string_view::npos; start = output.find("\x1bP", start + 1)) {
         const size_t end = output.find("\x1b\\", start);
@@ -44,12 +47,15 @@ inline int PaintSixels(std::string_view output, Canvas& canvas) {
         ++images;
         int registerColour[256];
         for (int& c : registerColour) c = -2;
-        int colour = 0, x = 0, band = 0;
+        int colour = 0, x = 0, band = 0, height = 0;
         for (size_t i = q + 1; i < body.size();) {
             const char c = body[i];
             if (c == '"') {  // raster attributes
                 ++i;
-                while (i < body.size() && ((body[i] >= '0' && body[i] <= '9') || body[i] == ';')) ++i;
+                ReadNumber(body, i);
+                ReadNumber(body, ++i);
+                ReadNumber(body, ++i);
+                height = ReadNumber(body, ++i);
             } else if (c == '#') {
                 ++i;
                 const int number = ReadNumber(body, i);
@@ -71,6 +77,9 @@ inline int PaintSixels(std::string_view output, Canvas& canvas) {
                 x = 0;
                 ++i;
             } else if (c == '-') {
+                const int top = band * 6;
+                const int reach = top + std::min(6, height - top);
+                if (cellHeight > 0 && (reach + cellHeight - 1) / cellHeight > 24) break;
                 x = 0;
                 ++band;
                 ++i;
@@ -86,6 +95,7 @@ inline int PaintSixels(std::string_view output, Canvas& canvas) {
                         const int y = band * 6 + b;
                         if ((bits >> b & 1) != 0 && x < canvas.width && y < canvas.height) {
                             canvas.pixels[static_cast<size_t>(y) * canvas.width + x] = registerColour[colour];
+                            height = std::max(height, y + 1);
                         }
                     }
                 }

@@ -24,24 +24,26 @@ TEST(TerminalAnswers, QuestionsEndWithTheDeviceAttributesEveryTerminalAnswers) {
 TEST(TerminalAnswers, AnswersAreReadAndKeysLeftForTheDecoder) {
     const struct {
         const char* bytes;
-        bool kitty, sixel, trueColour, complete;
+        bool kitty, sixel, trueColour, xterm, complete;
         int cellWidth, cellHeight, windowWidth, windowHeight;
         const char* typed;
         const char* pending;
     } cases[] = {
-        {"\x1b_Gi=31;OK\x1b\\\x1b[?62;22c", true, false, false, true, 0, 0, 0, 0, "", ""},
-        {"\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62c", false, false, false, true, 0, 0, 0, 0, "", ""},
-        {"\x1b[6;22;11t\x1b[4;550;880t\x1b[?63;1;2;4;6;9;15c", false, true, false, true, 11, 22, 880, 550, "", ""},
-        {"\x1b[?64;1;2;6;9;15;18;21;22c", false, false, false, true, 0, 0, 0, 0, "", ""},  // 64 alone is no sixel
-        {"\x1b[?4;1c", false, false, false, true, 0, 0, 0, 0, "", ""},  // the first number is the class
-        {"\x1bP1+r524742=38;2;%lu;%lu;%lum\x1b\\\x1b[?62c", false, false, true, true, 0, 0, 0, 0, "", ""},
-        {"\x1bP0+r524742\x1b\\\x1b[?62c", false, false, false, true, 0, 0, 0, 0, "", ""},
+        {"\x1b_Gi=31;OK\x1b\\\x1b[?62;22c", true, false, false, false, true, 0, 0, 0, 0, "", ""},
+        {"\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62c", false, false, false, false, true, 0, 0, 0, 0, "", ""},
+        {"\x1b[6;22;11t\x1b[4;550;880t\x1b[?63;1;2;4;6;9;15c", false, true, false, false, true, 11, 22, 880, 550, "", ""},
+        {"\x1b[?64;1;2;6;9;15;18;21;22c", false, false, false, false, true, 0, 0, 0, 0, "", ""},  // 64 alone is no sixel
+        {"\x1b[?4;1c", false, false, false, false, true, 0, 0, 0, 0, "", ""},  // the first number is the class
+        {"\x1bP1+r524742=38;2;%lu;%lu;%lum\x1b\\\x1b[?62c", false, false, true, false, true, 0, 0, 0, 0, "", ""},
+        {"\x1bP0+r524742\x1b\\\x1b[?62c", false, false, false, false, true, 0, 0, 0, 0, "", ""},
+        {"\x1bP>|XTerm(379)\x1b\\\x1b[?63;1;2;4;6;9;15;16;22;28c", false, true, false, true, true, 0, 0, 0, 0, "", ""},
+        {"\x1bP>|foot(1.13.1)\x1b\\\x1b[?62;4;22c", false, true, false, false, true, 0, 0, 0, 0, "", ""},
         // Keys typed while the answers came, in their order.
-        {"a\x1b[A\x1b[6;16;8tb\x1b[?62;4c\r", false, true, false, true, 8, 16, 0, 0, "a\x1b[Ab\r", ""},
+        {"a\x1b[A\x1b[6;16;8tb\x1b[?62;4c\r", false, true, false, false, true, 8, 16, 0, 0, "a\x1b[Ab\r", ""},
         // Cut short: kept until the rest arrives.
-        {"\x1b[6;16;8t\x1b[?62;", false, false, false, false, 8, 16, 0, 0, "", "\x1b[?62;"},
-        {"x\x1b_Gi=31;O", false, false, false, false, 0, 0, 0, 0, "x", "\x1b_Gi=31;O"},
-        {"\x1b", false, false, false, false, 0, 0, 0, 0, "", "\x1b"},
+        {"\x1b[6;16;8t\x1b[?62;", false, false, false, false, false, 8, 16, 0, 0, "", "\x1b[?62;"},
+        {"x\x1b_Gi=31;O", false, false, false, false, false, 0, 0, 0, 0, "x", "\x1b_Gi=31;O"},
+        {"\x1b", false, false, false, false, false, 0, 0, 0, 0, "", "\x1b"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
@@ -50,6 +52,7 @@ TEST(TerminalAnswers, AnswersAreReadAndKeysLeftForTheDecoder) {
         EXPECT_EQ(answers.kittyGraphics, c.kitty);
         EXPECT_EQ(answers.sixel, c.sixel);
         EXPECT_EQ(answers.trueColour, c.trueColour);
+        EXPECT_EQ(answers.xterm, c.xterm);
         EXPECT_EQ(answers.complete, c.complete);
         EXPECT_EQ(answers.cellWidth, c.cellWidth);
         EXPECT_EQ(answers.cellHeight, c.cellHeight);
@@ -66,12 +69,16 @@ TEST(TerminalAnswers, AnswersChooseThePictureProtocolAndColours) {
         ImageProtocol protocol;
         bool pictures;
         ColourDepth depth;
+        int pictureRows = kScreenRows;
+        int imageLimit = 0;
     } cases[] = {
         {TerminalAnswers{.kittyGraphics = true, .sixel = true}, ImageProtocol::Kitty, true, ColourDepth::Sixteen},
         {TerminalAnswers{.sixel = true, .cellWidth = 10, .cellHeight = 20}, ImageProtocol::Sixel, true,
          ColourDepth::Sixteen},
         {TerminalAnswers{.sixel = true}, ImageProtocol::Sixel, false, ColourDepth::Sixteen},  // no cell size
         {TerminalAnswers{.trueColour = true}, ImageProtocol::None, false, ColourDepth::TrueColour},
+        {TerminalAnswers{.sixel = true, .xterm = true, .cellWidth = 10, .cellHeight = 20}, ImageProtocol::Sixel, true,
+         ColourDepth::Sixteen, kScreenRows - 1, 16},
     };
     for (const auto& c : cases) {
         TerminalCapabilities caps;
@@ -81,6 +88,8 @@ TEST(TerminalAnswers, AnswersChooseThePictureProtocolAndColours) {
         EXPECT_EQ(ShowsPagesAsImages(renderer.image), c.pictures);
         EXPECT_EQ(caps.depth, c.depth);
         EXPECT_EQ(renderer.depth, c.depth);
+        EXPECT_EQ(renderer.image.pictureRows, c.pictureRows);
+        EXPECT_EQ(renderer.image.imageLimit, c.imageLimit);
     }
 }
 
