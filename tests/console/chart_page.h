@@ -32,8 +32,8 @@ inline void DrawChartPage() {
     }
     Locate(2, 20);
     PrintText("Learning curve: words known after each session");
-    for (int i = 0; i < 10; ++i) {
-        Locate(23, 12 + i * 6 + (i < 9 ? 1 : 0));
+    for (int i = 0; i < 10; ++i) {  // under the middle of each bar
+        Locate(23, (kLeft + 14 + i * 52 + 12) / 8 + (i < 9 ? 1 : 0));
         PrintText(std::to_string(i + 1));
     }
     for (int mark = 0; mark <= 9; ++mark) {
