@@ -50,7 +50,7 @@ struct Session {
 // shell, the presenter does not lead the terminal's session: its death alone
 // does not hang the terminal up.
 void StartHosted(Session& session, const std::function<void()>& body, const termios* modes = nullptr,
-                 const char* term = "xterm-256color", bool inputFromNull = false) {
+                 const char* term = "xterm-256color", bool inputFromNull = false, const char* locale = "C.UTF-8") {
     winsize size{kFrameRows, kFrameColumns, 0, 0};
     int slave = -1;
     ASSERT_EQ(openpty(&session.terminal, &slave, nullptr, modes, &size), 0) << "openpty";
@@ -63,6 +63,7 @@ void StartHosted(Session& session, const std::function<void()>& body, const term
         dup2(slave, STDERR_FILENO);
         close(slave);
         setenv("TERM", term, 1);
+        setenv("LC_ALL", locale, 1);
         unsetenv("TARVELIN_MACHINE_FD");
         _exit(RunConsoleProgram(0, nullptr, body));
     }
@@ -190,6 +191,24 @@ TEST(PresenterHosted, WithoutAUsableTerminalEndsWithAMessage) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << status;
         EXPECT_EQ(session.output, c.message);
     }
+}
+
+// A locale whose character set is not UTF-8, on a terminal that is not the
+// Linux console: the screen goes out as UTF-8 all the same, and one line at
+// the end says why it may have looked wrong.
+TEST(PresenterHosted, LocaleWithoutUtf8EndsWithAWarning) {
+    Session session;
+    StartHosted(session, [] {
+        Locate(1, 1);
+        PrintText("\xC9\xCD\xBB");  // ╔═╗
+    }, nullptr, "xterm-256color", false, "C");
+    ASSERT_EQ(ReadToTheEnd(session), Read::Closed);
+    ExitStatus(session.presenter);
+    EXPECT_NE(session.output.find("╔═╗"), std::string::npos) << "lines and boxes still as UTF-8";
+    const std::string warning = "tarvelin: the locale's character set is ANSI_X3.4-1968, not UTF-8";
+    const size_t at = session.output.find(warning);
+    ASSERT_NE(at, std::string::npos) << session.output.substr(session.output.size() - 200);
+    EXPECT_EQ(session.output.find("\r\n", at), session.output.size() - 2) << "one line, the last";
 }
 
 bool SameModes(const termios& a, const termios& b) {
