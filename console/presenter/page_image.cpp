@@ -81,25 +81,23 @@ std::vector<int> SourceStarts(int source, int target) {
     return starts;
 }
 
-// The top `height` * 350 / (25 * cell height) page rows scaled to width x height.
-IndexedImage Scaled(const std::vector<uint8_t>& pixels, int width, int height, int sourceHeight,
-                    const std::vector<bool>& rows) {
+// Page rows [sourceTop, sourceBottom) scaled to width x height.
+IndexedImage Scaled(const std::vector<uint8_t>& pixels, int sourceTop, int sourceBottom, int width, int height) {
     IndexedImage image{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height)};
     const uint8_t background = BackgroundOf(pixels);
     const std::vector<int> xs = SourceStarts(kGraphicsWidth, width);
-    const std::vector<int> ys = SourceStarts(sourceHeight, height);
+    const std::vector<int> ys = SourceStarts(sourceBottom - sourceTop, height);
     for (int y = 0; y < height; ++y) {
-        if (!rows[y]) continue;
         uint8_t* line = &image.pixels[static_cast<size_t>(y) * width];
-        if (y > 0 && rows[y - 1] && ys[y] == ys[y - 1]) {  // the same page row again
+        if (y > 0 && ys[y] == ys[y - 1]) {  // the same page row again
             std::copy(line - width, line, line);
             continue;
         }
-        const int y1 = std::max(ys[y + 1], ys[y] + 1);
+        const int y0 = sourceTop + ys[y], y1 = sourceTop + std::max(ys[y + 1], ys[y] + 1);
         for (int x = 0; x < width; ++x) {
             const int x1 = std::max(xs[x + 1], xs[x] + 1);
             uint8_t shown = background;
-            for (int sy = ys[y]; sy < y1 && shown == background; ++sy) {
+            for (int sy = y0; sy < y1 && shown == background; ++sy) {
                 const uint8_t* source = &pixels[static_cast<size_t>(sy) * kGraphicsWidth];
                 for (int sx = xs[x]; sx < x1; ++sx) {
                     if (source[sx] != background) {
@@ -114,21 +112,36 @@ IndexedImage Scaled(const std::vector<uint8_t>& pixels, int width, int height, i
     return image;
 }
 
-void RenderSixel(PageImage& state, const std::vector<uint8_t>& pixels, std::vector<bool> changed, std::string& out) {
-    if (state.imageLimit > 0 && state.imagesSent + 1 >= state.imageLimit) {
-        std::fill(changed.begin(), changed.begin() + state.pictureRows, true);  // one image, all of it
+// The changed cell rows go out as one image over just those rows, placed at
+// the first of them. Terminals differ in what an image does to the one under
+// it (some layer them, some replace the cells), so an image never covers a
+// row that did not change, save when the whole picture goes out: at first,
+// once the terminal's store of images is full, and when the last screen row
+// changed (an image there at the cursor may scroll the screen). The whole
+// picture starts at the top left with sixel scrolling off.
+void RenderSixel(PageImage& state, const std::vector<uint8_t>& pixels, const std::vector<bool>& changed,
+                 std::string& out) {
+    int first = -1, last = -1;
+    for (int row = 0; row < state.pictureRows; ++row) {
+        if (!changed[row]) continue;
+        if (first < 0) first = row;
+        last = row;
     }
-    const int width = 80 * state.cellWidth, height = state.pictureRows * state.cellHeight;
-    std::vector<bool> rows(static_cast<size_t>(height));
-    const int bands = (height + kSixelBandHeight - 1) / kSixelBandHeight;
-    std::vector<bool> sendBand(static_cast<size_t>(bands));
-    for (int y = 0; y < height; ++y) {
-        if (changed[y / state.cellHeight]) sendBand[y / kSixelBandHeight] = true;
+    if (first < 0) return;
+    const bool whole = !state.current || last == kScreenRows - 1 ||
+                       (state.imageLimit > 0 && state.imagesSent + 1 >= state.imageLimit);
+    if (whole) {
+        first = 0;
+        last = state.pictureRows - 1;
     }
-    // Every row of a band that goes out is drawn, also those of unchanged cells.
-    for (int y = 0; y < height; ++y) rows[y] = sendBand[y / kSixelBandHeight];
-    const IndexedImage image = Scaled(pixels, width, height, state.pictureRows * kCellPixelHeight, rows);
-    state.imagesSent += AppendSixelImage(out, image, sendBand, (kScreenRows - 1) * state.cellHeight);
+    const int rows = last - first + 1;
+    const IndexedImage image = Scaled(pixels, first * kCellPixelHeight, (last + 1) * kCellPixelHeight,
+                                      80 * state.cellWidth, rows * state.cellHeight);
+    out += whole ? "\x1b[?80h" : "\x1b[?80l";
+    out += "\x1b[" + std::to_string(first + 1) + "H";
+    AppendSixelImage(out, image);
+    out += "\x1b[?80l";
+    ++state.imagesSent;
 }
 
 }  // namespace

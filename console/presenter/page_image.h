@@ -18,7 +18,8 @@ struct PageImage {
     int cellWidth = 0;  // terminal pixels of one cell; 0: unknown
     int cellHeight = 0;
     // Cell rows from the top that the picture covers; the rest are drawn in
-    // cells. xterm draws only one band of an image into its last text row.
+    // cells. xterm draws only one band of an image with sixel scrolling off
+    // into its last text row.
     int pictureRows = kScreenRows;
     // How many sixel images the terminal keeps (0: no limit). xterm keeps 16
     // and then reuses the first for each new one: from then on every change

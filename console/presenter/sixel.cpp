@@ -72,49 +72,18 @@ void AppendBand(std::string& out, const IndexedImage& image, int top, std::vecto
 
 }  // namespace
 
-int AppendSixelImage(std::string& out, const IndexedImage& image, const std::vector<bool>& sendBand, int lastRowTop) {
-    const int bands = (image.height + kSixelBandHeight - 1) / kSixelBandHeight;
-    // Bands up to this one may share an image; each later one goes alone, with
-    // no size declared and nothing drawn above it, which xterm lets through.
-    const int lastShared = std::min(bands - 1, lastRowTop / kSixelBandHeight);
+void AppendSixelImage(std::string& out, const IndexedImage& image) {
+    out += "\x1bP9;1;0q\"1;1;";  // square pixels, a declared size
+    AppendNumber(out, image.width);
+    out += ';';
+    AppendNumber(out, image.height);
+    AppendPalette(out);
     std::vector<uint8_t> bits(16 * static_cast<size_t>(image.width));
-    auto start = [&](int height) {
-        out += "\x1bP9;1;0q";  // square pixels, transparent background
-        if (height > 0) {
-            out += "\"1;1;";
-            AppendNumber(out, image.width);
-            out += ';';
-            AppendNumber(out, height);
-        }
-        AppendPalette(out);
-    };
-    int last = -1;
-    for (int band = 0; band <= lastShared; ++band) {
-        if (sendBand[band]) last = band;
+    for (int top = 0; top < image.height; top += kSixelBandHeight) {
+        if (top > 0) out += '-';
+        AppendBand(out, image, top, bits);
     }
-    const bool any = last >= 0 || std::find(sendBand.begin() + lastShared + 1, sendBand.end(), true) != sendBand.end();
-    if (!any) return 0;
-    int images = 0;
-    out += "\x1b[?80h";  // sixel scrolling off: images start at the top left
-    if (last >= 0) {
-        start(std::min(image.height, (last + 1) * kSixelBandHeight));
-        for (int band = 0; band <= last; ++band) {
-            if (sendBand[band]) AppendBand(out, image, band * kSixelBandHeight, bits);
-            if (band < last) out += '-';
-        }
-        out += "\x1b\\";
-        ++images;
-    }
-    for (int band = lastShared + 1; band < bands; ++band) {
-        if (!sendBand[band]) continue;
-        start(0);
-        out.append(static_cast<size_t>(band), '-');
-        AppendBand(out, image, band * kSixelBandHeight, bits);
-        out += "\x1b\\";
-        ++images;
-    }
-    out += "\x1b[?80l";
-    return images;
+    out += "\x1b\\";
 }
 
 }  // namespace tarvelin

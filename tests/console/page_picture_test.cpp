@@ -105,10 +105,10 @@ TEST_F(PagePicture, SixelPictureCoversTheCellsAtEveryCellSize) {
         UseSixel(size.width, size.height);
         const std::string out = Present();
         Canvas canvas(80 * size.width, kScreenRows * size.height);
-        ASSERT_GE(PaintSixels(out, canvas, size.height), 1);
-        EXPECT_EQ(std::count(canvas.pixels.begin(), canvas.pixels.end(), -1), 0)
-            << "every pixel drawn, also those xterm would cut off in the last row";
-        EXPECT_LT(out.find("\x1b[?80h"), out.find("\x1bP")) << "sixel scrolling off first";
+        const SixelPainting painting = PaintSixels(out, canvas, size.height);
+        ASSERT_EQ(painting.images, 1);
+        EXPECT_FALSE(painting.scrolled);
+        EXPECT_EQ(std::count(canvas.pixels.begin(), canvas.pixels.end(), -1), 0) << "every pixel drawn";
         if (size.exact) {
             int wrong = 0;
             for (int y = 0; y < canvas.height && wrong < 3; ++y) {
@@ -142,36 +142,51 @@ TEST_F(PagePicture, SixelPictureCoversTheCellsAtEveryCellSize) {
     }
 }
 
-TEST_F(PagePicture, SixelSendsOnlyTheBandsOfChangedCellRows) {
+// Terminals differ in what a new image does to the one under it: an image
+// covers just the changed cell rows, placed at the first of them.
+TEST_F(PagePicture, SixelSendsOnlyTheChangedCellRows) {
     UseSixel(10, 20);
     Present();
-    DrawLine(Point{300, 145}, Point{400, 146}, Coordinates::Absolute, 14, LineKind::FilledBox);  // cell row 10 only
-    const std::string out = Present();
-    Canvas canvas(800, 500);
-    ASSERT_EQ(PaintSixels(out, canvas, 20), 1);
-    // Cell row 10 is terminal rows 200-219: sixel bands 33-36 (rows 198-221).
-    for (int y = 0; y < canvas.height; ++y) {
-        const bool sent = y >= 198 && y < 222;
-        const int drawn = static_cast<int>(std::count_if(canvas.pixels.begin() + y * 800, canvas.pixels.begin() + (y + 1) * 800,
-                                                         [](int c) { return c >= 0; }));
-        ASSERT_EQ(drawn, sent ? 800 : 0) << "terminal row " << y;
-    }
-    for (int y = 198; y < 222; ++y) {
-        for (int x = 0; x < 800; ++x) {
-            ASSERT_EQ(canvas.At(x, y), PagePixel(x * 640 / 800, y * 350 / 500)) << x << "," << y;
+    const struct {
+        double top, bottom;
+        int firstRow, lastRow;  // 0-based cell rows
+    } changes[] = {{145, 146, 10, 10}, {20, 40, 1, 2}, {280, 335, 20, 23}, {130, 130, 9, 9}};
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.firstRow);
+        DrawLine(Point{300, change.top}, Point{400, change.bottom}, Coordinates::Absolute, 14, LineKind::FilledBox);
+        const std::string out = Present();
+        Canvas canvas(800, 500);
+        const SixelPainting painting = PaintSixels(out, canvas, 20);
+        ASSERT_EQ(painting.images, 1);
+        EXPECT_FALSE(painting.scrolled) << "it ends above the last row";
+        for (int y = 0; y < canvas.height; ++y) {
+            const bool sent = y >= change.firstRow * 20 && y < (change.lastRow + 1) * 20;
+            const auto row = canvas.pixels.begin() + y * 800;
+            const int drawn = static_cast<int>(std::count_if(row, row + 800, [](int c) { return c >= 0; }));
+            ASSERT_EQ(drawn, sent ? 800 : 0) << "terminal row " << y;
+            for (int x = 0; sent && x < 800; ++x) {
+                ASSERT_EQ(canvas.At(x, y), PagePixel(x * 640 / 800, y * 350 / 500)) << x << "," << y;
+            }
         }
     }
+    // A change in the last row would scroll the screen from the cursor: the
+    // whole picture goes out from the top left instead.
+    DrawLine(Point{300, 340}, Point{400, 341}, Coordinates::Absolute, 14, LineKind::FilledBox);
+    Canvas canvas(800, 500);
+    const SixelPainting painting = PaintSixels(Present(), canvas, 20);
+    EXPECT_FALSE(painting.scrolled);
+    EXPECT_EQ(std::count(canvas.pixels.begin(), canvas.pixels.end(), -1), 0);
 }
 
-// xterm draws one band of an image into its last text row and keeps 16
-// images: the picture covers 24 rows (the last is drawn in cells), and once
-// 16 images went out every change goes as the whole picture in one image.
+// xterm draws one band of a top-left image into its last text row and keeps
+// 16 images: the picture covers 24 rows (the last is drawn in cells), and
+// once 16 images went out every change goes as the whole picture.
 TEST_F(PagePicture, OnXtermThePictureLeavesTheLastRowToCellsAndStaysWhole) {
     UseSixel(10, 20);
     renderer.image.pictureRows = 24;
     renderer.image.imageLimit = 16;
     Canvas canvas(800, 500);
-    ASSERT_EQ(PaintSixels(Present(), canvas, 20), 1);
+    ASSERT_EQ(PaintSixels(Present(), canvas, 20, true).images, 1);
     EXPECT_EQ(canvas.At(400, 479), PagePixel(320, 335)) << "row 24 in pixels";
     EXPECT_EQ(canvas.At(400, 480), -1) << "row 25 not";
     EXPECT_EQ(frame.At(24, 30).glyph, U'P') << "row 25 in cells: Press any key";
@@ -181,7 +196,7 @@ TEST_F(PagePicture, OnXtermThePictureLeavesTheLastRowToCellsAndStaysWhole) {
         SCOPED_TRACE(change);
         DrawLine(Point{300.0 + change, 145}, Point{300.0 + change, 146}, Coordinates::Absolute, 14);
         Canvas update(800, 500);
-        ASSERT_EQ(PaintSixels(Present(), update, 20), 1);
+        ASSERT_EQ(PaintSixels(Present(), update, 20, true).images, 1);
         const bool whole = change >= 15;  // images 16 and on
         EXPECT_EQ(update.At(400, 0) >= 0, whole);
         EXPECT_EQ(update.At(400, 479) >= 0, whole);

@@ -31,20 +31,42 @@ inline int ReadNumber(std::string_view text, size_t& i) {
     return value;
 }
 
-// Paints every sixel image in `output` onto `canvas` from its top left corner;
-// returns how many there were. A register's colour must be a PC colour, so
-// that pixels read back as PC colours. Given `cellHeight`, it ends an image
-// where xterm (sixel scrolling off, 25 text rows) does: at a band break after
-// a band that reaches into the last text row.
-inline int PaintSixels(std::string_view output, Canvas& canvas, int cellHeight = 0) {
+// What painting the sixel images of some output did.
+struct SixelPainting {
     int images = 0;
-    for (size_t start = output.find("\x1bP"); start != std::string_view::npos; start = output.find("\x1bP", start + 1)) {
+    bool scrolled = false;  // an image at the cursor reached the last text row
+};
+
+// Paints every sixel image in `output` onto `canvas` as a terminal of 25 rows
+// of `cellHeight` pixels would: at the cursor (the output's CSI row H moves),
+// or at the top left while sixel scrolling is off (CSI ? 80 h). A register's
+// colour must be a PC colour, so that pixels read back as PC colours. With
+// `likeXterm`, an image drawn at the top left ends where xterm ends it: at a
+// band break after a band that reaches into the last text row.
+inline SixelPainting PaintSixels(std::string_view output, Canvas& canvas, int cellHeight, bool likeXterm = false) {
+    SixelPainting painting;
+    bool scrollingOff = false;
+    int cursorRow = 0;
+    for (size_t start = 0; start < output.size(); ++start) {
+        if (output.compare(start, 2, "\x1b[") == 0) {
+            size_t j = start + 2;
+            if (output.compare(j, 3, "?80") == 0 && j + 3 < output.size()) {
+                scrollingOff = output[j + 3] == 'h';
+                continue;
+            }
+            const int row = ReadNumber(output, j);
+            if (j < output.size() && output[j] == ';') ReadNumber(output, ++j);
+            if (j < output.size() && output[j] == 'H') cursorRow = (row == 0 ? 1 : row) - 1;
+            continue;
+        }
+        if (output.compare(start, 2, "\x1bP") != 0) continue;
         const size_t end = output.find("\x1b\\", start);
         if (end == std::string_view::npos) break;  // still arriving
         const std::string_view body = output.substr(start, end - start);
         const size_t q = body.find('q');
         if (q == std::string_view::npos || body.find_first_not_of("0123456789;", 2) != q) continue;
-        ++images;
+        ++painting.images;
+        const int originY = scrollingOff ? 0 : cursorRow * cellHeight;
         int registerColour[256];
         for (int& c : registerColour) c = -2;
         int colour = 0, x = 0, band = 0, height = 0;
@@ -56,6 +78,7 @@ inline int PaintSixels(std::string_view output, Canvas& canvas, int cellHeight =
                 ReadNumber(body, ++i);
                 ReadNumber(body, ++i);
                 height = ReadNumber(body, ++i);
+                if (!scrollingOff && originY + height > 24 * cellHeight) painting.scrolled = true;
             } else if (c == '#') {
                 ++i;
                 const int number = ReadNumber(body, i);
@@ -79,7 +102,7 @@ inline int PaintSixels(std::string_view output, Canvas& canvas, int cellHeight =
             } else if (c == '-') {
                 const int top = band * 6;
                 const int reach = top + std::min(6, height - top);
-                if (cellHeight > 0 && (reach + cellHeight - 1) / cellHeight > 24) break;
+                if (likeXterm && scrollingOff && (reach + cellHeight - 1) / cellHeight > 24) break;
                 x = 0;
                 ++band;
                 ++i;
@@ -92,17 +115,18 @@ inline int PaintSixels(std::string_view output, Canvas& canvas, int cellHeight =
                 const int bits = body[i++] - '?';
                 for (int n = 0; n < count; ++n, ++x) {
                     for (int b = 0; b < 6; ++b) {
-                        const int y = band * 6 + b;
+                        const int y = originY + band * 6 + b;
                         if ((bits >> b & 1) != 0 && x < canvas.width && y < canvas.height) {
                             canvas.pixels[static_cast<size_t>(y) * canvas.width + x] = registerColour[colour];
-                            height = std::max(height, y + 1);
+                            height = std::max(height, band * 6 + b + 1);
                         }
                     }
                 }
             }
         }
+        start = end;
     }
-    return images;
+    return painting;
 }
 
 // One kitty graphics image as sent: its keys, its pixels, and the cell the

@@ -322,7 +322,7 @@ TEST(PresenterHosted, GraphicsPageGoesToAPictureTerminalInItsPixels) {
             const std::string sent = session.output.substr(asked);
             if (sixel) {
                 Canvas canvas(kGraphicsWidth, kGraphicsHeight);
-                PaintSixels(sent, canvas);
+                PaintSixels(sent, canvas, kCellPixelHeight);
                 shown = canvas.pixels;
             } else {
                 shown = KittyPixels(sent);
