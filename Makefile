@@ -1,9 +1,14 @@
 # Tarvelin: `make run` builds, installs the program folder and starts Tarvelin;
 # `make test` builds and runs every test.
+# `make test-sanitize`: the whole suite under AddressSanitizer and UBSan.
+# `make fuzz`: every fuzz target for FUZZ_SECONDS each (clang and libFuzzer).
 BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 10
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run install test bench clean
+.PHONY: all build run install test bench clean test-sanitize fuzz
 
 all: build
 
@@ -20,6 +25,30 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Every process stops at its first report (-fno-sanitize-recover=all), and the
+# run at the first test that fails.
+test-sanitize:
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DTARVELIN_SANITIZE=ON
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure --stop-on-failure -j $(JOBS)
+
+# Each target starts from its seeds in fuzz/corpus/NAME and keeps what it finds
+# in $(FUZZ_BUILD)/corpus/NAME; a fault leaves its input in $(FUZZ_BUILD)/findings.
+fuzz:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVELIN_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) --target fuzz_targets -j $(JOBS)
+	@mkdir -p $(FUZZ_BUILD)/findings
+	@for target in $(FUZZ_BUILD)/fuzz/*_fuzz; do \
+	  name=$$(basename $$target _fuzz); log=$(FUZZ_BUILD)/$$name.log; \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
+	  if ! $$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	      -artifact_prefix=$(abspath $(FUZZ_BUILD))/findings/$$name- \
+	      $(abspath $(FUZZ_BUILD))/corpus/$$name $(abspath fuzz/corpus)/$$name >$$log 2>&1; then \
+	    tail -n 40 $$log; echo "$$name: a fault (input in $(FUZZ_BUILD)/findings/, log $$log)"; exit 1; \
+	  fi; \
+	  echo "$$name: $$(sed -n 's/^stat::average_exec_per_sec: *//p' $$log) runs/s"; \
+	done
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done

@@ -13,6 +13,8 @@ namespace tarvelin {
 namespace {
 
 constexpr int64_t kMicrosPerDay = 86400LL * 1000000;
+// A clock read straight after the last one is a loop that only watches the clock.
+constexpr uint64_t kTightClockLoopOperations = 1;
 
 struct WallTime {
     int64_t dayNumber;      // days since 1970-01-01
@@ -36,10 +38,7 @@ uint64_t SplitMix(uint64_t& state) {
 
 double SecondsSinceMidnight() {
     return RunOperation([] {
-        ConsoleState& con = Con();
-        // A loop that only watches the clock: let the clock move.
-        if (con.operationCount - con.lastClockReadAt <= 1) IdleUntilNextTick();
-        con.lastClockReadAt = con.operationCount;
+        PacePoll(Con().polling.clockRead, kTightClockLoopOperations);
         auto ticks = std::floor(static_cast<double>(Wall().microsOfDay) * kTicksPerSecond / 1e6);
         return ticks / kTicksPerSecond;
     });

@@ -9,6 +9,7 @@
 #include "console/screen_state.h"
 #include "console/sound_state.h"
 #include "console/trap_state.h"
+#include "console/waiting.h"
 
 namespace tarvelin {
 
@@ -22,8 +23,7 @@ struct ConsoleState {
     int errorBeingHandled = 0;  // 0 when no error handler runs
     // Counts operations, so that a loop of nothing but polls can be recognised.
     uint64_t operationCount = 0;
-    uint64_t lastEmptyReadKeyAt = 0;
-    uint64_t lastClockReadAt = 0;
+    PollingState polling;
     uint64_t randomState = 0;
 };
 

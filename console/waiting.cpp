@@ -17,6 +17,31 @@ void WaitUntil(int64_t deadlineMicros) {
     }
 }
 
+namespace {
+
+// Sleeps until the next clock tick, a key or the next trap deadline.
+void IdleUntilNextTick() {
+    ConsoleState& con = Con();
+    int64_t nextTick = (MachineNow() / kMicrosPerTick + 1) * kMicrosPerTick;
+    con.link->IdlePoll(Block().keyboard.pushed.load(), std::min(nextTick, NextTrapDeadline()));
+    SafePoint();
+}
+
+}  // namespace
+
+void PacePoll(PollMark& last, uint64_t tightOperations) {
+    ConsoleState& con = Con();
+    if (last.tick == MachineNow() / kMicrosPerTick) {
+        bool tight = con.operationCount - last.operation <= tightOperations;
+        if (tight || con.polling.busyPollsLeft == 0) {
+            IdleUntilNextTick();
+        } else {
+            --con.polling.busyPollsLeft;
+        }
+    }
+    last = {MachineNow() / kMicrosPerTick, con.operationCount};
+}
+
 std::string WaitForKeyCode() {
     for (;;) {
         SafePoint();

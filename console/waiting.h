@@ -7,13 +7,34 @@
 
 namespace tarvelin {
 
+// A program that polls while it works (a word-bank build reads a key for every
+// entry, each of a question's draws is seeded from the clock) makes this many
+// polls flat out within the tick of the poll before; a loop that polls for
+// longer is waiting, and from then on waits for each tick. Taking a key gives
+// them back.
+constexpr int kBusyPolls = 1024;
+
+// Where a kind of poll last came: its machine tick and the operation count.
+struct PollMark {
+    int64_t tick = -1;
+    uint64_t operation = 0;
+};
+
+// How the running program polls, so that a polling loop of any shape idles.
+struct PollingState {
+    PollMark emptyKeyRead;
+    PollMark clockRead;
+    int busyPollsLeft = kBusyPolls;
+};
+
 int64_t MachineNow();
 // Waits until the machine clock reaches `deadlineMicros`; keys stay waiting.
 void WaitUntil(int64_t deadlineMicros);
 // Moves new key events from the ring: trapped ones make their slot pending, the
 // others wait for ReadKey.
 void TakeKeyEvents();
-// The oldest waiting key's code, or "" (no idling, no safe point).
+// The oldest waiting key's code, or "" (no idling, no safe point). Taking a
+// key gives the busy polls back.
 std::string TakeWaitingKey();
 // Puts the keys taken from the ring but not yet read back in front of the
 // ring, for the program that runs next (a PC's keyboard buffer outlives a program).
@@ -26,7 +47,11 @@ int64_t NextTrapDeadline();
 uint64_t HandlersRun();
 // Waits for a key without polling and returns its code (the key is taken).
 std::string WaitForKeyCode();
-// A polling loop found nothing: sleep until the next clock tick, a key or a trap.
-void IdleUntilNextTick();
+// A poll (an empty ReadKey, a clock read) that comes in the same tick as the
+// last one of its kind waits for the next tick, a key or a trap, when it is
+// `tightOperations` or fewer operations after that one (a loop of nothing but
+// polls) or the busy polls are used up; the first poll of a tick never waits.
+// Then marks this poll.
+void PacePoll(PollMark& last, uint64_t tightOperations);
 
 }  // namespace tarvelin

@@ -53,4 +53,14 @@ void DrawDrillFrame();
 QuestionOutcome AskQuestion(SessionState& session, DrillProgress& progress,
                             const std::function<void()>& endSession);
 
+// The parts of AskQuestion. ShowQuestion draws the question and starts its
+// countdown; AnswerQuestion takes keys until the question is left. When the
+// time runs out, CountdownTick abandons whatever it interrupted by throwing;
+// AskQuestion catches that and runs the time-out, with ExplainTimeOut.
+void ShowQuestion(SessionState& session, DrillProgress& progress);
+QuestionOutcome AnswerQuestion(SessionState& session, DrillProgress& progress,
+                               const std::function<void()>& endSession);
+void CountdownTick(SessionState& session, DrillProgress& progress);
+void ExplainTimeOut(SessionState& session, DrillProgress& progress);
+
 }  // namespace tarvelin

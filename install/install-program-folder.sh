@@ -13,7 +13,8 @@
 # working name after a run that did not end normally, else its hidden name), so a
 # folder never holds two copies. History files and anything else not ours stay
 # untouched. Programs not built yet are reported and skipped; without qvq.exe there
-# is nothing to start, and the exit status is 1.
+# is nothing to start, and the exit status is 1. A folder that Tarvelin is running
+# from is left alone, with exit status 1.
 set -u
 shopt -s nullglob dotglob nocasematch nocaseglob
 
@@ -71,6 +72,15 @@ put() {
 }
 
 mkdir -p -- "$dest" || exit 2
+
+# A run of Tarvelin holds the folder's lock file for as long as it runs; an update
+# then would swap its program files under it, so it waits for the run to end.
+lock=$dest/.tarvelin.lock
+if [[ -e $lock ]] && command -v flock >/dev/null 2>&1 && ! flock -n "$lock" true; then
+    echo "$me: Tarvelin is running from $dest; end it there, then install again" >&2
+    exit 1
+fi
+
 scores=$(find_nocase "$dest" scores)
 if [[ -z $scores ]]; then
     scores=$dest/scores

@@ -1,11 +1,12 @@
-// The launcher: folder, renames, the first builder, and the screen for a first
-// builder that cannot start, naming why.
+// The launcher: the folder's lock, the scores folder, renames, the first
+// builder, and the screen for a first builder that cannot start, naming why.
 #include "launcher/launcher.h"
 
 #include <iterator>
 #include <string_view>
 
 #include "console/console.h"
+#include "console/folder_lock.h"
 #include "wordbank/failure_screen.h"
 
 namespace tarvelin {
@@ -27,6 +28,11 @@ constexpr ProgramName kProgramNames[] = {
 }  // namespace
 
 void RunLauncher() {
+    // Taken before anything in the folder changes, held by every program of the run.
+    if (!ClaimProgramFolder(".")) {
+        ShowFolderInUse();
+        EndProgram();
+    }
     ClearWindowAndBottomRow();
     // An existing scores folder, a file that already has its working name: skipped.
     // The last failure is kept, to name the cause when the first builder cannot start.

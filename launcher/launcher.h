@@ -1,5 +1,6 @@
-// The launcher qvq: gives the program files their working names, makes sure the
-// working folder exists, and starts the first word-bank builder.
+// The launcher qvq: takes the program folder's lock for its run, gives the
+// program files their working names, makes sure the working folder exists, and
+// starts the first word-bank builder.
 #pragma once
 
 namespace tarvelin {

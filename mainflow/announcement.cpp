@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/screen_kit.h"
+#include "drill/drill_texts.h"
 #include "mainflow/drill_screens.h"
 #include "mainflow/program_texts.h"
 
@@ -15,13 +16,6 @@ namespace {
 std::string WithLeadingBlank(long number) { return " " + std::to_string(number); }
 
 }  // namespace
-
-std::string NumberAsWord(int number) {
-    static const std::array<std::string, 10> kWords = {"One", "Two",   "Three", "Four", "Five",
-                                                       "Six", "Seven", "Eight", "Nine", "Ten"};
-    if (number < 1 || number > 10) return {};
-    return kWords[static_cast<size_t>(number - 1)];
-}
 
 void ShowAnnouncement(const SessionState& session) {
     const DrillSettings& settings = session.settings;
@@ -37,7 +31,7 @@ void ShowAnnouncement(const SessionState& session) {
         "of" + WithLeadingBlank(settings.readingSpeedWpm) + " Words Per Minute,",
         "a Perfect Score",
         "for" + WithLeadingBlank(settings.words) + " Words",
-        "with " + NumberAsWord(settings.choices) + " Definition Choices",
+        "with " + ChoicesAsWord(settings.choices) + " Definition Choices",
         "is" + WithLeadingBlank(session.perfectScore) + " Points.",
     };
     for (size_t i = 0; i < lines.size(); ++i) {

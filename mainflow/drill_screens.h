@@ -8,9 +8,6 @@
 
 namespace tarvelin {
 
-// "One" to "Ten"; any other number gives the empty text.
-std::string NumberAsWord(int number);
-
 // The settings and the perfect score, then "FLA L".
 void ShowAnnouncement(const SessionState& session);
 

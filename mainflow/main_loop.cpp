@@ -116,10 +116,14 @@ DrillEnd RunQuestionsAndResults(SessionState& session, DrillProgress& progress) 
     ShowFinalScore(session, progress);
     ShowLearningCurveIntro(session, session.historyFileName);
     SetKeyTrap(kEscKeySlot, TrapState::Off);
-    ShowTrendChart(session, session.historyFileName, false, kEndSession);
-    int recordCounter = 1;
-    if (ShowDrillStatistics(session, session.historyFileName, recordCounter) &&
-        PromptAnotherDrill(session, ContinuePrompt, kEndSession) == AnotherDrill::StartOver) {
+    if (ShowTrendChart(session, session.historyFileName, false, kEndSession)) {
+        int recordCounter = 1;
+        // A table that cannot be read goes straight on to another drill.
+        if (ShowDrillStatistics(session, session.historyFileName, recordCounter) &&
+            PromptAnotherDrill(session, ContinuePrompt, kEndSession) == AnotherDrill::StartOver) {
+            return DrillEnd::StartOver;
+        }
+    } else if (session.startOverRequested) {  // F1 on the prompt shown in the chart's place
         return DrillEnd::StartOver;
     }
     SetKeyTrap(kEscKeySlot, TrapState::On);

@@ -3,8 +3,10 @@
 #include "mainflow/startup.h"
 
 #include "console/console.h"
+#include "console/folder_lock.h"
 #include "mainflow/program_texts.h"
 #include "users/users.h"
+#include "wordbank/failure_screen.h"
 
 namespace tarvelin {
 namespace {
@@ -17,6 +19,14 @@ void ExplainMissingScoresFolder() {
     PrintLine("Tarvelin found no folder \"scores\" here or in any folder above.");
     Locate(11, 10);
     PrintLine("Start Tarvelin with qvq.exe in its program folder.");
+}
+
+// The lock of the run that started this program, or its own when started by
+// hand; the program folder is the one above scores.
+void EndIfAnotherRunHoldsProgramFolder() {
+    if (ClaimProgramFolder("..")) return;
+    ShowFolderInUse();
+    EndProgram();
 }
 
 }  // namespace
@@ -33,6 +43,7 @@ void ChangeIntoScoresFolder() {
         failure = 0;
         ChangeFolder("scores");
         if (failure == 0) break;
+        failure = 0;
         ChangeFolder("..");
         if (failure != 0) {
             // Nothing above the root to search: say so, and end naming the error.
@@ -46,7 +57,10 @@ void ChangeIntoScoresFolder() {
 
 void StartUp() {
     SetTextWidth(80);
+    // Finding scores changes nothing in the folder, and finds the program folder
+    // when started by hand from scores or below.
     ChangeIntoScoresFolder();
+    EndIfAnotherRunHoldsProgramFolder();
     SetScreenMode(ScreenMode::Text, 0, 0);
     SetCursor(CursorVisibility::Visible, 7, 0);
     DrawTitleBackdrop();

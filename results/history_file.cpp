@@ -81,11 +81,11 @@ void AppendHistoryRecord(SessionState& session, const DrillProgress& progress) {
     const int channel = FreeChannel();
     OpenFile(session.historyFileName, FileMode::Append, channel);
     // One write, flushed to the disk: a crash loses at most this line.
-    WriteFields(channel, {session.userName, session.dateText, session.timeText,
-                          Number(static_cast<int>(session.settings.words)),
-                          Number(static_cast<int>(session.settings.choices)),
-                          Number(static_cast<int>(session.settings.readingSpeedWpm)),
-                          Number(static_cast<long>(session.perfectScore)), Number(static_cast<int>(progress.score))});
+    WriteFields(
+        channel,
+        {session.userName, session.dateText, session.timeText, Number(static_cast<int>(session.settings.words)),
+         Number(static_cast<int>(session.settings.choices)), Number(static_cast<int>(session.settings.readingSpeedWpm)),
+         Number(static_cast<long>(session.perfectScore)), Number(static_cast<int>(progress.score))});
     CloseFile(channel);
 }
 

@@ -70,7 +70,11 @@ bool ShowDrillStatistics(SessionState& session, std::string_view historyFileName
 
 void ShowLearningCurveIntro(SessionState& session, std::string_view historyFileName);
 // With `followUp` (from the set-up), the statistics and the another-drill prompt follow.
-void ShowTrendChart(SessionState& session, std::string_view historyFileName, bool followUp,
+// False when the chart was abandoned (the file could not be read, the graphics mode
+// failed): the statistics and the another-drill prompt have been shown in its place
+// (F1 there sets session.startOverRequested), and the caller goes on with another
+// drill with the same settings.
+bool ShowTrendChart(SessionState& session, std::string_view historyFileName, bool followUp,
                     const std::function<void()>& endSession);
 
 }  // namespace tarvelin

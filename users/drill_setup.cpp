@@ -1,18 +1,167 @@
-// The drill set-up (first version: the default settings, a new history file).
+// The drill set-up: the new user's name or the answer to the past-scores
+// notice, then the three selectors on the panel, each stage run again after
+// the past-scores view has replaced the screen.
+#include <string>
+
+#include "console/console.h"
+#include "console/screen_kit.h"
 #include "results/results.h"
+#include "users/setup_screens.h"
 #include "users/users.h"
 
 namespace tarvelin {
+namespace {
+
+const std::string kSelectLine = "   Press <Enter> To Select    ";
+
+void PrintAt(int row, int column, const std::string& text) {
+    Locate(row, column);
+    PrintText(text);
+}
+
+void PrintNotes(const char* scrollLine, const char* firstNote, const char* secondNote) {
+    SetColour(1, 7);
+    PrintCentred(5, scrollLine);
+    PrintCentred(19, firstNote);
+    PrintCentred(20, secondNote);
+}
+
+void PrintSummary(int row, const char* label, int labelForeground, int value) {
+    SetColour(labelForeground, 0);
+    PrintAt(row, 25, label);
+    SetColour(2, 1);
+    PrintWithTemplate("  ###  ", {Number(value)});
+}
+
+// The new user's file exists from here on, empty; one that cannot be made
+// would lose every drill, so the user is told before the drill starts.
+void MakeHistoryFile(SessionState& session) {
+    int failure = 0;
+    OnError([&failure](int number) {
+        failure = number;
+        return ResumeNext();
+    });
+    CreateHistoryFile(session.historyFileName);
+    PassOverFailures();
+    if (failure == 0) return;
+    SetColour(14, 4);
+    PrintCentred(15, " The scores of this user cannot be stored: the folder scores cannot be written. ");
+    PrintCentred(16, " You may still practise; this drill will not be kept. ");
+}
+
+// Runs a stage until it ends without the past-scores view in between. False
+// when a start-over was asked for.
+bool RunStage(SessionState& session, const std::function<void()>& stage, const std::function<void()>& afterRedraw) {
+    for (;;) {
+        stage();
+        FlushKeys();
+        if (session.startOverRequested) return false;
+        if (!session.setupRedrawPending) return true;
+        session.setupRedrawPending = false;
+        DrawScrollHint(session.userName);
+        afterRedraw();
+    }
+}
+
+}  // namespace
+
+void DrawSetupKeyBar(const std::string& userName) {
+    SetColour(9, 1);
+    PrintCentred(23, std::string(36, '\xC4'));
+    SetColour(0, 7);
+    if (!userName.empty()) {
+        PrintCentred(25, "<F1=Start Over> <F3=Help> <Shft+F3=Documentation> <F1O=Go To Bar Chart & Stats> ");
+    } else {
+        PrintCentred(25, "  <F1=Start Over> <F3=Help> <Shift+F3=See Documentation>  ");
+    }
+    SetColour(7, 1);
+}
+
+void DrawScrollHint(const std::string& userName) {
+    DrawPanelBackdrop();
+    SetColour(14, 4);
+    PrintCentredLeft(8, std::string("     Use the [") + '\x18' + "] [" + '\x19' + "] <Keys>   ");
+    PrintCentredLeft(12, kSelectLine);
+    SetColour(kKeep, 1);
+    SetColour(9, 1);
+    DrawSetupKeyBar(userName);
+}
 
 void SetUpDrill(SessionState& session, const std::function<void()>& endSession) {
-    (void)endSession;
-    if (session.historyFileName.empty()) {
-        session.userName = "NO_NAME";
-        session.historyFileName = ChooseNewHistoryFileName();
+    SetKeyTrap(kSoundKeySlot, TrapState::Stopped);
+    session.settings = {};
+    SetColour(kKeep, 1);
+    CloseAllFiles();
+    PassOverFailures();
+    DeleteFiles("FILELIST.TXT");
+    if (session.historyFileName.empty()) EnterNewUserName(session, endSession);
+    MakeHistoryFile(session);
+
+    FlushKeys();
+    SetColour(4, 2);
+    PrintCentred(20, std::string("\x10") + " Press Any <Key> To Continue . . .   " + "\x11");
+    ReadSetupKey(session, endSession);
+
+    DrawPanelBackdrop();
+    SetColour(14, 4);
+    PrintCentredLeft(3, SetupBanner(session.userName));
+    PrintCentredLeft(8, std::string(" Scroll With [") + '\x18' + "] [" + '\x19' + "] <Keys>   ");
+    PrintCentredLeft(12, kSelectLine);
+    SetColour(1, 7);
+    DrawSetupKeyBar(session.userName);
+
+    const bool speedSet = RunStage(
+        session,
+        [&] {
+            SetColour(14, 4);
+            PrintCentredLeft(3, SetupBanner(session.userName));
+            PrintNotes(" Please SCROLL for a  Reading Speed  Up To 5OO WPM (Words Per Minute.)  ",
+                       " Note: A higher Reading Speed increases the ", " Point Value awarded for Correct Choices.   ");
+            SelectReadingSpeed(session, endSession);
+        },
+        [] {});
+    if (!speedSet) {
+        OnError(nullptr);
+        return;
     }
-    CreateHistoryFile(session.historyFileName);
-    session.settings = {25, 10, 100};
-    session.lastUsedSettings = session.settings;
+
+    FlushKeys();
+    const bool wordsSet = RunStage(
+        session,
+        [&] {
+            PrintNotes("     Please SCROLL for the number of words in the Drill (1 to 1OO).     ",
+                       " Note:  Increasing the number of Words in the  ",
+                       " Drill, raises the Point Values accordingly.   ");
+            SelectWordCount(session, endSession);
+        },
+        [&] {
+            PrintSummary(9, "     Reading Speed     ", 12, session.settings.readingSpeedWpm);
+            SetColour(15, 0);
+        });
+    if (!wordsSet) {
+        OnError(nullptr);
+        return;
+    }
+
+    const bool choicesSet = RunStage(
+        session,
+        [&] {
+            DrawSetupKeyBar(session.userName);
+            PrintNotes("      Please SCROLL for the number of Definition Choices (1 to 1O).     ",
+                       " Note:  Increasing the number of Definitions in ",
+                       " the Drill, raises the point values accordingly.");
+            SelectChoiceCount(session, endSession);
+        },
+        [&] {
+            PrintSummary(9, "     Reading Speed     ", 2, session.settings.readingSpeedWpm);
+            PrintSummary(10, "     Number Of Words   ", 12, session.settings.words);
+            SetColour(15, 0);
+        });
+    if (choicesSet) {
+        SetColour(9, 1);
+        ClearScreen();
+    }
+    OnError(nullptr);
 }
 
 }  // namespace tarvelin

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "console/folder_lock.h"
 #include "wordbank/bank_files.h"
 #include "wordbank/loading_screen.h"
 #include "wordbank/meaning.h"
@@ -141,6 +142,11 @@ void RunBuild(const BuilderDesign& design, BuilderState& state) {
 }
 
 void RunBuilder(const BuilderDesign& design) {
+    // Inherited from the launcher; a builder started by hand takes it itself.
+    if (!ClaimProgramFolder(".")) {
+        ShowFolderInUse();
+        EndProgram();
+    }
     BuilderState state;
     state.recordCounter = design.firstRecordCounter;
     if (design.startsAtHandoffWord) state.writePosition = LoadHandoffWord();

@@ -24,6 +24,10 @@ std::string FailureReason(int errorNumber, std::string_view permissionFor);
 // when it is not there, else the name and why it would not start.
 void ShowStartFailure(std::string_view shownName, int errorNumber);
 
+// A start refused because another run of Tarvelin holds the program folder, in
+// 80 columns and the usual colours.
+void ShowFolderInUse();
+
 // A bank file that could not be written: which one, why, and whether the broken
 // bank is gone. `folderIsAFile`: the folder of the bank is a plain file.
 struct BankWriteFailure {

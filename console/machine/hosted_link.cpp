@@ -33,17 +33,18 @@ class HostedLink final : public MachineLink {
 public:
     using MachineLink::MachineLink;
 
-    int64_t NowMicros() override {
-        const Clock& c = Block().clock;
-        return (MonotonicMicros() - c.epochMonotonicMicros) * std::max<uint32_t>(c.rate, 1);
-    }
+    int64_t NowMicros() override { return HostedMachineMicros(Block().clock); }
 
     void WaitForKeyOrDeadline(uint32_t pushedSeen, int64_t deadlineMicros) override {
-        int64_t sleep = kLongestSleepMicros;
+        int64_t sleep = -1;  // no deadline: only a key ends the wait
         if (deadlineMicros != kNoDeadline) {
             int64_t left = deadlineMicros - NowMicros();
             if (left <= 0) return;
-            sleep = std::min(sleep, left / std::max<uint32_t>(Block().clock.rate, 1) + 1);
+            // A paused clock gets nowhere near the deadline: the presenter's
+            // resume wakes the waiters, the limit is only a safety net.
+            const bool paused = Block().clock.pausedAtMonotonicMicros.load() != 0;
+            sleep = paused ? kLongestSleepMicros
+                           : std::min(kLongestSleepMicros, left / std::max<uint32_t>(Block().clock.rate, 1) + 1);
         }
         FutexWait(Block().keyboard.pushed, pushedSeen, sleep);
     }
@@ -59,6 +60,36 @@ public:
 };
 
 }  // namespace
+
+int64_t HostedMachineMicros(const Clock& clock) {
+    const uint32_t rate = std::max<uint32_t>(clock.rate, 1);
+    for (;;) {
+        const uint32_t before = clock.sequence.load();
+        const int64_t epoch = clock.epochMonotonicMicros.load();
+        const int64_t pausedAt = clock.pausedAtMonotonicMicros.load();
+        if ((before & 1) == 0 && clock.sequence.load() == before) {
+            return ((pausedAt != 0 ? pausedAt : MonotonicMicros()) - epoch) * rate;
+        }
+    }
+}
+
+void PauseMachineClock(MachineBlock& block) {
+    Clock& clock = block.clock;
+    if (clock.pausedAtMonotonicMicros.load() != 0) return;
+    clock.pausedAtMonotonicMicros.store(MonotonicMicros());
+}
+
+void ResumeMachineClock(MachineBlock& block) {
+    Clock& clock = block.clock;
+    const int64_t pausedAt = clock.pausedAtMonotonicMicros.load();
+    if (pausedAt == 0) return;
+    clock.sequence.fetch_add(1);
+    clock.epochMonotonicMicros.fetch_add(MonotonicMicros() - pausedAt);
+    clock.pausedAtMonotonicMicros.store(0);
+    clock.sequence.fetch_add(1);
+    // Waiters slept with a paused clock's limit: let them look at their deadlines again.
+    WakeKeyWaiters(block);
+}
 
 HostedMachine CreateHostedMachine(uint32_t rate) {
     HostedMachine machine;

@@ -11,8 +11,13 @@ void InitialiseMachineBlock(MachineBlock& block) {
     new (&block.keyboard.taken) std::atomic<uint32_t>(0);
     new (&block.keyboard.lockFlags) std::atomic<uint8_t>(0);
     new (&block.speaker.queued) std::atomic<uint32_t>(0);
-    new (&block.changes) std::atomic<uint32_t>(1);
+    new (&block.changes) std::atomic<uint32_t>(kFreshChanges);
+    new (&block.changeWatched) std::atomic<uint32_t>(0);
+    new (&block.clock.epochMonotonicMicros) std::atomic<int64_t>(0);
+    new (&block.clock.pausedAtMonotonicMicros) std::atomic<int64_t>(0);
+    new (&block.clock.sequence) std::atomic<uint32_t>(0);
     new (&block.terminal.inUse) std::atomic<uint32_t>(0);
+    new (&block.terminal.presenterEnds) std::atomic<uint32_t>(0);
     block.magic = kMachineMagic;
     block.version = kMachineVersion;
     block.size = sizeof block;

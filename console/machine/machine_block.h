@@ -12,7 +12,7 @@
 namespace tarvelin {
 
 constexpr uint32_t kMachineMagic = 0x4E4C5654;  // "TVLN"
-constexpr uint32_t kMachineVersion = 3;
+constexpr uint32_t kMachineVersion = 4;
 
 constexpr int kScreenRows = 25;
 constexpr int kMaxColumns = 80;
@@ -108,9 +108,15 @@ struct Speaker {
     int64_t endMicros;  // when the last queued tone stops sounding
 };
 
-// The machine's clock: machine micros = (monotonic now - epochMonotonic) * rate.
+// The machine's clock: machine micros = (monotonic now - epochMonotonic) * rate,
+// standing still at pausedAtMonotonic while the presenter has paused it (the
+// program cannot be seen). A resume moves the epoch on by the pause, so the
+// clock goes on where it stood. `sequence` is odd while the presenter changes
+// the two: a reader that saw it change reads again.
 struct Clock {
-    int64_t epochMonotonicMicros;  // CLOCK_MONOTONIC when the machine was made
+    std::atomic<int64_t> epochMonotonicMicros;    // CLOCK_MONOTONIC when the machine was made, plus pauses
+    std::atomic<int64_t> pausedAtMonotonicMicros;  // 0: running
+    std::atomic<uint32_t> sequence;
     int64_t epochWallMicros;       // local wall-clock micros since midnight of epochDay
     int32_t epochDayOffset;        // days since 1970-01-01 of that midnight (local)
     uint32_t rate;                 // 1 = real time; the rig may run faster
@@ -123,6 +129,7 @@ struct Clock {
 struct TerminalHandback {
     int32_t presenter;              // process id of the presenter; 0: a run without one
     std::atomic<uint32_t> inUse;    // the terminal is in full-screen use
+    std::atomic<uint32_t> presenterEnds;  // its SIGTERM to the program is an ordinary end, no hand-back
     termios original;               // its modes before the presenter changed them
     uint32_t restoreLength;
     char restore[kTerminalRestoreSize];  // bytes that leave full-screen use
@@ -137,10 +144,15 @@ struct MachineBlock {
     Speaker speaker;
     Clock clock;
     uint16_t handoffWord;
-    std::atomic<uint32_t> changes;  // bumped on every visible change; the presenter watches it
+    std::atomic<uint32_t> changes;  // bumped on every visible change; the presenter watches it (a futex word)
+                                    // (kFreshChanges in a fresh block)
+    std::atomic<uint32_t> changeWatched;  // nonzero while the presenter sleeps on `changes`: wake it
     char lastError[kErrorMessageSize];  // message of a program that died, for the presenter
     TerminalHandback terminal;
 };
+
+// The change counter of a block nothing has been drawn on yet.
+constexpr uint32_t kFreshChanges = 1;
 
 // Puts a fresh block into the state of a PC just switched on: 80 x 25 text,
 // blank pages in 7 on 0, cursor visible at the top left.

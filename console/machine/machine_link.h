@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/machine/futex.h"
 #include "console/machine/machine_block.h"
 
 namespace tarvelin {
@@ -41,7 +42,7 @@ public:
     virtual void StartInPlace(const std::string& path) = 0;
 
     // Tells the presenter that something visible changed.
-    void Changed() { block_.changes.fetch_add(1, std::memory_order_release); }
+    void Changed() { AnnounceChange(block_); }
 
 private:
     MachineBlock& block_;
@@ -65,6 +66,13 @@ HostedMachine CreateHostedMachine(uint32_t rate = 1);
 HostedMachine JoinHostedMachine();
 // The link of a program attached to a hosted machine (real clock, futex waits, exec).
 std::unique_ptr<MachineLink> MakeHostedLink(MachineBlock& block);
+// The presenter's hold on the clock while the program cannot be seen: the
+// machine clock stands still, and waits for a deadline do not run out.
+void PauseMachineClock(MachineBlock& block);
+void ResumeMachineClock(MachineBlock& block);
+// Machine micros of a hosted clock (what the hosted link's NowMicros gives).
+int64_t HostedMachineMicros(const Clock& clock);
+
 // For the program a presenter hosts directly: should SIGTERM come when the
 // presenter is gone (its parent-death signal), give the terminal back first.
 void GuardTerminalOfPresenter(MachineBlock& block);

@@ -15,10 +15,18 @@ namespace {
 // The handler can reach nothing else: the block stays mapped for the process's life.
 MachineBlock* g_guarded = nullptr;
 
-void GiveTerminalBack(int signal) {
+// Whether the signal means the presenter is gone. Its parent-death signal can
+// come while the presenter's other threads still die (the program is then
+// handed to one of them first, so getppid() still names the presenter); only
+// the presenter's own deliberate SIGTERM, or anyone else's, is an ordinary end.
+bool PresenterGone(const TerminalHandback& terminal, const siginfo_t* info) {
+    if (getppid() != terminal.presenter) return true;
+    return info->si_pid == terminal.presenter && terminal.presenterEnds.load(std::memory_order_acquire) == 0;
+}
+
+void GiveTerminalBack(int signal, siginfo_t* info, void*) {
     TerminalHandback& terminal = g_guarded->terminal;
-    // A SIGTERM from a living presenter is an ordinary end: the presenter restores.
-    if (getppid() != terminal.presenter && terminal.inUse.load(std::memory_order_acquire) != 0) {
+    if (PresenterGone(terminal, info) && terminal.inUse.load(std::memory_order_acquire) != 0) {
         // Modes first: once the screen is back, the terminal is usable.
         tcsetattr(STDIN_FILENO, TCSADRAIN, &terminal.original);
         const uint32_t length = terminal.restoreLength < sizeof terminal.restore ? terminal.restoreLength
@@ -38,8 +46,8 @@ void GiveTerminalBack(int signal) {
 void GuardTerminalOfPresenter(MachineBlock& block) {
     g_guarded = &block;
     struct sigaction action {};
-    action.sa_handler = GiveTerminalBack;
-    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    action.sa_sigaction = GiveTerminalBack;
+    action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_NODEFER;
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
 }

@@ -225,12 +225,305 @@ ParsedSequence ParseControlSequence(std::string_view bytes) {
     return {Parse::Complete, i + 1};
 }
 
+// ---- The kitty keyboard protocol ------------------------------------------
+
+// Its modifier bits (the parameter is 1 + these).
+constexpr int kKittyShift = 1;
+constexpr int kKittyAlt = 2;
+constexpr int kKittyCtrl = 4;
+constexpr int kKittyCapsLock = 64;
+constexpr int kKittyNumLock = 128;
+constexpr int kKittyRelease = 3;  // event type of a key let go
+
+// Its numbers for keys without a character lie in a private-use block of
+// Unicode; those the PC lacks (lock and modifier keys, F13 on) give no key.
+constexpr uint32_t kKittyKeypad0 = 57399;  // KP_0 ... KP_9 follow in order
+constexpr uint32_t kKittyKeypadBegin = 57427;
+constexpr uint32_t kKittyFirstFunctional = 57344;
+constexpr uint32_t kKittyLastFunctional = 63743;
+
+// One parsed key report: CSI code[:shifted[:base]] ; modifiers[:event] [; text] final.
+struct KittyReport {
+    uint32_t code = 0;
+    uint32_t shifted = 0;  // the key's character with Shift, when Shift is held
+    uint32_t base = 0;     // the same key on a US PC keyboard, when it differs
+    int modifiers = 0;     // kKitty* bits
+    int eventType = 1;
+    char final = 0;
+};
+
+// The numbers of a field, split at ':'; an empty one counts as 0.
+bool ParseSubfields(std::string_view field, uint32_t (&values)[3]) {
+    size_t index = 0;
+    values[0] = values[1] = values[2] = 0;
+    for (char c : field) {
+        if (c == ':') {
+            if (++index == 3) return false;
+        } else if (c >= '0' && c <= '9') {
+            values[index] = values[index] * 10 + static_cast<uint32_t>(c - '0');
+            if (values[index] > 0x10ffff) return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The parameters and final byte of a whole control sequence (ESC [ ... final).
+bool ParseKittyReport(std::string_view sequence, KittyReport& report) {
+    report.final = sequence.back();
+    if (std::string_view("u~ABCDEFHPQRS").find(report.final) == std::string_view::npos) return false;
+    std::string_view parameters = sequence.substr(2, sequence.size() - 3);
+    uint32_t fields[3][3] = {};
+    for (int field = 0; field < 3; ++field) {
+        const size_t end = std::min(parameters.find(';'), parameters.size());
+        if (!ParseSubfields(parameters.substr(0, end), fields[field])) return false;
+        if (end == parameters.size()) break;
+        parameters.remove_prefix(end + 1);
+    }
+    report.code = fields[0][0];
+    report.shifted = fields[0][1];
+    report.base = fields[0][2];
+    report.modifiers = fields[1][0] > 0 ? static_cast<int>(fields[1][0]) - 1 : 0;
+    report.eventType = fields[1][1] > 0 ? static_cast<int>(fields[1][1]) : 1;
+    return report.modifiers <= 0xff;
+}
+
+uint8_t KittyShiftBits(int modifiers) {
+    uint8_t shift = 0;
+    if (modifiers & kKittyShift) shift |= kShiftLeft;
+    if (modifiers & kKittyCtrl) shift |= kShiftCtrl;
+    if (modifiers & kKittyAlt) shift |= kShiftAlt;
+    return shift;
+}
+
+uint8_t KittyModifiers(int modifiers) {
+    return static_cast<uint8_t>(((modifiers & kKittyShift) ? kModShift : 0) | ((modifiers & kKittyAlt) ? kModAlt : 0) |
+                                ((modifiers & kKittyCtrl) ? kModCtrl : 0));
+}
+
+// A change of the keyboard's lock since its last report is the user pressing
+// the lock key: the machine's flag takes the new state. The first report only
+// tells where the keyboard stands; the machine's flags stay as the program left them.
+void FollowKeyboardLocks(KeyDecoder& decoder, int modifiers) {
+    const int reported = ((modifiers & kKittyCapsLock) ? kLockCaps : 0) | ((modifiers & kKittyNumLock) ? kLockNum : 0);
+    if (decoder.keyboardLocks >= 0) {
+        const int changed = reported ^ decoder.keyboardLocks;
+        decoder.machineLocks = static_cast<uint8_t>((decoder.machineLocks & ~changed) | (reported & changed));
+    }
+    decoder.keyboardLocks = reported;
+}
+
+// The control character a PC gives for Ctrl with a key that is not a letter; -1: none.
+int CtrlCharacterOf(uint32_t key) {
+    switch (key) {
+    case '2': return 0x00;
+    case '[': return 0x1b;
+    case '\\': return 0x1c;
+    case ']': return 0x1d;
+    case '6': return 0x1e;
+    case '-': return 0x1f;
+    case ' ': return ' ';
+    default: return -1;
+    }
+}
+
+// The character of a key with Shift on a US keyboard.
+uint32_t UsShifted(uint32_t key) {
+    for (uint32_t c = ' '; c < 0x7f; ++c) {
+        if (kTypedKeys[c].shifted && kTypedKeys[c].scanCode == kTypedKeys[key].scanCode) return c;
+    }
+    return key;
+}
+
+// A key of the typewriter block reported by its character.
+bool TypedKeyEvent(const KittyReport& report, uint8_t machineLocks, KeyEvent& event) {
+    const int m = report.modifiers;
+    const bool shift = m & kKittyShift, ctrl = m & kKittyCtrl, alt = m & kKittyAlt;
+    const uint32_t key = report.code;
+    switch (key) {
+    case 27: event = ByteEvent(kEsc, alt); break;
+    case 13: event = ctrl && !alt ? Event(kScanEnter, '\n') : ByteEvent('\r', alt); break;
+    case 127:
+    case 8: event = ctrl && !alt ? Event(kScanBackspace, 0x7f) : ByteEvent(0x7f, alt); break;
+    case 9:
+        if (alt) event = ByteEvent('\t', true);
+        else if (ctrl) event = Event(148, 0);  // Ctrl+Tab's own code
+        else if (shift) event = NamedKeyEvent({NamedKey::BackTab, 0});
+        else event = ByteEvent('\t', false);
+        break;
+    default:
+        if (key >= 'a' && key <= 'z') {
+            // Caps Lock turns Shift round for letters, and only the machine's counts.
+            const bool capital = shift != ((machineLocks & kLockCaps) != 0);
+            const uint32_t character = ctrl ? key - 'a' + 1 : capital ? key - 'a' + 'A' : key;
+            event = Event(kTypedKeys[key].scanCode, alt ? 0 : character);
+        } else if (key >= ' ' && key < 0x7f) {
+            const uint32_t character = shift ? (report.shifted != 0 ? report.shifted : UsShifted(key)) : key;
+            const int control = ctrl ? CtrlCharacterOf(key) : -1;
+            if (control >= 0) {
+                event = ByteEvent(static_cast<uint8_t>(control), alt);
+                event.scanCode = kTypedKeys[key].scanCode;
+            } else if (character < 0x80) {
+                event = ByteEvent(static_cast<uint8_t>(character), alt);
+                if (ctrl) event.character = 0;
+            } else {
+                const uint8_t code = Cp437CodeOf(static_cast<char32_t>(character));
+                if (code == 0) return false;
+                event = Event(kTypedKeys[key].scanCode, alt || ctrl ? 0 : code);
+            }
+        } else if (key >= 0x80 && key <= 0x10ffff) {
+            // A character of the user's own layout: the PC knows it by its code page code.
+            const uint32_t character = shift && report.shifted != 0 ? report.shifted : key;
+            const uint8_t code = Cp437CodeOf(static_cast<char32_t>(character));
+            if (code == 0) return false;
+            event = Event(0, alt || ctrl ? 0 : code);
+        } else {
+            return false;
+        }
+        // Where the key lies on a US keyboard gives its scan code.
+        if (report.base > 0 && report.base < 0x80 && kTypedKeys[report.base].scanCode != 0) {
+            event.scanCode = kTypedKeys[report.base].scanCode;
+        }
+    }
+    event.shift = KittyShiftBits(m);
+    return true;
+}
+
+// The keypad: digits while the machine's Num Lock (turned round by Shift) is
+// on, else the cursor keys it also carries, as a PC decides. The key is the
+// same whichever of its two names the terminal reported.
+bool KeypadEvent(const KittyReport& report, uint8_t machineLocks, KeyEvent& event) {
+    constexpr struct {
+        NamedKey digit, other;
+    } kDual[] = {
+        {NamedKey::Keypad0, NamedKey::Insert}, {NamedKey::Keypad1, NamedKey::End},
+        {NamedKey::Keypad2, NamedKey::Down},   {NamedKey::Keypad3, NamedKey::PageDown},
+        {NamedKey::Keypad4, NamedKey::Left},   {NamedKey::Keypad5, NamedKey::Begin},
+        {NamedKey::Keypad6, NamedKey::Right},  {NamedKey::Keypad7, NamedKey::Home},
+        {NamedKey::Keypad8, NamedKey::Up},     {NamedKey::Keypad9, NamedKey::PageUp},
+        {NamedKey::KeypadDot, NamedKey::Delete},
+    };
+    // KP_0 ... KP_9, KP_DECIMAL, then the operators and Enter, then the cursor names.
+    constexpr int kOtherOrder[] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  // KP_0 ... KP_DECIMAL
+                                   -2, -3, -4, -5, -6, -7, -7,                   // / * - + Enter = ,
+                                   4, 6, 8, 2, 9, 3, 7, 1, 0, 10, 5};           // KP_LEFT ... KP_BEGIN
+    const uint32_t offset = report.code - kKittyKeypad0;
+    int dual;
+    if (offset <= 10) {
+        dual = static_cast<int>(offset);
+    } else {
+        dual = kOtherOrder[offset];
+        constexpr NamedKey kOperators[] = {NamedKey::KeypadSlash, NamedKey::KeypadStar, NamedKey::KeypadMinus,
+                                           NamedKey::KeypadPlus, NamedKey::KeypadEnter};
+        if (dual == -7) return false;  // the PC's keypad has no = and no separator
+        if (dual < -1) {
+            event = NamedKeyEvent({kOperators[-dual - 2], KittyModifiers(report.modifiers)});
+            return true;
+        }
+    }
+    const bool digits = ((machineLocks & kLockNum) != 0) != ((report.modifiers & kKittyShift) != 0);
+    const NamedKey key = digits ? kDual[dual].digit : kDual[dual].other;
+    event = NamedKeyEvent({key, KittyModifiers(report.modifiers)});
+    event.flags = 0;  // the keypad's keys are not the grey ones
+    return true;
+}
+
+NamedKey KittyNamedKey(const KittyReport& report, bool& known) {
+    known = true;
+    switch (report.final) {
+    case 'A': return NamedKey::Up;
+    case 'B': return NamedKey::Down;
+    case 'C': return NamedKey::Right;
+    case 'D': return NamedKey::Left;
+    case 'F': return NamedKey::End;
+    case 'H': return NamedKey::Home;
+    case 'P': return NamedKey::F1;
+    case 'Q': return NamedKey::F2;
+    case 'R': return NamedKey::F3;  // never a cursor report: the cursor is never asked for
+    case 'S': return NamedKey::F4;
+    default: break;
+    }
+    constexpr struct {
+        uint32_t number;
+        NamedKey key;
+    } kTilde[] = {
+        {2, NamedKey::Insert}, {3, NamedKey::Delete}, {5, NamedKey::PageUp}, {6, NamedKey::PageDown},
+        {7, NamedKey::Home},   {8, NamedKey::End},    {11, NamedKey::F1},    {12, NamedKey::F2},
+        {13, NamedKey::F3},    {14, NamedKey::F4},    {15, NamedKey::F5},    {17, NamedKey::F6},
+        {18, NamedKey::F7},    {19, NamedKey::F8},    {20, NamedKey::F9},    {21, NamedKey::F10},
+        {23, NamedKey::F11},   {24, NamedKey::F12},
+    };
+    for (const auto& t : kTilde) {
+        if (t.number == report.code) return t.key;
+    }
+    known = false;
+    return NamedKey::F1;
+}
+
+// The PC key of one report, if the PC has such a key; lock keys and the
+// modifier keys themselves only change state.
+void TakeKittyReport(KeyDecoder& decoder, const KittyReport& report, std::vector<KeyEvent>& events) {
+    if (report.eventType == kKittyRelease) return;
+    FollowKeyboardLocks(decoder, report.modifiers);
+    KeyEvent event{};
+    bool made = false;
+    const bool keypad = (report.code >= kKittyKeypad0 && report.code <= kKittyKeypadBegin &&
+                         (report.final == 'u' || report.final == '~')) ||
+                        report.final == 'E';  // CSI E: the keypad's middle key, by its other name
+    if (keypad) {
+        KittyReport key = report;
+        if (report.final == 'E') key.code = kKittyKeypadBegin;
+        made = KeypadEvent(key, decoder.machineLocks, event);
+    } else if (report.final == 'u') {
+        const bool functional = report.code >= kKittyFirstFunctional && report.code <= kKittyLastFunctional;
+        made = !functional && TypedKeyEvent(report, decoder.machineLocks, event);
+    } else {
+        bool known = false;
+        const NamedKey key = KittyNamedKey(report, known);
+        if (known) {
+            event = NamedKeyEvent({key, KittyModifiers(report.modifiers)});
+            made = true;
+        }
+    }
+    if (made) events.push_back(event);
+}
+
+// A whole control sequence in kitty mode: a key report, taken; false when it
+// is none (the trie and the dropping rules take it then).
+bool TakeKittySequence(KeyDecoder& decoder, std::string_view sequence, std::vector<KeyEvent>& events) {
+    KittyReport report;
+    if (!ParseKittyReport(sequence, report)) return false;
+    TakeKittyReport(decoder, report, events);
+    return true;
+}
+
+// The answer to the protocol's query: CSI ? flags u.
+bool IsKittyKeysAnswer(std::string_view sequence) {
+    if (sequence.size() < 4 || sequence[2] != '?' || sequence.back() != 'u') return false;
+    for (char c : sequence.substr(3, sequence.size() - 4)) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
 // ---- Decoding ------------------------------------------------------------
 
 // Each Take* returns how many bytes at the front it used up (as a key, or
 // dropped), or 0 if they must wait for more; with `final` it never waits.
 
 size_t TakeEscape(KeyDecoder& decoder, std::string_view bytes, bool final, std::vector<KeyEvent>& events) {
+    if (bytes.size() >= 2 && bytes[1] == '[') {
+        ParsedSequence parsed = ParseControlSequence(bytes);
+        if (parsed.status == Parse::Complete) {
+            std::string_view sequence = bytes.substr(0, parsed.length);
+            if (IsKittyKeysAnswer(sequence)) {
+                decoder.kittyKeysOffered = true;
+                return parsed.length;
+            }
+            if (decoder.kittyKeys && TakeKittySequence(decoder, sequence, events)) return parsed.length;
+        }
+    }
     TrieMatch match = MatchTrie(decoder.trie, bytes);
     if (match.mayGrow && !final) return 0;
     if (match.length > 0) {

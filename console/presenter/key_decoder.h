@@ -34,6 +34,19 @@ struct KeyDecoder {
     int64_t pendingSinceMicros = 0; // arrival of the latest pending byte
     bool droppingSequence = false;  // the rest of an overlong control sequence is to be dropped
     TerminalKind kind = TerminalKind::XtermLike;
+
+    // The kitty keyboard protocol: keys come as CSI code ; modifiers u (and the
+    // functional keys' forms) with the exact modifiers and the lock states.
+    bool kittyKeys = false;         // the terminal was told to send them so
+    bool kittyKeysOffered = false;  // it answered the protocol's query (CSI ? flags u)
+    // The keyboard's own Caps Lock and Num Lock (kLockCaps | kLockNum) as its
+    // keys last reported them; -1 before the first report.
+    int keyboardLocks = -1;
+    // The machine's lock flags: the caller puts them here before feeding bytes
+    // and stores them back after. A letter's case follows them, not the
+    // keyboard's lock, and they follow the keyboard's lock when it changes
+    // (the user pressed the lock key), as the BIOS's flags do on a PC.
+    uint8_t machineLocks = 0;
 };
 
 // With useTerminfo the caller has already called setupterm for this terminal.

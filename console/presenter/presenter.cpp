@@ -1,5 +1,7 @@
-// The presenter loop: watches the machine's change counter and the terminal's
-// input, draws at most 60 frames a second and only when something changed, and
+// The presenter loop: sleeps on the terminal's input, its signals and the
+// machine's change counter (with a timer only while something blinks or a key
+// sequence waits), draws at most 60 frames a second and only when something
+// changed, pauses the program while the terminal is too small to show it, and
 // restores the terminal however the run ends.
 #include "console/presenter/presenter.h"
 
@@ -17,11 +19,14 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "console/presenter/change_watcher.h"
 #include "console/presenter/display_output.h"
 #include "console/presenter/frame.h"
 #include "console/presenter/key_decoder.h"
+#include "console/presenter/kitty_keys.h"
 #include "console/presenter/last_screen.h"
 #include "console/presenter/renderer.h"
 #include "console/presenter/speaker_output.h"
@@ -33,14 +38,9 @@ namespace tarvelin {
 namespace {
 
 constexpr int64_t kFrameMicros = 16667;  // at most 60 frames a second
-// How often the change counter is looked at while nothing happens. Programs
-// only bump the counter (no wake-up), so this bounds how late a change shows.
-constexpr int64_t kWatchMicros = 16000;
-// Right after a key the program's answer is expected at once: look more often.
-constexpr int64_t kQuickWatchMicros = 2000;
-constexpr int64_t kQuickWatchLengthMicros = 50000;
 constexpr int64_t kBlinkPhaseMicros = 500000;  // about two phases a second
 constexpr int64_t kChildGraceMicros = 2000000;  // after a stop signal, before SIGKILL
+constexpr int64_t kNever = INT64_MAX;
 
 int64_t MonotonicMicros() {
     timespec now{};
@@ -63,14 +63,22 @@ struct Presenter {
     KeyDecoder keys;
     std::vector<KeyEvent> events;
     std::string out;
+    ChangeWatcher watcher;
 
-    uint32_t changesShown = 0;
+    // While the terminal is too small the program is paused: its clock stands
+    // and the keys typed meanwhile wait here.
+    bool paused = false;
+    std::vector<KeyEvent> heldKeys;
+
+    // The machine is fresh: its blank screen is what the cleared alternate
+    // screen shows already, so the first frame waits for the program's first
+    // change and is not held back by the frame rate.
+    uint32_t changesShown = kFreshChanges;
     bool blinkShown = true;
-    bool mustDraw = true;  // the terminal needs a frame whatever the counter says
+    bool mustDraw = false;  // the terminal needs a frame whatever the counter says
     bool askedToResize = false;
     bool sizeMessageShown = false;
     int64_t lastFrameMicros = INT64_MIN / 2;
-    int64_t quickUntilMicros = 0;
 
     bool childEnded = false;
     int childStatus = 0;
@@ -107,6 +115,37 @@ void ShowSizeMessage(Presenter& p) {
     ForgetTerminal(p.renderer);
 }
 
+// A terminal larger than the screen shows it in its middle.
+void PlaceScreen(Presenter& p) {
+    p.renderer.top = std::max(0, (p.size.rows - kFrameRows) / 2);
+    p.renderer.left = std::max(0, (p.size.columns - kFrameColumns) / 2);
+}
+
+void PushKeys(Presenter& p) {
+    for (const KeyEvent& event : p.events) {
+        if (!p.paused) {
+            PushKeyEvent(p.block, event);
+        } else if (p.heldKeys.size() < kKeyRingSize) {  // beyond a full ring a PC drops keys too
+            p.heldKeys.push_back(event);
+        }
+    }
+    p.events.clear();
+}
+
+void Pause(Presenter& p) {
+    if (p.paused) return;
+    PauseMachineClock(p.block);
+    p.paused = true;
+}
+
+void Resume(Presenter& p) {
+    if (!p.paused) return;
+    p.paused = false;
+    ResumeMachineClock(p.block);
+    for (const KeyEvent& event : p.heldKeys) PushKeyEvent(p.block, event);
+    p.heldKeys.clear();
+}
+
 void Draw(Presenter& p, int64_t now) {
     p.lastFrameMicros = now;
     p.mustDraw = false;
@@ -119,6 +158,7 @@ void Draw(Presenter& p, int64_t now) {
         }
         if (!p.sizeMessageShown) ShowSizeMessage(p);
         p.sizeMessageShown = true;
+        Pause(p);  // a question's time must not run out unseen
         return;
     }
     p.sizeMessageShown = false;
@@ -126,11 +166,21 @@ void Draw(Presenter& p, int64_t now) {
     PresentDisplay(p.renderer, p.block.display, FrameOptions{p.blinkShown, p.caps.quadrants}, p.wanted, p.out);
     if (!p.out.empty()) WriteAll(STDOUT_FILENO, p.out);
     p.out.clear();
+    Resume(p);  // the screen is in view again: the held keys go on after it
 }
 
-void PushKeys(Presenter& p) {
-    for (const KeyEvent& event : p.events) PushKeyEvent(p.block, event);
-    p.events.clear();
+// Runs the decoder with the machine's lock flags, and gives back to the
+// machine those that the keyboard's lock keys changed.
+template <class Decoding>
+void DecodeKeys(Presenter& p, Decoding decode) {
+    std::atomic<uint8_t>& flags = p.block.keyboard.lockFlags;
+    const uint8_t before = flags.load();
+    p.keys.machineLocks = before;
+    decode();
+    const uint8_t changed = before ^ p.keys.machineLocks;
+    if ((changed & p.keys.machineLocks) != 0) flags.fetch_or(changed & p.keys.machineLocks);
+    if ((changed & before) != 0) flags.fetch_and(static_cast<uint8_t>(~(changed & before)));
+    PushKeys(p);
 }
 
 // Images, colours and cell size as the terminal tells them; keys typed
@@ -152,6 +202,7 @@ void ReapChild(Presenter& p) {
 }
 
 void EndChild(Presenter& p, int signal) {
+    p.block.terminal.presenterEnds.store(1, std::memory_order_release);
     if (!p.childEnded) kill(p.child, signal);
     if (p.stopSignal == 0) p.stopSignal = signal;
 }
@@ -165,6 +216,7 @@ void HandleSignals(Presenter& p) {
             break;
         case SIGWINCH:
             p.size = CurrentTerminalSize();
+            PlaceScreen(p);
             ForgetTerminal(p.renderer);
             p.sizeMessageShown = false;
             p.mustDraw = true;
@@ -191,48 +243,58 @@ void ReadKeys(Presenter& p, int64_t now) {
         EndChild(p, SIGHUP);
         return;
     }
-    FeedKeyBytes(p.keys, std::string_view(buffer, static_cast<size_t>(n)), now, p.events);
-    PushKeys(p);
-    p.quickUntilMicros = now + kQuickWatchLengthMicros;
+    DecodeKeys(p, [&] { FeedKeyBytes(p.keys, std::string_view(buffer, static_cast<size_t>(n)), now, p.events); });
+    if (p.keys.kittyKeysOffered && !p.keys.kittyKeys) StartKittyKeys(p.keys);
 }
 
-// Waits for whatever comes first: input, a signal, or `wakeMicros`.
+// Waits for whatever comes first: input, a signal, a change of the machine, or
+// `wakeMicros` (kNever: no time limit).
 void WaitFor(Presenter& p, int64_t now, int64_t wakeMicros) {
-    pollfd fds[2] = {{p.signals, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
-    const int count = p.onTerminal ? 2 : 1;
-    const int64_t wait = std::max<int64_t>(wakeMicros - now, 0);
-    timespec timeout{static_cast<time_t>(wait / 1000000), static_cast<long>(wait % 1000000) * 1000};
-    if (ppoll(fds, count, &timeout, nullptr) <= 0) return;
+    pollfd fds[3] = {{p.signals, POLLIN, 0}, {p.watcher.ready, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+    const int count = p.onTerminal ? 3 : 2;
+    timespec timeout{};
+    timespec* limit = nullptr;
+    if (wakeMicros != kNever) {
+        const int64_t wait = std::max<int64_t>(wakeMicros - now, 0);
+        timeout = {static_cast<time_t>(wait / 1000000), static_cast<long>(wait % 1000000) * 1000};
+        limit = &timeout;
+    }
+    if (ppoll(fds, count, limit, nullptr) <= 0) return;
     if ((fds[0].revents & POLLIN) != 0) HandleSignals(p);
-    if (count == 2 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) ReadKeys(p, MonotonicMicros());
+    if ((fds[1].revents & POLLIN) != 0) TakeChangeReady(p.watcher);
+    if (count == 3 && (fds[2].revents & (POLLIN | POLLHUP | POLLERR)) != 0) ReadKeys(p, MonotonicMicros());
 }
 
 void Run(Presenter& p) {
     while (!p.childEnded && p.stopSignal == 0) {
         const int64_t now = MonotonicMicros();
         if (!p.onTerminal) {
-            WaitFor(p, now, now + 1000000);
+            WaitFor(p, now, kNever);
             continue;
         }
-        if (now >= KeyDecoderDeadline(p.keys)) {
-            ExpireKeyBytes(p.keys, now, p.events);
-            PushKeys(p);
-        }
-        const bool due = p.mustDraw || p.block.changes.load(std::memory_order_relaxed) != p.changesShown ||
-                         (p.wanted.blinking && BlinkOnAt(now) != p.blinkShown);
+        if (now >= KeyDecoderDeadline(p.keys)) DecodeKeys(p, [&] { ExpireKeyBytes(p.keys, now, p.events); });
+        // The notice of a too small terminal does not blink.
+        const bool blinks = p.wanted.blinking && !p.sizeMessageShown;
+        const bool due = p.mustDraw || p.block.changes.load(std::memory_order_acquire) != p.changesShown ||
+                         (blinks && BlinkOnAt(now) != p.blinkShown);
         const int64_t nextFrame = p.lastFrameMicros + kFrameMicros;
         if (due && now >= nextFrame) {
             Draw(p, now);
             continue;
         }
-        int64_t wake = now + (now < p.quickUntilMicros ? kQuickWatchMicros : kWatchMicros);
-        if (due) wake = std::min(wake, nextFrame);
-        if (p.wanted.blinking) wake = std::min(wake, NextBlinkTurn(now));
+        int64_t wake = kNever;
+        if (due) {
+            wake = nextFrame;
+        } else {
+            WatchForChange(p.watcher, p.changesShown);
+        }
+        if (blinks) wake = std::min(wake, NextBlinkTurn(now));
         wake = std::min(wake, KeyDecoderDeadline(p.keys));
         WaitFor(p, now, wake);
     }
     if (p.childEnded) return;
     // Told to stop: give the program a moment to end by the signal, then make sure.
+    Resume(p);  // a paused clock would keep a waiting program from seeing its end
     const int64_t giveUp = MonotonicMicros() + kChildGraceMicros;
     for (int64_t now = MonotonicMicros(); !p.childEnded && now < giveUp; now = MonotonicMicros()) {
         WaitFor(p, now, giveUp);
@@ -272,6 +334,11 @@ int PresentMachine(HostedMachine& machine, pid_t child) {
     ReapChild(p);              // it may have ended before its SIGCHLD could be seen
 
     std::string failure;
+    // The sound device can take a tenth of a second to open (or to fail to):
+    // it opens beside the first frame, not before it. Declared first, so that
+    // the opener is joined before the output it made goes.
+    std::unique_ptr<SpeakerOutput, void (*)(SpeakerOutput*)> speaker{nullptr, nullptr};
+    std::jthread soundOpener;
     try {
         p.caps = LoadTerminalCapabilities();
         p.renderer.depth = p.caps.depth;
@@ -279,16 +346,26 @@ int PresentMachine(HostedMachine& machine, pid_t child) {
         p.renderer.encoding = p.caps.encoding;
         InitialiseKeyDecoder(p.keys, p.caps.name, p.caps.terminfo);
         p.onTerminal = EnterTerminal(p.caps, child, p.block.terminal);
-        if (p.onTerminal) AskTheTerminal(p);
+        // The keyboard question goes after the others have been answered, so that
+        // its answer comes through the key decoder, which knows it.
+        if (p.onTerminal) {
+            AskTheTerminal(p);
+            AskForKittyKeys();
+        }
         p.size = CurrentTerminalSize();
+        PlaceScreen(p);
+        p.mustDraw = TooSmall(p.size);  // the notice, and the pause, from the start
+        StartChangeWatcher(p.watcher, p.block);
         // Started after the signals are blocked, so that its threads never take them.
-        auto speaker = StartSpeakerOutput(p.block);
+        soundOpener = std::jthread([&] { speaker = StartSpeakerOutput(p.block); });
         Run(p);
     } catch (const std::exception& error) {
         failure = error.what();
         EndChild(p, SIGTERM);
         if (waitpid(p.child, &p.childStatus, 0) == p.child) p.childEnded = true;
     }
+    StopChangeWatcher(p.watcher);
+    if (soundOpener.joinable()) soundOpener.join();  // it silences stderr while it works
     if (p.onTerminal) WriteAll(STDOUT_FILENO, PictureRemoval(p.renderer));
     LeaveTerminal();
     // Leaving the alternate screen took the program's last screen away (an

@@ -79,15 +79,15 @@ void MoveTo(Renderer& r, int row, int column, std::string& out) {
             AppendNumber(out, column - r.column);
             out += 'C';
         }
-    } else if (r.row >= 0 && column == 0 && (row == r.row || row == r.row + 1)) {
+    } else if (r.row >= 0 && column == 0 && r.left == 0 && (row == r.row || row == r.row + 1)) {
         // Carriage return (and line feed, never on the last row, so nothing scrolls).
         out += row == r.row ? "\r" : "\r\n";
     } else {
         out += "\x1b[";
-        AppendNumber(out, row + 1);
-        if (column > 0) {
+        AppendNumber(out, r.top + row + 1);
+        if (r.left + column > 0) {
             out += ';';
-            AppendNumber(out, column + 1);
+            AppendNumber(out, r.left + column + 1);
         }
         out += 'H';
     }
@@ -133,7 +133,7 @@ void RenderFrame(Renderer& r, const Frame& wanted, std::string& out) {
         // on a larger terminal stays plain.
         out += "\x1b[0m\x1b[H\x1b[2J";
         r.foreground = r.background = -1;
-        r.row = r.column = 0;
+        r.row = r.column = r.top == 0 && r.left == 0 ? 0 : -1;
         r.screenKnown = true;
     }
     for (int row = 0; row < kFrameRows; ++row) {

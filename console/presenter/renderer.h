@@ -30,6 +30,8 @@ struct Renderer {
     CursorShapeControl shapes = CursorShapeControl::None;
     TextEncoding encoding = TextEncoding::Utf8;
     PageImage image;  // graphics pages in real pixels, where the terminal shows images
+    int top = 0;      // where the frame's top left cell stands on a larger terminal
+    int left = 0;
 
     Frame sent;
     bool screenKnown = false;  // false: clear and draw every cell

@@ -50,6 +50,7 @@ void RestoreNow() {
 
 void OnCrash(int signal) {
     // The program cannot be shown any more: end it with the presenter.
+    if (g_saved.handback != nullptr) g_saved.handback->presenterEnds.store(1, std::memory_order_release);
     if (g_saved.child > 0) kill(g_saved.child, SIGTERM);
     RestoreNow();
     // SA_RESETHAND put back the default action: die of the same signal.
@@ -103,6 +104,19 @@ bool EnterTerminal(const TerminalCapabilities& caps, pid_t child, TerminalHandba
     g_saved.inUse = true;
     WriteAll(STDOUT_FILENO, std::string_view(g_saved.setup, g_saved.setupLength));
     return true;
+}
+
+void AddTerminalMode(std::string_view again, std::string_view leave) {
+    if (!g_saved.inUse) return;
+    Keep(g_saved.setup, g_saved.setupLength,
+         std::string(g_saved.setup, g_saved.setupLength) + std::string(again));
+    Keep(g_saved.restore, g_saved.restoreLength,
+         std::string(leave) + std::string(g_saved.restore, g_saved.restoreLength));
+    if (g_saved.handback != nullptr) {
+        TerminalHandback& handback = *g_saved.handback;
+        handback.restoreLength = static_cast<uint32_t>(std::min(g_saved.restoreLength, sizeof handback.restore));
+        std::memcpy(handback.restore, g_saved.restore, handback.restoreLength);
+    }
 }
 
 void ReenterTerminal() {

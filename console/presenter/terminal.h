@@ -25,6 +25,12 @@ TerminalSize CurrentTerminalSize();
 // when standard input or output is not a terminal; nothing is changed then.
 bool EnterTerminal(const TerminalCapabilities& caps, pid_t child, TerminalHandback& handback);
 
+// A mode the presenter turned on after start-up (the kitty keyboard protocol,
+// once the terminal said it has it): `again` turns it on again when the
+// terminal is re-entered, `leave` turns it off first on every way out,
+// including the program's hand-back. Call only while the terminal is in use.
+void AddTerminalMode(std::string_view again, std::string_view leave);
+
 // Raw mode again after the presenter was stopped and continued (the shell may
 // have reset the terminal meanwhile).
 void ReenterTerminal();

@@ -30,10 +30,21 @@ struct KeyCase {
     int line = 0;
     std::string terminal;
     bool useTerminfo = false;
+    bool kittyKeys = false;      // the kitty keyboard protocol is on
+    uint8_t machineLocks = 0;    // the machine's lock flags before the bytes
+    int expectedLocks = -1;      // and after them; -1: not looked at
     std::vector<Step> steps;
     std::string expected;  // the events, written back in the file's notation
     std::string error;     // the line could not be read
 };
+
+// Lock flags as letters: C Caps Lock, N Num Lock, "-" none.
+std::string FormatLocks(int locks) {
+    std::string text;
+    if (locks & kLockCaps) text += 'C';
+    if (locks & kLockNum) text += 'N';
+    return text.empty() ? "-" : text;
+}
 
 // ---- The notation ----------------------------------------------------------
 
@@ -137,16 +148,28 @@ bool Unescape(std::string_view text, std::string& bytes) {
     return true;
 }
 
-// terminal[+terminfo]  chunk ...  =>  event ... [...]   (a chunk "+N" lets N ms pass)
+// terminal[+option...]  chunk ...  =>  event ... [...] [locks=L]   (a chunk "+N" lets N ms pass)
 KeyCase ParseCase(const std::string& text, int line) {
     KeyCase c;
     c.line = line;
     std::stringstream stream(text);
     std::string token;
-    stream >> c.terminal;
-    if (c.terminal.ends_with("+terminfo")) {
-        c.useTerminfo = true;
-        c.terminal.resize(c.terminal.size() - std::string_view("+terminfo").size());
+    stream >> token;
+    std::stringstream options(token);
+    std::getline(options, c.terminal, '+');
+    for (std::string option; std::getline(options, option, '+');) {
+        if (option == "terminfo") {
+            c.useTerminfo = true;
+        } else if (option == "kitty") {
+            c.kittyKeys = true;
+        } else if (option == "caps") {
+            c.machineLocks |= kLockCaps;
+        } else if (option == "num") {
+            c.machineLocks |= kLockNum;
+        } else {
+            c.error = "unknown option " + option;
+            return c;
+        }
     }
     bool arrow = false;
     while (stream >> token) {
@@ -174,7 +197,16 @@ KeyCase ParseCase(const std::string& text, int line) {
     while (stream >> token) {
         if (token.starts_with('#')) break;
         KeyEvent event;
-        if (token == "...") {
+        if (token.starts_with("locks=")) {
+            const std::string letters = token.substr(6);
+            c.expectedLocks = 0;
+            for (char l : letters) {
+                if (l == 'C') c.expectedLocks |= kLockCaps;
+                else if (l == 'N') c.expectedLocks |= kLockNum;
+                else if (l != '-') c.error = "bad locks " + token;
+            }
+            if (!c.error.empty()) return c;
+        } else if (token == "...") {
             stillWaiting = true;
         } else if (token == "-") {
             none = true;
@@ -198,7 +230,10 @@ std::vector<KeyCase> LoadCases() {
     std::string path = std::string(TARVELIN_TEST_SOURCE_DIR) + "/key_sequences.test";
     std::ifstream file(path);
     if (!file) {
-        cases.push_back({0, "missing", false, {}, {}, "cannot read " + path});
+        KeyCase missing;
+        missing.terminal = "missing";
+        missing.error = "cannot read " + path;
+        cases.push_back(missing);
         return cases;
     }
     int line = 0;
@@ -232,6 +267,8 @@ TEST_P(KeySequences, DecodeAsOnAPc) {
     } else {
         InitialiseKeyDecoder(decoder, c.terminal, false);
     }
+    decoder.kittyKeys = c.kittyKeys;
+    decoder.machineLocks = c.machineLocks;
 
     int64_t now = 5'000'000;
     std::vector<KeyEvent> events;
@@ -245,11 +282,15 @@ TEST_P(KeySequences, DecodeAsOnAPc) {
     }
     bool stillWaiting = KeyDecoderDeadline(decoder) != std::numeric_limits<int64_t>::max();
     EXPECT_EQ(FormatEvents(events, stillWaiting), c.expected) << "key_sequences.test:" << c.line;
+    if (c.expectedLocks >= 0) {
+        EXPECT_EQ(FormatLocks(decoder.machineLocks), FormatLocks(c.expectedLocks)) << "key_sequences.test:" << c.line;
+    }
 }
 
 std::string CaseName(const ::testing::TestParamInfo<KeyCase>& info) {
     std::string name = "line" + std::to_string(info.param.line) + "_" + info.param.terminal;
     if (info.param.useTerminfo) name += "_terminfo";
+    if (info.param.kittyKeys) name += "_kitty";
     for (char& ch : name) {
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
     }
@@ -282,6 +323,25 @@ TEST(KeyDecoderTimeout, LateBytesDoNotJoinAnOverdueEsc) {
     FeedKeyBytes(decoder, "\x1b", 0, events);
     FeedKeyBytes(decoder, "x", 10 * kKeyTimeoutMicros, events);
     EXPECT_EQ(FormatEvents(events, false), "1/27 45/'x'");
+}
+
+// The answer to the kitty keyboard protocol's query is noted, never typed,
+// whether the protocol is already on or not.
+TEST(KeyDecoderKitty, QueryAnswerIsNotedNotTyped) {
+    for (bool on : {false, true}) {
+        KeyDecoder decoder;
+        InitialiseKeyDecoder(decoder, "xterm-kitty", false);
+        decoder.kittyKeys = on;
+        std::vector<KeyEvent> events;
+        FeedKeyBytes(decoder, "\x1b[?0u", 0, events);
+        EXPECT_TRUE(decoder.kittyKeysOffered);
+        EXPECT_TRUE(events.empty());
+    }
+    KeyDecoder silent;
+    InitialiseKeyDecoder(silent, "xterm", false);
+    std::vector<KeyEvent> events;
+    FeedKeyBytes(silent, "\x1b[?62;22c", 0, events);  // device attributes alone: no protocol
+    EXPECT_FALSE(silent.kittyKeysOffered);
 }
 
 // A sequence that never ends must not pile up: every read would parse it again.

@@ -8,11 +8,14 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -35,9 +38,13 @@ struct Session {
     pid_t presenter = -1;
     int terminal = -1;  // the pseudo-terminal's master side
     std::string output;  // all the presenter sent
+    int rows = kFrameRows;  // the terminal's size at the start
+    int columns = kFrameColumns;
     Emulator emulator;
 
     Session() = default;
+    Session(int startRows, int startColumns)
+        : rows(startRows), columns(startColumns), emulator(startRows, startColumns) {}
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
     ~Session() {
@@ -51,7 +58,7 @@ struct Session {
 // does not hang the terminal up.
 void StartHosted(Session& session, const std::function<void()>& body, const termios* modes = nullptr,
                  const char* term = "xterm-256color", bool inputFromNull = false, const char* locale = "C.UTF-8") {
-    winsize size{kFrameRows, kFrameColumns, 0, 0};
+    winsize size{static_cast<unsigned short>(session.rows), static_cast<unsigned short>(session.columns), 0, 0};
     int slave = -1;
     ASSERT_EQ(openpty(&session.terminal, &slave, nullptr, modes, &size), 0) << "openpty";
     session.presenter = fork();
@@ -349,6 +356,156 @@ TEST(PresenterHosted, GraphicsPageGoesToAPictureTerminalInItsPixels) {
                 << "each row's image removed at the end";
         }
     }
+}
+
+int64_t MonotonicMicros() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+// The presenter does not lead the terminal's session, so the kernel tells it
+// nothing of a new size: it is told as a shell's terminal would be.
+void Resize(Session& session, int rows, int columns) {
+    winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+    ASSERT_EQ(ioctl(session.terminal, TIOCSWINSZ, &size), 0);
+    kill(session.presenter, SIGWINCH);
+}
+
+void Type(Session& session, const std::string& bytes) {
+    ASSERT_EQ(write(session.terminal, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
+
+bool Sent(const Session& session, const std::string& bytes, size_t from = 0) {
+    return session.output.find(bytes, from) != std::string::npos;
+}
+
+// While the notice of a too small terminal shows, a key typed waits and the
+// program's clock stands; both go on once the terminal is big enough again.
+TEST(PresenterHosted, TooSmallTerminalPausesTheProgram) {
+    Session session;
+    StartHosted(session, [] {
+        // The machine clock runs behind the real one by the time it stood still.
+        const int64_t behindAtStart = MonotonicMicros() - MachineNow();
+        Locate(1, 1);
+        PrintText("ready");
+        const std::string key = WaitForKeyCode();
+        const int64_t takenAt = MonotonicMicros();
+        const int64_t stood = MonotonicMicros() - MachineNow() - behindAtStart;
+        Locate(2, 1);
+        PrintText("key " + key + " taken at " + std::to_string(takenAt) + " clock stood " + std::to_string(stood));
+    });
+    ASSERT_EQ(ReadUntil(session, [&] { return session.emulator.RowText(0) == "ready"; }), Read::Done)
+        << ScreenDump(session.emulator);
+    const size_t before = session.output.size();
+    Resize(session, 10, 40);
+    ASSERT_EQ(ReadUntil(session, [&] { return Sent(session, "needs a terminal", before); }), Read::Done);
+    const int64_t noticeSeenAt = MonotonicMicros();
+    Type(session, "x");
+    usleep(200000);  // time for a key that is not held back to reach the program
+    const int64_t resizedAt = MonotonicMicros();
+    Resize(session, kFrameRows, kFrameColumns);
+    ASSERT_EQ(ReadToTheEnd(session), Read::Closed);
+    EXPECT_EQ(ExitStatus(session.presenter), 0);
+
+    long long takenAt = 0, stood = 0;
+    ASSERT_EQ(std::sscanf(session.emulator.RowText(1).c_str(), "key x taken at %lld clock stood %lld", &takenAt, &stood),
+              2)
+        << ScreenDump(session.emulator);
+    EXPECT_GE(takenAt, resizedAt) << "the key reached the program while it could not be seen";
+    // The pause began before the notice was seen and ended after the resize.
+    EXPECT_GE(stood, resizedAt - noticeSeenAt - 1000) << "the clock ran while the program could not be seen";
+}
+
+TEST(PresenterHosted, LargerTerminalShowsTheScreenInItsMiddle) {
+    Session session(31, 100);
+    StartHosted(session, [] {
+        Locate(1, 1);
+        PrintText("top left");
+        Locate(25, 73);
+        PrintText("corner");
+        WaitForKeyCode();
+    });
+    ASSERT_EQ(ReadUntil(session, [&] { return session.emulator.RowText(27) == std::string(82, ' ') + "corner"; }),
+              Read::Done)
+        << ScreenDump(session.emulator);
+    EXPECT_EQ(session.emulator.RowText(3), std::string(10, ' ') + "top left");
+    for (int row : {0, 1, 2, 28, 29, 30}) EXPECT_EQ(session.emulator.RowText(row), "") << "row " << row;
+    Type(session, "x");
+    EXPECT_EQ(ReadToTheEnd(session), Read::Closed);
+    ExitStatus(session.presenter);
+}
+
+// A terminal that answers the kitty keyboard protocol's query gets it turned
+// on, and off again before the alternate screen is left. With the machine's
+// Caps Lock off, S typed with the keyboard's Caps Lock on is still the S key.
+TEST(PresenterHosted, KittyKeysWhereTheTerminalAnswers) {
+    Session session;
+    StartHosted(session, [] {
+        bool soundKey = false;
+        DefineTrapKey(16, 0, 31);
+        OnKeyTrap(16, [&] { soundKey = true; });
+        SetKeyTrap(16, TrapState::On);
+        ClearLockFlags(64);
+        Locate(1, 1);
+        PrintText("ready");
+        const std::string key = WaitForKeyCode();
+        Locate(2, 1);
+        PrintText(std::string(soundKey ? "S key" : "no S key") + ", then " + key);
+    });
+    ASSERT_EQ(ReadUntil(session, [&] { return Sent(session, "\x1b[?u"); }), Read::Done) << "the protocol is asked for";
+    Type(session, "\x1b[?0u");
+    ASSERT_EQ(ReadUntil(session, [&] { return Sent(session, "\x1b[>13u"); }), Read::Done) << "and turned on";
+    ASSERT_EQ(ReadUntil(session, [&] { return session.emulator.RowText(0) == "ready"; }), Read::Done);
+    Type(session, "\x1b[115;65u\x1b[97;65u");  // s and a with the keyboard's Caps Lock on
+    ASSERT_EQ(ReadToTheEnd(session), Read::Closed);
+    EXPECT_EQ(ExitStatus(session.presenter), 0);
+    EXPECT_EQ(session.emulator.RowText(1), "S key, then a") << ScreenDump(session.emulator);
+    const size_t off = session.output.rfind("\x1b[<u");
+    ASSERT_NE(off, std::string::npos) << "turned off at the end";
+    EXPECT_LT(off, session.output.rfind("\x1b[?1049l")) << "before the alternate screen, whose modes they are";
+}
+
+TEST(PresenterHosted, TerminalWithoutKittyKeysIsLeftAsItIs) {
+    Session session;
+    StartHosted(session, [] {
+        Locate(1, 1);
+        PrintText("ready");
+        PrintText(WaitForKeyCode());
+    });
+    ASSERT_EQ(ReadUntil(session, [&] { return session.emulator.RowText(0) == "ready"; }), Read::Done);
+    Type(session, "\x1b[?62;22cA");  // device attributes, as such a terminal may say, then a key
+    ASSERT_EQ(ReadToTheEnd(session), Read::Closed);
+    EXPECT_EQ(session.emulator.RowText(0), "readyA");
+    EXPECT_FALSE(Sent(session, "\x1b[>13u")) << "never turned on";
+    EXPECT_FALSE(Sent(session, "\x1b[<u")) << "so never off";
+}
+
+// The program that gives the terminal back after its presenter was killed
+// turns the protocol off too.
+TEST(PresenterHosted, KilledPresenterTurnsKittyKeysOff) {
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    Session session;
+    StartHosted(session, [] {
+        Locate(1, 1);
+        PrintText("ready");
+        for (;;) WaitForKeyCode();
+    });
+    ASSERT_EQ(ReadUntil(session, [&] { return Sent(session, "\x1b[?u"); }), Read::Done);
+    Type(session, "\x1b[?0u");
+    ASSERT_EQ(ReadUntil(session, [&] { return Sent(session, "\x1b[>13u"); }), Read::Done);
+    ASSERT_EQ(ReadUntil(session, [&] { return session.emulator.RowText(0) == "ready"; }), Read::Done);
+    kill(session.presenter, SIGKILL);
+    ExitStatus(session.presenter);
+    const size_t killedAt = session.output.size();
+    ASSERT_EQ(ReadUntil(session, [&] { return Sent(session, "\x1b[?1049l", killedAt); }), Read::Done);
+    const size_t off = session.output.find("\x1b[<u", killedAt);
+    ASSERT_NE(off, std::string::npos);
+    EXPECT_LT(off, session.output.find("\x1b[?1049l", killedAt));
+    EXPECT_EQ(ReadToTheEnd(session), Read::Closed);
+    int programStatus = 0;
+    EXPECT_GT(waitpid(-1, &programStatus, 0), 0);
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// A real terminal emulator (libvterm) of 80 x 25 to play a presenter's output
-// into, and to read back what a person would see on it.
+// A real terminal emulator (libvterm), 80 x 25 unless told, to play a
+// presenter's output into, and to read back what a person would see on it.
 #pragma once
 
 #include <vterm.h>
@@ -12,7 +12,8 @@
 namespace tarvelin {
 
 struct Emulator {
-    Emulator() : vt(vterm_new(kFrameRows, kFrameColumns)) {
+    explicit Emulator(int rows = kFrameRows, int columns = kFrameColumns)
+        : vt(vterm_new(rows, columns)), columns_(columns) {
         vterm_set_utf8(vt, 1);
         screen = vterm_obtain_screen(vt);
         callbacks.settermprop = [](VTermProp prop, VTermValue* value, void* user) {
@@ -48,7 +49,7 @@ struct Emulator {
     std::string RowText(int row) const {
         std::string text;
         size_t kept = 0;
-        for (int column = 0; column < kFrameColumns; ++column) {
+        for (int column = 0; column < columns_; ++column) {
             const char32_t glyph = CellAt(row, column).chars[0];
             AppendUtf8(text, glyph == 0 ? U' ' : glyph);
             if (glyph != 0 && glyph != U' ') kept = text.size();
@@ -63,6 +64,9 @@ struct Emulator {
     bool cursorVisible = true;
     int cursorShape = 0;
     bool alternateScreen = false;
+
+private:
+    int columns_;
 };
 
 }  // namespace tarvelin

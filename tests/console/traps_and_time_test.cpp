@@ -122,6 +122,100 @@ TEST_F(SimulatedConsole, PollingLoopSeesTheClockMove) {
     EXPECT_LT(polls, 40) << "each empty poll waits for the next tick";
 }
 
+// One pass of a loop that polls the clock and the keyboard while it shows the
+// time: returns the key it read.
+struct PollingLoopShape {
+    const char* name;
+    std::string (*pass)(double& seconds);
+};
+
+// Clock, key, number text, locate, print: the reading-speed timing loop.
+std::string ReadingSpeedPass(double& seconds) {
+    seconds = SecondsSinceMidnight();
+    std::string key = ReadKey();
+    std::string shown = NumberText(std::round(seconds));
+    Locate(3, 30);
+    PrintText(shown);
+    return key;
+}
+
+// Key, nine operations, clock, nine more: the key read is the poll that waits.
+std::string TwentyOperationPass(double& seconds) {
+    std::string key = ReadKey();
+    for (int row = 5; row < 11; ++row) {
+        if (row == 8) seconds = SecondsSinceMidnight();
+        Locate(row, 10);
+        PrintText(NumberText(row * seconds));
+    }
+    return key;
+}
+
+TEST_F(SimulatedConsole, PollingLoopsOfAnyShapeMoveTheClockTickByTick) {
+    const PollingLoopShape shapes[] = {{"reading speed", ReadingSpeedPass}, {"twenty operations", TwentyOperationPass}};
+    for (const PollingLoopShape& shape : shapes) {
+        const int64_t start = machine.link->NowMicros();
+        const int64_t keyAt = start + 10 * 1000000 + 12345;
+        machine.link->Script({{keyAt, Key('\r', 28)}});
+        std::vector<double> seen;
+        int passes = 0;
+        int latePasses = 0;  // after the busy polls are used up
+        std::string key;
+        for (double seconds = 0; key.empty(); ++passes) {
+            ASSERT_LT(passes, 100000) << shape.name << ": the loop spins without the clock moving";
+            key = shape.pass(seconds);
+            if (seen.empty() || seconds != seen.back()) seen.push_back(seconds);
+            if (machine.link->NowMicros() - start >= 5 * 1000000) ++latePasses;
+        }
+        EXPECT_EQ(key, "\r") << shape.name;
+        EXPECT_EQ(machine.link->NowMicros(), keyAt) << shape.name << ": the key ends the wait at once";
+        for (size_t i = 1; i < seen.size(); ++i) {
+            ASSERT_NEAR(seen[i] - seen[i - 1], 1 / 18.2, 1e-6) << shape.name << ": a tick was missed";
+        }
+        EXPECT_NEAR(static_cast<double>(seen.size()), 10 * 18.2, 2) << shape.name;
+        EXPECT_LE(latePasses, 5 * 18.2 + 2) << shape.name << ": one pass a tick";
+    }
+}
+
+TEST_F(SimulatedConsole, ALoopWatchingTheClockSeesTheExactSecond) {
+    const int64_t start = machine.link->NowMicros();
+    const double target = std::floor(SecondsSinceMidnight()) + 5;
+    int passes = 0;
+    for (double seconds = 0; seconds != target; ++passes) {
+        ASSERT_LT(passes, 100000) << "the loop spins without the clock moving";
+        seconds = SecondsSinceMidnight();
+        Locate(1, 1);
+        PrintText(NumberText(seconds));
+        SetColour(15, 1);
+    }
+    // The loop ended, so it saw the second itself, and no later than that.
+    EXPECT_LE(machine.link->NowMicros() - start, 5 * 1000000 + kMicrosPerTick);
+    EXPECT_LT(passes, kBusyPolls + 5 * 19) << "one pass a tick once the busy polls are used up";
+}
+
+// A pass of work that reads a key and seeds a draw from the clock, as a
+// word-bank build does for every entry.
+void WorkingPass(int entry) {
+    ReadKey();
+    SeedRandom(SecondsSinceMidnight());
+    Locate(12, 10);
+    PrintText(NumberText(entry + RandomUnit()));
+}
+
+TEST_F(SimulatedConsole, WorkThatPollsRunsFlatOutAndATakenKeyGivesTheBusyPollsBack) {
+    const int64_t start = machine.link->NowMicros();
+    for (int entry = 0; entry < 400; ++entry) WorkingPass(entry);
+    EXPECT_EQ(machine.link->NowMicros(), start) << "no pass waited for a tick";
+
+    machine.link->Script({{start + 60 * 1000000, Key('u', 22)}});
+    int passes = 0;
+    for (double seconds = 0; ReadingSpeedPass(seconds).empty(); ++passes) {
+        ASSERT_LT(passes, 100000) << "the loop spins without the clock moving";
+    }
+    const int64_t afterKey = machine.link->NowMicros();
+    for (int entry = 0; entry < 400; ++entry) WorkingPass(entry);
+    EXPECT_EQ(machine.link->NowMicros(), afterKey) << "the key gave the busy polls back";
+}
+
 TEST_F(SimulatedConsole, KeysNotYetReadPassToTheNextProgram) {
     DefineTrapKey(15, 0, 1);
     SetKeyTrap(15, TrapState::On);

@@ -126,7 +126,11 @@ protected:
         OpenFile(kBankIndexName, FileMode::Random, kBankIndexChannel, kIndexRecordLength);
         long position = 1;
         for (long n = 1; n <= records; ++n) {
-            position = WriteBankEntry(n, position, {HeadwordOf(n), definitions.empty() ? MeaningOf(n) : definitions});
+            const WordEntry entry{HeadwordOf(n), definitions.empty() ? MeaningOf(n) : definitions};
+            const BankIndexRecord place = PlaceBankEntry(position, entry);
+            WriteBankTexts(place, entry);
+            WriteIndexRecord(n, place);
+            position = place.defStart + place.defLength;
         }
         CloseAllFiles();
     }

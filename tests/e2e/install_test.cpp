@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -162,10 +163,32 @@ TEST_F(Installer, ProgramsGoInWithoutTheirDebugInformation) {
     std::string installed = FileText(dest / "qv-exec.{e}");
     EXPECT_EQ(installed.substr(0, 4), "\x7f" "ELF");
     EXPECT_EQ(installed.find(".debug_info"), std::string::npos);
+#ifndef TARVELIN_SANITIZE
+    // Sanitizer instrumentation makes the code itself the bulk of the file.
     EXPECT_LT(installed.size(), builtProgram.size() / 4);
+#endif
     EXPECT_NE(fs::status(dest / "qv-exec.{e}").permissions() & fs::perms::owner_exec, fs::perms::none);
     EXPECT_EQ(FileText(dest / "qvq.exe"), "qvq.exe v1") << "a file strip does not know goes in as it is";
     EXPECT_EQ(FileText(dest / "qv-doc.txt"), "document v1");
+}
+
+// A run holds the folder's lock file: an update then would swap its program
+// files under it, so the installer leaves the folder alone until the run ends.
+TEST_F(Installer, FolderThatTarvelinRunsFromIsLeftAlone) {
+    Build("v1");
+    ASSERT_EQ(Install().status, 0);
+    Build("v2");
+    const int lock = open((dest / ".tarvelin.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+    InstallerResult result = Install();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.errors.find("Tarvelin is running from"), std::string::npos) << result.errors;
+    EXPECT_EQ(FileText(dest / "qvq.exe"), "qvq.exe v1");
+
+    close(lock);  // the run has ended
+    ASSERT_EQ(Install().status, 0);
+    EXPECT_EQ(FileText(dest / "qvq.exe"), "qvq.exe v2");
 }
 
 TEST_F(Installer, DestinationComesFromTarvelinHome) {

@@ -77,7 +77,9 @@ TEST_F(Launcher, GivesTheProgramFilesTheirWorkingNamesAndStartsTheFirstBuilder) 
         AttachMachine(*machine.link);
 
         EXPECT_EQ(Launch(), "lexbld_9.exe");
-        EXPECT_EQ(FolderContents(), c.after);
+        Contents expected = c.after;
+        expected[".tarvelin.lock"] = "";  // the run's lock file stays, empty
+        EXPECT_EQ(FolderContents(), expected);
     }
 }
 

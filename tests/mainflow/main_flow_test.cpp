@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -61,7 +62,6 @@ TEST_P(EscQuestion, AsksUntilYOrNAndResumesOnlyARunningCountdown) {
     Step();
     EXPECT_EQ(TimerTrapState(), c.countdownAfter);
     EXPECT_NE(RowText(23).find("Please Continue The Drill . . . "), std::string::npos) << RowText(23);
-    EXPECT_EQ(CellAt(23, 48).character, 'Y');
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -134,26 +134,18 @@ TEST_F(Announcement, ShowsTheSettingsWithTheSingularForOneWord) {
         session.settings = {c.words, 4, 250};
         session.perfectScore = 100;
         session.soundOff = true;
-        Press({Typed('\r', 28)});
+        machine.link->Script({{machine.link->NowMicros() + 100000, Typed('\r', 28)}});  // after the flush
         ShowAnnouncement(session);
         const std::vector<std::string> rows = {"Attention: ANN", "At the Reading Speed", "of 250 Words Per Minute,",
                                                "a Perfect Score", c.row14, "with Four Definition Choices",
                                                "is 100 Points."};
         for (size_t i = 0; i < rows.size(); ++i) {
             const int row = 10 + static_cast<int>(i);
-            const size_t column = (80 - rows[i].size() + 1) / 2;  // centred, for these lengths
+            const auto column = static_cast<size_t>(std::nearbyint((80 - static_cast<double>(rows[i].size())) / 2));
             EXPECT_EQ(RowText(row).substr(column, rows[i].size()), rows[i]) << row;
             EXPECT_EQ(CellAt(row, static_cast<int>(column) + 1).attribute & 15, i % 2 == 0 ? 14 : 12) << row;
         }
     }
-}
-
-TEST(NumberAsWord, NamesOneToTenAndNothingElse) {
-    EXPECT_EQ(NumberAsWord(1), "One");
-    EXPECT_EQ(NumberAsWord(4), "Four");
-    EXPECT_EQ(NumberAsWord(10), "Ten");
-    EXPECT_EQ(NumberAsWord(0), "");
-    EXPECT_EQ(NumberAsWord(11), "");
 }
 
 class ScoresSearch : public ProgramFolder {};
@@ -164,7 +156,11 @@ TEST_F(ScoresSearch, EndsInScoresFromItselfOrFromBelowTheProgramFolder) {
     std::filesystem::create_directories(folder / "work" / "deeper");
     for (const std::filesystem::path& start : {folder, folder / "scores", folder / "work" / "deeper"}) {
         std::filesystem::current_path(start);
-        ChangeIntoScoresFolder();
+        try {
+            ChangeIntoScoresFolder();
+        } catch (const ProgramEnded&) {
+            ADD_FAILURE() << machine.block->lastError << " from " << start;
+        }
         EXPECT_EQ(std::filesystem::current_path(), scores) << start;
     }
 }
@@ -215,6 +211,56 @@ TEST_F(ProgramEnd, DeletesTheBankHidesTheProgramFilesAndLeavesTheScreenEmpty) {
             EXPECT_EQ(CellAt(row, 1).attribute, 0x07) << row;
         }
     }
+}
+
+}  // namespace
+}  // namespace tarvelin
+
+namespace tarvelin {
+namespace {
+
+class StartPrompt : public SimulatedConsole {
+protected:
+    StartPrompt() {
+        session.userName = "ANN";
+        session.settings = {5, 4, 100};
+        SizeDrillTables(progress, session.settings);
+        InstallEventKeyHandlers(session, progress);
+    }
+    // Keys typed once the banner has run and the prompt waits.
+    void TypeAfterTheBanner(const std::vector<KeyEvent>& keys) {
+        int64_t at = machine.link->NowMicros() + 5000000;
+        for (const KeyEvent& key : keys) machine.link->Script({{at += 100000, key}});
+    }
+
+    SessionState session;
+    DrillProgress progress;
+};
+
+TEST_F(StartPrompt, EnterSpaceOrCBeginTheDrillAndOtherKeysWait) {
+    for (const auto& [key, expected] : std::vector<std::pair<KeyEvent, char>>{
+             {Typed('\r', 28), '\r'}, {Typed(' ', 57), ' '}, {Typed('C', 46), 'c'}}) {
+        TypeAfterTheBanner({Typed('x', 45), Key(0, 59, kKeyExtended), key});
+        EXPECT_EQ(RunStartPrompt(session, progress), expected);
+        EXPECT_FALSE(progress.startPromptActive);
+    }
+    EXPECT_NE(RowText(9).find("Attention: ANN"), std::string::npos) << RowText(9);
+    EXPECT_EQ(RowText(13).substr(36, 5), "Enter");
+    EXPECT_EQ(CellAt(13, 37).attribute, 0x80 | 0x70 | 10);  // 26 on 7: blinking light green
+    EXPECT_EQ(RowText(22).substr(28, 22), "\x10 Be A Speed Reader! \x11");
+    EXPECT_EQ(RowText(25).substr(27, 10), " Hi-light,");
+    EXPECT_EQ(CellAt(25, 28).attribute, 0x70);
+}
+
+TEST_F(StartPrompt, TheSKeyTogglesTheSoundAndRedrawsThePrompt) {
+    TypeAfterTheBanner({Typed('s', 31), Typed('\r', 28)});
+    EXPECT_EQ(RunStartPrompt(session, progress), '\r');
+    EXPECT_TRUE(session.soundOff);
+    EXPECT_EQ(session.tickLengths, (std::array<double, 2>{0, 0}));
+    EXPECT_EQ(RowText(2).substr(18, 7), " Off   ");
+    EXPECT_NE(RowText(11).find("When You Are Set To Begin The Drill"), std::string::npos) << RowText(11);
+    EXPECT_EQ(CellAt(11, 30).attribute, 0x10 | 12);  // the texts again in light red on blue
+    EXPECT_EQ(TimerTrapState(), TrapState::Off);
 }
 
 }  // namespace

@@ -123,7 +123,8 @@ TEST_F(HistoryFile, DamagedFilesAreReadUpToTheDamageAndLeftUnchanged) {
         {"a line cut short before another", "\"ANN\",\"03-02-26\",\"09:15\",20\r\n" + good, 0},
         {"a word where a number belongs", good + "\"ANN\",\"03-02-26\",\"09:15\",twenty,4,140,112,80\r\n", 1},
         {"binary garbage", std::string("\x01\xff\x00\x7f,\x80\x9a\r\n\x1b[2J", 13) + good, 0},
-        {"a name of 1,000 characters", "\"" + std::string(1000, 'N') + "\",\"03-02-26\",\"09:15\",20,4,140,112,80\r\n" + good, 2},
+        {"a name of 1,000 characters",
+         "\"" + std::string(1000, 'N') + "\",\"03-02-26\",\"09:15\",20,4,140,112,80\r\n" + good, 2},
     };
     for (const Case& c : cases) {
         Put("Usr10004.PTS", c.bytes);
@@ -168,6 +169,37 @@ TEST_F(HistoryFile, TheTopOfTheDrawnRangeGivesWayToTheBottom) {
     EXPECT_EQ(ChooseNewHistoryFileName(), "Usr10007.PTS");
     Put("Usr10007.PTS", "");
     EXPECT_EQ(ChooseNewHistoryFileName(), "Usr00000.PTS");
+}
+
+TEST_F(HistoryFile, TheListingScreenUsesPageTwoAndLeavesPageZeroAlone) {
+    SetColour(15, 1);
+    Locate(10, 5);
+    PrintText("the caller's screen");
+    // F12 takes a look at page 2 while the screen waits; Enter ends it.
+    const int64_t now = machine.link->NowMicros();
+    machine.link->Script({{now + 1000000, Key(0, 88)}, {now + 2000000, Key(13, 28)}});
+    std::vector<std::string> shown;
+    DefineTrapKey(20, 0, 88);
+    OnKeyTrap(20, [&] {
+        for (int row = 1; row <= 25; ++row) shown.push_back(RowText(row, 2));
+        EXPECT_EQ(machine.block->display.visiblePage, 2);
+        EXPECT_EQ(CellAt(2, 1, 2).attribute, 0x4E);
+        EXPECT_EQ(CellAt(4, 80, 2).attribute, 0x4E);
+    });
+    SetKeyTrap(20, TrapState::On);
+    OnError([](int) { return ResumeNext(); });  // no screen utility here
+    ShowHistoryFileListing();
+    OnError(nullptr);
+    ASSERT_EQ(shown.size(), 25u);
+    EXPECT_EQ(shown[2].substr(29, 29), "***Tarvelin DOS User Files***");
+    EXPECT_EQ(shown[1], std::string(80, ' '));
+    EXPECT_EQ(shown[3], std::string(80, ' '));
+    EXPECT_EQ(shown[24].substr(22, 35), "\x10 Press <Enter> To Continue . . . \x11");
+    EXPECT_EQ(machine.block->display.activePage, 0);
+    EXPECT_EQ(machine.block->display.visiblePage, 0);
+    EXPECT_EQ(RowText(10).substr(4, 19), "the caller's screen");
+    Locate(2, 1);  // the whole screen is the text window again
+    Locate(24, 1);
 }
 
 }  // namespace

@@ -1,0 +1,120 @@
+// A question waiting for its answer with its countdown running: processor time
+// of the program and its presenter, how soon an arrow key's effect reaches the
+// terminal, and when the last tick of a 60-second countdown comes. A real hosted
+// pair runs under a pseudo-terminal: this program starts itself as the drill.
+// Budgets: under 0.5% of one core; a key's effect within one frame (under 20 ms);
+// the last tick within one clock tick (55 ms) of 60 s.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "bench/hosted_pair.h"
+#include "console/console.h"
+#include "drill/drill.h"
+#include "drill/question_parts.h"
+#include "mainflow/session_state.h"
+
+namespace {
+
+using namespace tarvelin;
+
+constexpr double kMeasureSeconds = 5;
+constexpr int kLatencyKeys = 40;
+constexpr int kCountdownSeconds = 60;
+constexpr double kSettleSeconds = 1.5;  // start-up, the header and the box revealed
+
+// ---- the drill side --------------------------------------------------------------
+
+// One question of four choices at 20 words a minute: 400 characters of meanings
+// give the full minute.
+void PrepareQuestion(SessionState& session, DrillProgress& progress) {
+    session.userName = "BENCH";
+    session.settings = {1, 4, 20};
+    session.perfectScore = 1;
+    session.soundOff = true;
+    session.tickLengths = {0, 0};
+    SizeDrillTables(progress, session.settings);
+    progress.questionNumber = 1;
+    progress.correctPosition = 1;
+    progress.headwords[1] = "ABATE (uh BATE)";
+    for (int k = 1; k <= 4; ++k) progress.definitionTexts[static_cast<size_t>(k)] = std::string(100, 'a' + k);
+    progress.textLengths[1] = 400;
+    DrawDrillHeader(session, progress);
+}
+
+void QuestionProgram(const std::string& resultFile) {
+    SessionState session;
+    DrillProgress progress;
+    PrepareQuestion(session, progress);
+    const std::function<void()> end = [] { EndProgram(); };
+    if (resultFile.empty()) {
+        AskQuestion(session, progress, end);  // the measuring side ends it by killing it
+        return;
+    }
+    ShowQuestion(session, progress);
+    // The monotonic clock, finer than the machine clock's ticks (the machine runs at real time here).
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        AnswerQuestion(session, progress, end);
+    } catch (const drill::CountdownExpired&) {
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        std::ofstream(resultFile) << elapsed.count() << "\n";
+    }
+}
+
+// ---- the measuring side ----------------------------------------------------------
+
+using namespace tarvelin::bench;
+
+void MeasureWaiting(const char* self) {
+    Pair pair = StartPair(self, "--question", "", kSettleSeconds);
+    const CpuShare share = MeasureCpu(pair, kMeasureSeconds);
+    std::printf("  waiting with the countdown: program %.3f%%  presenter %.3f%%  together %.3f%% of one core"
+                " (budget 0.5%%)\n",
+                share.programPercent, share.presenterPercent, share.programPercent + share.presenterPercent);
+    const std::vector<double> delays = KeyDelays(pair, "\x1b[B", kLatencyKeys);
+    StopPair(pair, "");
+    if (delays.empty()) {
+        std::printf("  Down to the moved highlight: no answer\n");
+        return;
+    }
+    std::printf("  Down to the moved highlight: median %.1f ms, worst %.1f ms over %zu keys (budget 20 ms)\n",
+                delays[delays.size() / 2], delays.back(), delays.size());
+}
+
+void MeasureCountdown(const char* self) {
+    char name[] = "/tmp/tarvelin-question-bench-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) return;
+    close(fd);
+    Pair pair = StartPair(self, "--question", name, kSettleSeconds);
+    Drain(pair, Now() + kCountdownSeconds + 2);
+    StopPair(pair, "");
+    std::ifstream in(name);
+    double seconds = -1;
+    in >> seconds;
+    unlink(name);
+    if (seconds < 0) {
+        std::printf("  60-second countdown: did not run out\n");
+        return;
+    }
+    std::printf("  60-second countdown: last tick after %.3f s, %.1f ms from 60 s (budget one tick, 55 ms)\n",
+                seconds, (seconds - kCountdownSeconds) * 1000);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--question") == 0) {
+        const std::string resultFile = argv[2];
+        return RunConsoleProgram(argc, argv, [&] { QuestionProgram(resultFile); });
+    }
+    std::printf("question_bench: a question of the drill and its presenter under a pseudo-terminal\n");
+    MeasureWaiting(argv[0]);
+    MeasureCountdown(argv[0]);
+    return 0;
+}

@@ -1,0 +1,213 @@
+// The answer loop: the highlight bar moved with the arrows, a choice judged by
+// Enter or an arrow across, or picked by its number; and the keys that leave
+// the question or show help on the way.
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "console/console.h"
+#include "console/screen_kit.h"
+#include "drill/drill.h"
+#include "drill/drill_texts.h"
+#include "drill/question_parts.h"
+#include "users/users.h"
+
+namespace tarvelin {
+namespace {
+
+using namespace drill;
+
+const std::string& DefinitionOf(const DrillProgress& progress, int row) {
+    return progress.definitionTexts[static_cast<size_t>(row - kNoHighlightRow)];
+}
+
+void Highlight(const DrillProgress& progress, int row) {
+    SetColour(0, 7);
+    PrintAt(row, 5, DefinitionOf(progress, row));
+}
+
+void Unhighlight(const DrillProgress& progress, int row, size_t trailingBlanks) {
+    SetColour(15, 1);
+    PrintAt(row, 5, DefinitionOf(progress, row) + std::string(trailingBlanks, ' '));
+}
+
+void MoveHighlightUp(const SessionState& session, DrillProgress& progress) {
+    const int last = LastChoiceRow(session);
+    const int current = HighlightedRow(progress);
+    const int row = current >= kFirstChoiceRow + 1 && current <= last ? current - 1 : last;
+    progress.highlightedRow = row;
+    if (row == kFirstChoiceRow) {
+        Unhighlight(progress, kFirstChoiceRow + 1, 1);
+    } else if (row < last) {
+        Unhighlight(progress, row + 1, 1);
+    } else {
+        Unhighlight(progress, kFirstChoiceRow, 4);
+    }
+    Highlight(progress, row);
+}
+
+void MoveHighlightDown(const SessionState& session, DrillProgress& progress) {
+    const int last = LastChoiceRow(session);
+    const int current = HighlightedRow(progress);
+    const int row = current >= kFirstChoiceRow && current <= last - 1 ? current + 1 : kFirstChoiceRow;
+    progress.highlightedRow = row;
+    Unhighlight(progress, row == kFirstChoiceRow ? last : row - 1, 1);
+    Highlight(progress, row);
+}
+
+// "DO AGAIN" over the line and an X for its label; the try costs a point.
+void MarkWrongLine(const SessionState& session, DrillProgress& progress, int row) {
+    SetColour(23, 4);
+    PrintAt(row, 5, kWrongAnswerLabel);
+    SetTextWindow(row, row);
+    SetColour(0, 4);
+    PrintAt(row, 2, "X");
+    SetColour(kKeep, 1);
+    PrintText(" ");
+    SetTextWindow(4, 23);
+    UpdateScore(session, progress, 1);
+    SetColour(15, 1);
+}
+
+void AnswerWrongByHighlight(const SessionState& session, DrillProgress& progress, int row) {
+    const auto choice = static_cast<size_t>(row - kNoHighlightRow);
+    SetColour(kKeep, 1);
+    progress.wrongLineTexts[choice] = std::string(76, ' ');
+    PrintAt(row, CursorColumnOf(progress) + 1, progress.wrongLineTexts[choice]);
+    MarkWrongLine(session, progress, row);
+    // Highlighted again, the line shows empty.
+    progress.definitionTexts[choice] = std::string(13, ' ');
+}
+
+void AnswerWrongByNumber(const SessionState& session, DrillProgress& progress, int row) {
+    std::string& definition = progress.definitionTexts[static_cast<size_t>(row - kNoHighlightRow)];
+    definition = std::string(std::max<size_t>(definition.size(), 10), ' ');
+    PrintAt(row, 5, definition + "  ");
+    MarkWrongLine(session, progress, row);
+}
+
+bool IsCorrectRow(const DrillProgress& progress, int row) {
+    return row == ChoiceRow(progress.correctPosition);
+}
+
+// Help or the guide over the question: the countdown waits meanwhile and the
+// question comes back as it was.
+void ShowHelpOverQuestion(const SessionState& session, const DrillProgress& progress, bool guide) {
+    if (!guide) SetKeyTrap(kEscKeySlot, TrapState::Off);
+    SetKeyTrap(kSoundKeySlot, TrapState::On);
+    SetTimerTrap(TrapState::Off);
+    SaveScreen();
+    if (guide) {
+        ShowDocumentation();
+    } else {
+        ShowHelp(session);
+    }
+    ResetTextScreen();
+    DrawDrillHeader(session, progress);
+    RestoreScreen();
+    if (!guide) SetKeyTrap(kEscKeySlot, TrapState::On);
+    if (TimeIsLimited(progress)) SetTimerTrap(TrapState::On);
+}
+
+// The question is left for good: its countdown ends and starts from nothing next time.
+void EndCountdown(DrillProgress& progress) {
+    progress.secondsAllowed = 0;
+    progress.secondsElapsed = 0;
+    progress.secondsRemaining = 0;
+    SetTimerTrap(TrapState::Off);
+}
+
+// The key text the code came from, as far as it matters later: the function
+// keys are extended keys (their typed look-alikes never reach here).
+std::string KeyTextOf(int code) {
+    constexpr int kExtendedCodes[] = {kUpCode, kDownCode, kLeftCode, kRightCode, kF1Code,
+                                      kF3Code, kF5Code,   kF7Code,   kF10Code,   kShiftF3Code};
+    const bool extended = std::find(std::begin(kExtendedCodes), std::end(kExtendedCodes), code) !=
+                          std::end(kExtendedCodes);
+    return extended ? std::string{'\0', static_cast<char>(code)} : std::string(1, static_cast<char>(code));
+}
+
+}  // namespace
+
+QuestionOutcome AnswerQuestion(SessionState& session, DrillProgress& progress,
+                               const std::function<void()>& endSession) {
+    // A number beyond the last choice leaves its label to be written over the
+    // last row's by the next number key.
+    std::optional<char> pendingLabel;
+    for (;;) {
+        Locate(HighlightedRow(progress), CursorColumnOf(progress));
+        const int code = ReadMenuKey(endSession);
+        progress.lastKey = KeyTextOf(code);
+        if (code >= '0' && code <= '9') {
+            if (pendingLabel) {
+                SetColour(7, 1);
+                PrintAt(LastChoiceRow(session), 2, std::string(1, *pendingLabel) + ".");
+                SetColour(15, 1);
+                pendingLabel.reset();
+            }
+            if (HighlightedRow(progress) != kNoHighlightRow) {
+                PrintAt(HighlightedRow(progress), 5, std::string(75, ' '));
+            }
+            int row = code - 37;
+            if (code == '0') row = ChoiceRow(10);
+            if (row > LastChoiceRow(session)) {
+                pendingLabel = static_cast<char>(code);
+                row = LastChoiceRow(session);
+            }
+            progress.highlightedRow = row;
+            if (IsCorrectRow(progress, row)) {
+                return ConfirmCorrectAnswer(session, progress, AnsweredBy::Number, endSession);
+            }
+            AnswerWrongByNumber(session, progress, row);
+            continue;
+        }
+        switch (code) {
+            case kUpCode:
+            case kDownCode:
+                if (code == kUpCode) {
+                    MoveHighlightUp(session, progress);
+                } else {
+                    MoveHighlightDown(session, progress);
+                }
+                SetColour(15, 1);
+                FlushKeys();
+                break;
+            case kEnterCode:
+            case kLeftCode:
+            case kRightCode: {
+                FlushKeys();
+                const int row = HighlightedRow(progress);
+                if (row == kNoHighlightRow) break;
+                if (IsCorrectRow(progress, row)) {
+                    return ConfirmCorrectAnswer(session, progress, AnsweredBy::Highlight, endSession);
+                }
+                AnswerWrongByHighlight(session, progress, row);
+                break;
+            }
+            case kF1Code:
+                // Should the program fail to start anew, the drill goes on without this countdown.
+                EndCountdown(progress);
+                return QuestionOutcome::Restart;
+            case kF3Code:
+                ShowHelpOverQuestion(session, progress, false);
+                break;
+            case kShiftF3Code:
+                ShowHelpOverQuestion(session, progress, true);
+                break;
+            case kF5Code:
+                CloseAllFiles();
+                session.setUpAgain = true;
+                EndCountdown(progress);
+                SetKeyTrap(kSoundKeySlot, TrapState::On);
+                ClearScreen();
+                return QuestionOutcome::NewDrill;
+            case kF7Code:
+                EndSessionNow(endSession);
+            default:
+                break;  // F10 and code 1 do nothing
+        }
+    }
+}
+
+}  // namespace tarvelin

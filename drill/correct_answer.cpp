@@ -1,0 +1,109 @@
+// A right answer: the choice picked out in yellow, the banner and the score so
+// far, then the keys that go on to the next question or elsewhere.
+#include <string>
+
+#include "console/console.h"
+#include "console/screen_kit.h"
+#include "drill/drill.h"
+#include "drill/drill_texts.h"
+#include "drill/question_parts.h"
+#include "results/results.h"
+#include "users/users.h"
+
+namespace tarvelin::drill {
+namespace {
+
+void CelebrateChoice(const SessionState& session, const DrillProgress& progress) {
+    SetColour(14, 0);
+    PrintAt(ChoiceRow(progress.correctPosition), 4,
+            " " + progress.definitionTexts[static_cast<size_t>(progress.correctPosition)] + " ");
+    SetColour(7, 0);
+    PrintText(std::string(1, kCheckMark));
+    if (!session.soundOff) {
+        Tone(200, 0.5);
+        Tone(kSilentFrequency, 1);
+        Tone(400, 0.25);
+    }
+}
+
+void ShowBannerAndScore(SessionState& session, DrillProgress& progress) {
+    SetColour(15, 1);
+    SetTextWindow(4, 23);
+    SetColour(15, 2);
+    PrintAt(10, 1, kCorrectAnswerBanner);
+    ShowCumulativeScore(session, progress, progress.score, ContinuePrompt);
+    SetTextWindow(4, 23);
+    SetColour(20, 2);
+    PrintAt(10, 65, std::string(1, kCheckMark));
+}
+
+// Row 3's seconds and the banner go quiet before the next question.
+void LeaveForNextQuestion(DrillProgress& progress) {
+    ResetTextWindow();
+    SetColour(kKeep, 1);
+    PrintAt(3, 1, std::string(4, ' '));
+    SetTextWindow(4, 23);
+    SetColour(15, 1);
+    PrintAt(10, 1, kCorrectAnswerBanner);
+    progress.cursorColumn = 3;
+    SetTimerTrap(TrapState::Off);
+    SetKeyTrap(kSoundKeySlot, TrapState::On);
+    progress.timeExpired = false;
+}
+
+}  // namespace
+
+QuestionOutcome ConfirmCorrectAnswer(SessionState& session, DrillProgress& progress, AnsweredBy way,
+                                     const std::function<void()>& endSession) {
+    if (way == AnsweredBy::Highlight) {
+        SetTimerTrap(TrapState::Off);
+        RedrawChoices(session, progress, 7);
+    } else {
+        RedrawChoices(session, progress, 7, progress.correctPosition);
+    }
+    CelebrateChoice(session, progress);
+    ShowBannerAndScore(session, progress);
+
+    SetKeyTrap(kSoundKeySlot, TrapState::On);
+    SetTimerTrap(TrapState::Off);
+    progress.secondsRemaining = 0;
+    progress.secondsElapsed = 0;
+    FlushKeys();
+    for (;;) {
+        switch (ReadMenuKey(endSession)) {
+            case kEnterCode:
+            case kLeftCode:
+            case kRightCode:
+                LeaveForNextQuestion(progress);
+                return QuestionOutcome::Next;
+            case kF1Code:
+                CloseAllFiles();
+                session.setUpAgain = true;
+                ClearScreen();
+                return QuestionOutcome::NewDrill;
+            case kF3Code:
+                SetKeyTrap(kEscKeySlot, TrapState::Off);
+                ShowHelp(session);
+                ResetTextScreen();
+                DrawDrillHeader(session, progress);
+                SetKeyTrap(kEscKeySlot, TrapState::On);
+                break;
+            case kShiftF3Code:
+                ShowDocumentation();
+                ResetTextScreen();
+                DrawDrillHeader(session, progress);
+                break;
+            case kF5Code:
+                ShowHistoryFileListing();
+                DrawDrillHeader(session, progress);
+                break;
+            case kF7Code:
+                EndSessionNow(endSession);
+            default:
+                FlushKeys();
+                break;
+        }
+    }
+}
+
+}  // namespace tarvelin::drill

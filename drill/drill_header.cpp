@@ -1,0 +1,107 @@
+// The drill header (rows 1 to 3, 24 and 25): who is drilled, with which
+// settings and for what perfect score; and the plain frame of a drill begun with c.
+#include <string>
+
+#include "console/console.h"
+#include "drill/drill.h"
+#include "drill/drill_texts.h"
+#include "drill/question_parts.h"
+
+namespace tarvelin {
+namespace {
+
+constexpr char kUpArrow = '\x18';
+constexpr char kDownArrow = '\x19';
+constexpr char kRightArrow = '\x1A';
+constexpr char kLeftArrow = '\x1B';
+constexpr char kLightVertical = '\xB3';
+constexpr char kDoubleVertical = '\xBA';
+constexpr char kTeeUp = '\xC1';  // character 193
+constexpr char kFullBlock = '\xDB';
+
+void DrawKeyBar() {
+    Locate(25, 1);
+    SetColour(9, 7);
+    PrintText("Hit <Line Number> Or");
+    SetColour(0, 7);
+    PrintText(std::string(" [") + kUpArrow + kDownArrow + "]");
+    SetColour(9, 7);
+    PrintText(" To Hi-light Then <Enter> or ");
+    SetColour(0, 7);
+    PrintText(std::string("[") + kLeftArrow + " " + kRightArrow + "] ");
+    SetColour(8, 7);
+    PrintText(std::string(1, kLightVertical) + " ");
+    SetColour(2, 7);
+    PrintText("<F1=Redo>");
+    SetColour(4, 7);
+    PrintText(" <q=Quit>");
+}
+
+void DrawBottomLine() {
+    SetColour(0, 3);
+    drill::PrintAt(24, 1, std::string(80, kTeeUp));
+}
+
+}  // namespace
+
+void DrawDrillHeader(const SessionState& session, const DrillProgress& progress) {
+    SetScreenMode(ScreenMode::Text, 0, 0);
+    ResetTextWindow();
+    DrawKeyBar();
+    DrawBottomLine();
+
+    SetColour(4, 7);
+    const std::string blankRow(80, ' ');
+    drill::PrintAt(1, 1, blankRow);
+    if (progress.questionNumber <= 1) drill::PrintAt(2, 1, blankRow);
+    drill::PrintAt(3, 1, blankRow);
+
+    Locate(1, 35);
+    PrintText(" Testing");
+    PrintWithTemplate(" ### Words With ", {static_cast<int>(session.settings.words)});
+    PrintText(ChoicesAsWord(session.settings.choices));
+    PrintText(" Choices Each");
+
+    drill::PrintAt(2, 2, "<s> Toggles Sound Off/On");
+    SetColour(4);
+    drill::PrintAt(2, 2, "<s>");
+    SetColour(12);
+    Locate(2, 35);
+    PrintWithTemplate(" Reading Speed Is ###", {static_cast<int>(session.settings.readingSpeedWpm)});
+    PrintText(" Words Per Minute");
+
+    drill::PrintAt(3, 1, std::string(34, ' '));
+    SetColour(15, 2);
+    drill::PrintAt(3, 5, " Seconds Allowed ");
+
+    SetColour(4, 15);
+    drill::PrintAt(1, 4, session.userName);
+    Locate(3, 35);
+    PrintWithTemplate(" A Perfect Score Is #,### Points", {static_cast<long>(session.perfectScore)});
+
+    SetColour(4, 7);
+    for (int row = 1; row <= 3; ++row) drill::PrintAt(row, 32, std::string(1, kDoubleVertical));
+
+    SetScreenMode(ScreenMode::Text, 0);
+    SetTextWindow(4, 23);
+    SetColour(kKeep, 1);
+    ClearTextWindow();
+}
+
+void DrawDrillFrame() {
+    ResetTextWindow();
+    SetColour(9);
+    const std::string blocks(80, kFullBlock);
+    drill::PrintAt(1, 1, blocks);
+    drill::PrintAt(2, 1, blocks);
+    SetColour(7, 1);
+    drill::PrintAt(2, 2, "<s> Toggles Sound Off/On");
+    drill::PrintAt(3, 5, " Seconds Allowed ");
+    SetColour(9, 1);
+    drill::PrintAt(25, 1, blocks);
+    DrawBottomLine();
+    SetColour(4, 7);
+    SetTextWindow(2, 23);
+}
+
+}  // namespace tarvelin

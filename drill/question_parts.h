@@ -1,0 +1,77 @@
+// What the question screen's files share: the rows of the choices, the key
+// codes of the answer keys, and the steps that end a question.
+#pragma once
+
+#include <cmath>
+#include <functional>
+#include <string_view>
+
+#include "console/console.h"
+#include "drill/drill.h"
+
+namespace tarvelin::drill {
+
+// The highlight bar as a row: 11 is none, the choices run from row 12.
+constexpr int kNoHighlightRow = 11;
+constexpr int kFirstChoiceRow = 12;
+
+// Codes returned by ReadMenuKey.
+constexpr int kEnterCode = 13;
+constexpr int kUpCode = 72;
+constexpr int kDownCode = 80;
+constexpr int kLeftCode = 75;
+constexpr int kRightCode = 77;
+constexpr int kF1Code = 59;
+constexpr int kF3Code = 61;
+constexpr int kF5Code = 63;
+constexpr int kF7Code = 65;
+constexpr int kF10Code = 68;
+constexpr int kShiftF3Code = 86;
+
+constexpr char kCheckMark = '\xFB';  // character 251
+
+// Thrown by the countdown tick when the time has run out: whatever the tick
+// interrupted is abandoned and the time-out sequence takes over.
+struct CountdownExpired {};
+
+inline int ChoiceRow(int choice) { return kNoHighlightRow + choice; }
+inline int LastChoiceRow(const SessionState& session) { return kNoHighlightRow + session.settings.choices; }
+inline int HighlightedRow(const DrillProgress& progress) {
+    return static_cast<int>(std::nearbyint(progress.highlightedRow));
+}
+inline int CursorColumnOf(const DrillProgress& progress) {
+    return static_cast<int>(std::nearbyint(progress.cursorColumn));
+}
+inline bool TimeIsLimited(const DrillProgress& progress) { return progress.secondsAllowed != kUnlimitedSeconds; }
+
+// "1" to "9", and "0" for the tenth choice.
+inline char ChoiceLabel(int choice) { return choice == 10 ? '0' : static_cast<char>('0' + choice); }
+
+// q and F7: the session ends by the caller's procedure, which does not return.
+[[noreturn]] inline void EndSessionNow(const std::function<void()>& endSession) {
+    if (endSession) endSession();
+    EndProgram();
+}
+
+void PrintAt(int row, int column, std::string_view text);
+// Each choice's definition again from its unaltered copy, in `foreground` on
+// blue; `skippedChoice` (if any) is left as it stands.
+void RedrawChoices(const SessionState& session, const DrillProgress& progress, int foreground,
+                   int skippedChoice = 0);
+
+// Works out the time allowed for the current question, shows it, and starts
+// the countdown unless the time is unlimited.
+void ShowTimeAllowed(SessionState& session, DrillProgress& progress);
+// CountdownTick once a second from now on.
+void StartCountdown(SessionState& session, DrillProgress& progress);
+
+enum class AnsweredBy { Highlight, Number };
+// The celebration of a right answer and its follow-up keys.
+QuestionOutcome ConfirmCorrectAnswer(SessionState& session, DrillProgress& progress, AnsweredBy way,
+                                     const std::function<void()>& endSession);
+
+// The right answer revealed, the word kept for the sequel, the explanation.
+QuestionOutcome RunTimeOut(SessionState& session, DrillProgress& progress,
+                           const std::function<void()>& endSession);
+
+}  // namespace tarvelin::drill

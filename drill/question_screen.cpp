@@ -1,0 +1,126 @@
+// The question as the user first sees it: the test word revealed in its box,
+// the instruction line, the numbered choices and the time allowed.
+#include <cmath>
+#include <string>
+
+#include "console/console.h"
+#include "console/screen_kit.h"
+#include "drill/drill.h"
+#include "drill/question_parts.h"
+#include "drill/table_guard.h"
+
+namespace tarvelin {
+namespace {
+
+constexpr char kLowerHalfBlock = '\xDC';
+constexpr char kUpperHalfBlock = '\xDF';
+constexpr char kFullBlock = '\xDB';
+constexpr char kTeeDown = '\xC2';  // character 194
+
+struct WordBox {
+    std::string top;
+    std::string middle;
+    std::string bottom;
+    std::string shadow;
+};
+
+// The box's inner width is kept even, so that every line centres on whole columns.
+WordBox MakeWordBox(int questionNumber, const std::string& headword) {
+    const std::string number = " " + std::to_string(questionNumber);
+    std::string numberLabel = " No.";
+    size_t width = numberLabel.size() + number.size() + headword.size() + 3;
+    if (width % 2 == 1) {
+        ++width;
+        numberLabel = " No. ";
+    }
+    const std::string rule(width, '\xCD');
+    return {
+        std::string(" \xC9") + rule + "\xBB ",
+        std::string(" \xBA") + numberLabel + number + "  " + headword + " \xBA ",
+        std::string(" \xC8") + rule + "\xBC ",
+        std::string(width, kUpperHalfBlock),
+    };
+}
+
+int CentredColumn(size_t length) {
+    return static_cast<int>(std::nearbyint((80.0 - static_cast<double>(length)) / 2)) + 1;
+}
+
+std::string LastCharacters(const std::string& text, size_t count) {
+    return count >= text.size() ? text : text.substr(text.size() - count);
+}
+
+// The box grows from its right edge, one column a step, with its shadow beside it.
+void RevealWordBox(const WordBox& box, int repeatFlag) {
+    const size_t steps = box.top.size() - 1;
+    for (size_t step = 1; step <= steps; ++step) {
+        const size_t shown = step + 1;
+        SetColour(step == 1 ? repeatFlag : 0, 7);
+        PrintCentred(5, LastCharacters(box.top, shown));
+        PrintCentred(6, LastCharacters(box.middle, shown));
+        const int after = CentredColumn(shown) + static_cast<int>(shown);
+        SetColour(0, 1);
+        drill::PrintAt(5, after, std::string(1, kLowerHalfBlock));
+        drill::PrintAt(6, after, std::string(1, kFullBlock));
+        SetColour(0, 7);
+        PrintCentred(7, LastCharacters(box.bottom, shown));
+        Tone(kSilentFrequency, 0.1);
+    }
+    SetColour(0, 1);
+    drill::PrintAt(7, CentredColumn(box.bottom.size()) + static_cast<int>(box.bottom.size()),
+                   std::string(1, kFullBlock));
+    PrintCentred(8, box.shadow);
+    PrintText(std::string(3, kUpperHalfBlock));
+    drill::PrintAt(8, CentredColumn(box.shadow.size()) - 1, std::string(1, kUpperHalfBlock));
+}
+
+void ShowChoices(const SessionState& session, DrillProgress& progress) {
+    for (int choice = 1; choice <= session.settings.choices; ++choice) {
+        const auto slot = static_cast<size_t>(choice);
+        const int row = drill::ChoiceRow(choice);
+        SetColour(7);
+        drill::PrintAt(row, 2, std::string(1, drill::ChoiceLabel(choice)) + ".");
+        SetColour(15, 1);
+        drill::PrintAt(row, 5, std::string(10, ' '));
+        drill::PrintAt(row, 5, progress.definitionTexts[slot]);
+        if (progress.repeatFlag == 4) {
+            SetColour(8);
+            drill::PrintAt(drill::ChoiceRow(progress.correctPosition), 4, std::string(1, drill::kCheckMark));
+        }
+        progress.definitionCopies[slot] = progress.definitionTexts[slot];
+    }
+}
+
+}  // namespace
+
+void ShowQuestion(SessionState& session, DrillProgress& progress) {
+    ClearTextWindow();
+    const auto question = static_cast<size_t>(progress.questionNumber);
+    const std::string& headword =
+        drill::InTable(progress.headwords.size(), progress.questionNumber) ? progress.headwords[question] : "";
+    RevealWordBox(MakeWordBox(progress.questionNumber, headword), progress.repeatFlag);
+    if (progress.repeatFlag == 4) {
+        SetColour(8, 7);
+        PrintCentred(7, std::string(" ") + drill::kCheckMark + " Missed Earlier ");
+    }
+    if (!session.remarksSuppressed) {
+        SetColour(7, 1);
+        PrintCentred(10, "For each WORD above, choose the closest DEFINITION below.");
+        drill::PrintAt(11, 1, std::string(80, kUpperHalfBlock));
+    }
+    SetColour(0, 3);
+    drill::PrintAt(23, 1, std::string(80, kTeeDown));
+    SetColour(15, 1);
+    ShowChoices(session, progress);
+
+    SetColour(15);
+    drill::ShowTimeAllowed(session, progress);
+
+    Locate(12, 3);
+    if (progress.highlightedRow > drill::kNoHighlightRow) progress.highlightedRow = drill::kNoHighlightRow;
+    SetScreenMode(ScreenMode::Keep, 0, 0);
+    FlushKeys();
+    SetKeyTrap(kEscKeySlot, TrapState::On);
+}
+
+}  // namespace tarvelin

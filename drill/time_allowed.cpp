@@ -1,0 +1,59 @@
+// The time allowed for a question: one word counted per six characters of the
+// meanings shown, read at the user's speed; half as much again for a repeated
+// word; never more than a minute; unlimited below two words per minute.
+#include <cmath>
+
+#include "console/console.h"
+#include "console/screen_kit.h"
+#include "drill/question_parts.h"
+#include "drill/table_guard.h"
+
+namespace tarvelin::drill {
+namespace {
+
+constexpr int kMostSeconds = 60;
+
+void ShowSecondsAllowed(int seconds) {
+    SetColour(15, 4);
+    PrintAt(4, 5, " Remaining ");
+    SetColour(0, 5);
+    SetTextWindow(3, 22);
+    Locate(3, 2);
+    PrintWithTemplate("###", {seconds});
+    Locate(4, 2);
+    PrintWithTemplate("###", {seconds});
+    SetColour(15, 1);
+    SetTextWindow(4, 23);
+}
+
+}  // namespace
+
+void ShowTimeAllowed(SessionState& session, DrillProgress& progress) {
+    const double textLength = InTable(progress.textLengths.size(), progress.questionNumber)
+                                  ? progress.textLengths[static_cast<size_t>(progress.questionNumber)]
+                                  : 0;
+    const double wordsToRead = textLength / 6;
+    const double wordsPerSecond = session.settings.readingSpeedWpm / 60.0;
+    if (!(wordsPerSecond > 0.02)) {
+        progress.secondsAllowed = kUnlimitedSeconds;
+        SetColour(12, 7);
+        PrintCentred(9, "  Unlimited Time is Allowed For Your Response  ");
+        return;
+    }
+    double seconds = std::nearbyint(wordsToRead / wordsPerSecond);
+    if (progress.repeatFlag == 4) seconds = std::nearbyint(seconds * 1.5);
+    SetTextWindow(2, 23);
+    if (seconds >= kMostSeconds) {
+        seconds = kMostSeconds;
+        SetColour(12, 7);
+        PrintCentred(9, "  The Maximum Time Of One Full Minute Is Allowed  ");
+    }
+    progress.secondsAllowed = static_cast<int16_t>(seconds);
+    ShowSecondsAllowed(progress.secondsAllowed);
+    // An empty question is shown with 0 seconds but still gets one to count down.
+    if (progress.secondsAllowed <= 0) progress.secondsAllowed = 1;
+    progress.columnsPerSecond = 80.0 / progress.secondsAllowed;
+    StartCountdown(session, progress);
+}
+
+}  // namespace tarvelin::drill

@@ -1,0 +1,180 @@
+// When the time has run out: the right answer revealed, the word kept for the
+// sequel, and a screen that explains the time-out and shows the right meaning
+// on a sign. Enter is pressed three times on the way to the next question.
+#include <cmath>
+#include <string>
+
+#include "console/console.h"
+#include "console/screen_kit.h"
+#include "drill/drill.h"
+#include "drill/drill_texts.h"
+#include "drill/question_parts.h"
+#include "drill/table_guard.h"
+#include "results/results.h"
+#include "users/users.h"
+
+namespace tarvelin {
+namespace {
+
+using namespace drill;
+
+constexpr char kFullBlock = '\xDB';
+constexpr char kLowerHalfBlock = '\xDC';
+constexpr char kUpperHalfBlock = '\xDF';
+constexpr char kHalfBlockPost = '\xDD';  // character 221
+
+const std::string& CorrectDefinition(const DrillProgress& progress) {
+    return progress.definitionTexts[static_cast<size_t>(progress.correctPosition)];
+}
+
+void RevealRightAnswer(const SessionState& session, const DrillProgress& progress) {
+    SetColour(12);
+    if (HighlightedRow(progress) > kNoHighlightRow) {
+        PrintAt(HighlightedRow(progress), CursorColumnOf(progress) + 2, std::string(13, ' '));
+    }
+    RedrawChoices(session, progress, 7);
+    const int row = ChoiceRow(progress.correctPosition);
+    SetColour(28);
+    PrintAt(row, 4, std::string(1, kCheckMark) + " ");
+    SetColour(12, 1);
+    PrintAt(row, 5, CorrectDefinition(progress));
+    SetColour(12, 7);
+    PrintCentred(23, ContinuePrompt);
+    BlinkEnterWord(20);
+    SetColour(15);
+    WaitForEnter();
+    SetColour(kKeep, 1);
+    PrintAt(23, 65, std::string(16, ' '));
+}
+
+// The test word boxed again, this time at once.
+void ShowFixedWordBox(const DrillProgress& progress) {
+    const auto question = static_cast<size_t>(progress.questionNumber);
+    const std::string headword =
+        InTable(progress.headwords.size(), progress.questionNumber) ? progress.headwords[question] : "";
+    const auto width = static_cast<int>(headword.size()) + 9;
+    const auto left = static_cast<int>(std::nearbyint((80.0 - width) / 2 - 2));
+    const std::string rule(static_cast<size_t>(width + 1), '\xCD');
+
+    SetColour(0, 15);
+    PrintAt(5, left, std::string(" \xC9") + rule + "\xBB ");
+    SetColour(0, 1);
+    PrintText(std::string(1, kLowerHalfBlock));
+
+    SetColour(0, 7);
+    PrintAt(6, left, " \xBA No.");
+    PrintWithTemplate("###  ", {static_cast<int>(progress.questionNumber)});
+    PrintText(headword + " \xBA ");
+    SetColour(0);
+    PrintText(std::string(1, kFullBlock));
+
+    SetColour(0, 15);
+    PrintAt(7, left, std::string(" \xC8") + rule + "\xBC ");
+    SetColour(0, 1);
+    PrintText(std::string(1, kFullBlock));
+
+    if (width % 2 == 1) {
+        PrintAt(8, left, std::string(static_cast<size_t>(width + 6), kUpperHalfBlock));
+    } else {
+        PrintAt(8, left + 2, std::string(static_cast<size_t>(width + 4), kUpperHalfBlock));
+    }
+    SetColour(15, 1);
+}
+
+// The right meaning on a green sign on a post.
+void ShowSign(const DrillProgress& progress) {
+    const std::string& definition = CorrectDefinition(progress);
+    size_t inner = definition.size();
+    std::string pad = " ";
+    if (inner % 2 == 1) {
+        ++inner;
+        pad = "  ";
+    }
+    const std::string rule(inner + 2, '\xC4');
+    SetColour(4, 2);
+    PrintCentred(14, std::string(" \xDA") + rule + "\xBF ");
+    PrintCentred(15, std::string(" \xB3") + pad + definition + " \xB3 ");
+    PrintCentred(16, std::string(" \xC0") + rule + "\xD9 ");
+    SetColour(0, 7);
+    PrintCentred(17, std::string(inner + 4, kUpperHalfBlock));
+    SetColour(8, 7);
+    for (int row = 18; row <= 20; ++row) PrintCentred(row, std::string(10, kHalfBlockPost));
+    PrintCentred(21, std::string(14, kLowerHalfBlock));
+}
+
+}  // namespace
+
+void ExplainTimeOut(SessionState& session, DrillProgress& progress) {
+    SetKeyTrap(kSoundKeySlot, TrapState::Off);
+    SetColour(1);
+    PrintCentred(23, std::string(38, kFullBlock));
+    UpdateScore(session, progress, session.settings.choices);
+
+    SetCursor(CursorVisibility::Visible);
+    RunCommand("FLA left.com");
+    if (!session.soundOff) {
+        Tone(kSilentFrequency, 0.3);
+        Tone(kSilentFrequency, 0.15);
+        Tone(kSilentFrequency, 0.075);
+    }
+    ShowFixedWordBox(progress);
+    ShowCumulativeScore(session, progress, progress.score, ContinuePrompt);
+    SetTextWindow(4, 23);
+
+    SetColour(12, 1);
+    Locate(10, 5);
+    PrintWithTemplate("The time to study the definitions at ### words per minute has expired.",
+                      {static_cast<int>(session.settings.readingSpeedWpm)});
+    PrintAt(12, 12, "Of the " + ChoicesAsWord(session.settings.choices) +
+                        " definitions shown, the nearest in meaning is;");
+    ShowSign(progress);
+
+    SetColour(15, 1);
+    WaitForEnter();
+    FlushKeys();
+    PrintAt(10, 1, std::string(79, ' '));
+    SetColour(12, 0);
+    PrintCentred(23, ContinuePrompt);
+    BlinkEnterWord(20);
+    FlushKeys();
+    SetKeyTrap(kSoundKeySlot, TrapState::On);
+}
+
+namespace drill {
+
+QuestionOutcome RunTimeOut(SessionState& session, DrillProgress& progress,
+                           const std::function<void()>& endSession) {
+    SetKeyTrap(kSoundKeySlot, TrapState::On);
+    SetTimerTrap(TrapState::Off);
+    FlushKeys();
+    progress.secondsElapsed = 0;
+    progress.secondsRemaining = 0;
+    RevealRightAnswer(session, progress);
+
+    // The key last read while answering still counts here: help asked for just
+    // before the time ran out is shown now.
+    if (progress.lastKey == std::string{'\0', static_cast<char>(kF1Code)}) return QuestionOutcome::Restart;
+    if (progress.lastKey == std::string{'\0', static_cast<char>(kF3Code)}) {
+        ShowHelp(session);
+        SetColour(kKeep, 1);
+        ClearScreen();
+        SetScreenMode(ScreenMode::Text, 0, 0);
+        FlushKeys();
+    }
+    if (progress.lastKey == std::string{'\0', static_cast<char>(kF7Code)}) EndSessionNow(endSession);
+
+    SetKeyTrap(kSoundKeySlot, TrapState::On);
+    SetTimerTrap(TrapState::Off);
+    StoreMissedWord(session, progress);
+    ExplainTimeOut(session, progress);
+    SetColour(15, 1);
+    progress.timeExpired = true;
+    WaitForEnter();
+    SetTimerTrap(TrapState::Off);
+    SetKeyTrap(kSoundKeySlot, TrapState::On);
+    progress.timeExpired = false;
+    return QuestionOutcome::Next;
+}
+
+}  // namespace drill
+}  // namespace tarvelin

@@ -1,0 +1,52 @@
+// What the fuzz targets share: a simulated machine attached once per process,
+// scratch folders, and a check that stops the run where a parser broke its word.
+#pragma once
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "console/console.h"
+#include "console/machine/machine_link.h"
+
+namespace tarvelin {
+
+// A broken promise is a finding: libFuzzer keeps the input that caused it.
+#define FUZZ_REQUIRE(condition)                                                       \
+    do {                                                                              \
+        if (!(condition)) {                                                           \
+            std::fprintf(stderr, "%s:%d: required: %s\n", __FILE__, __LINE__, #condition); \
+            std::abort();                                                             \
+        }                                                                             \
+    } while (false)
+
+// The machine every Console operation of the run works on. Failing operations
+// are skipped (as a program with an error handler that resumes would), so that
+// bad input shows up as an error number, not as the end of the process.
+inline void AttachFuzzMachine() {
+    static SimulatedMachine* machine = [] {
+        auto* m = new SimulatedMachine;
+        AttachMachine(*m->link);
+        OnError([](int) { return ResumeNext(); });
+        return m;
+    }();
+    (void)machine;
+}
+
+// A fresh folder under the temporary folder, removed when the process ends.
+inline std::filesystem::path MakeScratchRoot(const char* what) {
+    std::string name = (std::filesystem::temp_directory_path() / (std::string("tarvelin-fuzz-") + what + "-XXXXXX")).string();
+    FUZZ_REQUIRE(mkdtemp(name.data()) != nullptr);
+    static std::filesystem::path root;
+    root = name;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    });
+    return root;
+}
+
+}  // namespace tarvelin

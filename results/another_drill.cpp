@@ -1,0 +1,122 @@
+// The last result screen: the offer of another drill with the same settings,
+// a new set-up (F1) or the end of the session (F7).
+#include <array>
+#include <string>
+
+#include "console/console.h"
+#include "console/screen_kit.h"
+#include "results/results.h"
+
+namespace tarvelin {
+namespace {
+
+constexpr int kF1Code = 59;
+constexpr int kF7Code = 65;
+constexpr char kFullBlock = '\xDB';
+
+constexpr std::array<const char*, 10> kNumberWords{"One", "Two",   "Three", "Four", "Five",
+                                                   "Six", "Seven", "Eight", "Nine", "Ten"};
+
+std::string NumberWord(int number) {
+    if (number < 1 || number > static_cast<int>(kNumberWords.size())) return {};
+    return kNumberWords[static_cast<size_t>(number - 1)];
+}
+
+void PrintAt(int row, int column, std::string_view text) {
+    Locate(row, column);
+    PrintText(text);
+}
+
+void PlayAnotherDrillSignal(const SessionState& session) {
+    if (session.soundOff) return;
+    Tone(1320, 0.3);
+    Tone(880, 0.15);
+    Tone(440, 0.075);
+    Tone(440, 0.3);
+    Tone(880, 0.15);
+    Tone(1320, 0.075);
+}
+
+void PrintSettingsLine(const SessionState& session, std::string_view wordsWith) {
+    PrintAt(10, 5, "Starting another Drill of");
+    PrintNumber(static_cast<int>(session.settings.words));
+    PrintText(wordsWith);
+    PrintText(NumberWord(session.settings.choices) + " Definition Choices, at");
+}
+
+void DrawPromptBox(const SessionState& session) {
+    const std::string boxRow(72, ' ');
+    for (int row = 8; row <= 15; ++row) PrintAt(row, 3, boxRow);
+    SetColour(0);
+    PrintAt(16, 6, std::string(71, kFullBlock));
+    for (int row = 9; row <= 16; ++row) PrintAt(row, 75, std::string(2, kFullBlock));
+    Tone(kSilentFrequency, 9);
+
+    SetColour(15);
+    PrintAt(9, 5, "Attention: " + session.userName);
+    PrintSettingsLine(session, "Words with ");
+    PrintAt(11, 5, "a Reading Speed of");
+    PrintNumber(static_cast<int>(session.settings.readingSpeedWpm));
+    PrintText("Words Per Minute.  A Perfect Score would");
+    PrintAt(12, 5, "be");
+    PrintNumber(static_cast<long>(session.perfectScore));
+    PrintText(" Points.");
+    SetColour(14);
+    PrintText("  Press <Enter> when ready  or . . .");
+    PrintAt(14, 5, "            <F1=Setup A New Drill>  <F7=End This Session> ");
+    if (session.settings.words == 1) {
+        SetColour(15);
+        PrintSettingsLine(session, "Word  with ");
+    }
+}
+
+// The prompt centred on `row` with its shadow right of it and below it.
+void ShowPromptWithShadow(int row, const std::string& prompt) {
+    SetColour(15);
+    PrintCentred(row, prompt);
+    const int left = CursorColumn() - static_cast<int>(prompt.size());
+    DrawShadow(row, left, row, left + static_cast<int>(prompt.size()) - 1);
+}
+
+}  // namespace
+
+AnotherDrill PromptAnotherDrill(SessionState& session, const std::string& continuePrompt,
+                                const std::function<void()>& endSession) {
+    if (session.skipAnotherDrillPrompt) {
+        session.skipAnotherDrillPrompt = false;
+        SetColour(15);
+        FlushKeys();
+        return AnotherDrill::SameSettings;
+    }
+    SetCursor(CursorVisibility::Visible, 7, 0);
+    RunCommand("FLA flip.COM ");
+    PlayAnotherDrillSignal(session);
+    DrawPromptBox(session);
+    ShowPromptWithShadow(18, continuePrompt);
+
+    FlushKeys();
+    SetKeyTrap(kEscKeySlot, TrapState::Off);
+    const std::string key = WaitForKey();
+    AnotherDrill outcome = AnotherDrill::SameSettings;
+    if (key.size() == 2) {
+        session.promptKeyCode = static_cast<unsigned char>(key[1]);
+        if (session.promptKeyCode == kF1Code) {
+            session.startOverRequested = true;
+            outcome = AnotherDrill::StartOver;
+        } else if (session.promptKeyCode == kF7Code) {
+            if (endSession) endSession();
+            EndProgram();
+        }
+    }
+    session.resetScoring = true;
+    SetCursor(CursorVisibility::Visible, 7, 0);
+    // A tick held over from the result screens belongs to no question: it is
+    // dropped before the countdown is switched on, or it would run the last
+    // question's countdown again (and end its time a second time). The user
+    // list that F1 leads to runs no question at all: there it stays off.
+    SetTimerTrap(TrapState::Off);
+    if (outcome == AnotherDrill::SameSettings) SetTimerTrap(TrapState::On);
+    return outcome;
+}
+
+}  // namespace tarvelin

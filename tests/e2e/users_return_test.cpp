@@ -1,0 +1,125 @@
+// A user comes back: from a fresh program folder a new user sets up a drill of
+// one word and finishes it; at the next start that user is in the list, is
+// chosen, and the past-scores notice names them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/e2e/e2e_support.h"
+
+namespace tarvelin {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Fast enough for the bank to be built in seconds, slow enough that a loaded
+// machine still answers the question well within its ten seconds.
+constexpr uint32_t kClockRate = 10;
+constexpr int kBankBuilt = 60000;
+
+bool Shows(const RigRun& run, const std::string& text) {
+    for (const std::string& row : ScreenText(run)) {
+        if (row.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// The history files of the scores folder.
+std::vector<fs::path> HistoryFiles(const fs::path& scores) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(scores)) {
+        std::string extension = entry.path().extension().string();
+        for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (extension == ".PTS") files.push_back(entry.path());
+    }
+    return files;
+}
+
+class UserComesBack : public ::testing::Test {
+protected:
+    UserComesBack() { EXPECT_EQ(InstallProgramFolder(folder.path), 0); }
+
+    void StartAndPassTheIntroduction(RigRun& run) {
+        StartProgram(run, folder.path, folder.path + "/qvq.exe", kClockRate);
+        ASSERT_TRUE(WaitForText(run, "Please Press <Enter> To Continue . . . .", kBankBuilt)) << ScreenDump(run);
+        // The prompt shows before the keyboard is flushed for its Enter.
+        ASSERT_TRUE(TypeKeys(run, "{Wait 2000}{Enter}")) << ScreenDump(run);
+    }
+
+    ScratchFolder folder = MakeScratchProgramFolder();
+};
+
+TEST_F(UserComesBack, ANewUsersFinishedDrillPutsThemInTheListNextTime) {
+    const fs::path scores = fs::path(folder.path) / "scores";
+    {
+        RigRun run;
+        StartAndPassTheIntroduction(run);
+        // No users yet: straight to the new-user screen. One word, two choices, 20 words a minute for time enough.
+        ASSERT_TRUE(TypeKeys(run,
+                             "{Until Type A New User-name}ZOE KIM{Enter}{Until Press Any <Key>}{Space}"
+                             "{Until Reading Speed}{Down}{Down}{Down}{Down}{Enter}"
+                             "{Until number of words}{Down}{Down}{Down}{Down}{Down}{Enter}"
+                             "{Until Definition Choices}{Up}{Enter}{Enter}"
+                             "{Until Skip The Reading Measurement}{Enter}"))
+            << ScreenDump(run);
+        ASSERT_EQ(HistoryFiles(scores).size(), 1u);
+        EXPECT_EQ(fs::file_size(HistoryFiles(scores)[0]), 0u) << "empty until a drill is finished";
+
+        ASSERT_TRUE(WaitForText(run, "Attention: ZOE KIM")) << ScreenDump(run);
+        ASSERT_TRUE(
+            TypeKeys(run, "{Enter}{Until When You Are Set To Begin The Drill}{Enter}{Until For each WORD above}"))
+            << ScreenDump(run);
+        // Two choices: the first, and the second if the first was wrong. A key
+        // typed while the question is still being drawn is flushed: type it again.
+        const std::string correct = "Y O U R  S E L E C T I O N  I S  C O R R E C T";
+        const auto answered = [&](const char* choice) {
+            return Shows(run, correct) || (choice[0] == '1' && Shows(run, "DO AGAIN"));
+        };
+        for (const char* choice : {"1", "2"}) {
+            for (int tries = 0; tries < 3 && !answered(choice); ++tries) {
+                ASSERT_TRUE(TypeKeys(run, choice)) << ScreenDump(run);
+                for (int wait = 0; wait < 20 && !answered(choice); ++wait) {
+                    ASSERT_TRUE(TypeKeys(run, "{Wait 50}")) << ScreenDump(run);
+                }
+            }
+            if (Shows(run, correct)) break;
+        }
+        ASSERT_TRUE(WaitForText(run, correct)) << ScreenDump(run);
+
+        // The results, screen after screen, until the another-drill prompt.
+        for (int screen = 0; screen < 12 && !Shows(run, "<F7=End This Session>"); ++screen) {
+            ASSERT_TRUE(TypeKeys(run, "{Wait 2000}")) << ScreenDump(run);
+            if (!Shows(run, "<F7=End This Session>")) {
+                ASSERT_TRUE(TypeKeys(run, "{Enter}")) << ScreenDump(run);
+            }
+        }
+        ASSERT_TRUE(Shows(run, "<F7=End This Session>")) << ScreenDump(run);
+        ASSERT_TRUE(TypeKeys(run, "{F7}")) << ScreenDump(run);
+        EXPECT_EQ(WaitForExit(run, 20000), 0) << ScreenDump(run);
+    }
+
+    // One line for the one drill: the name, date, time, 1 word, 2 choices, 20 words a minute.
+    const std::vector<fs::path> files = HistoryFiles(scores);
+    ASSERT_EQ(files.size(), 1u);
+    const std::string line = FileText(files[0]);
+    EXPECT_EQ(line.rfind("\"ZOE KIM\",\"", 0), 0u) << line;
+    EXPECT_NE(line.find("\",1,2,20,"), std::string::npos) << line;
+    EXPECT_EQ(line.substr(line.size() - 2), "\r\n") << line;
+    EXPECT_EQ(line.find("\r\n"), line.size() - 2) << line;
+
+    RigRun run;
+    StartAndPassTheIntroduction(run);
+    ASSERT_TRUE(WaitForText(run, "Listing Of Previous Users /Drills")) << ScreenDump(run);
+    ASSERT_TRUE(WaitForText(run, "ZOE KIM")) << ScreenDump(run);
+    EXPECT_EQ(Row(run, 2).substr(16, 7), "ZOE KIM") << ScreenDump(run);
+    EXPECT_EQ(CellAt(run, 2, 20).attribute, 0x4F) << ScreenDump(run, true);  // the bar
+    ASSERT_TRUE(TypeKeys(run, "{Enter}")) << ScreenDump(run);
+    ASSERT_TRUE(WaitForText(run, "Press <F1O> To View ZOE KIM's Past Scores")) << ScreenDump(run);
+    ASSERT_TRUE(TypeKeys(run, "{Space}{Until Setting Up A New Drill For ZOE KIM}{F7}")) << ScreenDump(run);
+    EXPECT_EQ(WaitForExit(run, 20000), 0) << ScreenDump(run);
+    EXPECT_EQ(FileText(files[0]), line) << "the list and set-up leave the file alone";
+}
+
+}  // namespace
+}  // namespace tarvelin

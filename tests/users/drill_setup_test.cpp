@@ -1,0 +1,310 @@
+// The drill set-up: the new user's name, the three selectors with their wraps,
+// the function keys of the set-up screens, and the history file it makes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/screen_kit.h"
+#include "tests/users/users_fixture.h"
+#include "users/users.h"
+
+namespace tarvelin {
+namespace {
+
+struct EndOfSession {};
+
+class DrillSetUp : public UsersConsole {
+protected:
+    // Keys typed one after another from a second from now; Pause leaves a gap.
+    void Type(const std::vector<KeyEvent>& keys, double gap = 0.6) {
+        if (at == 0) at = machine.link->NowMicros() + 1000000;
+        for (const KeyEvent& key : keys) {
+            machine.link->Script({{at, key}});
+            at += static_cast<int64_t>(gap * 1e6);
+        }
+    }
+    void Pause(double seconds) { at += static_cast<int64_t>(seconds * 1e6); }
+    void Run() {
+        SetUpDrill(session, [] { throw EndOfSession{}; });
+        at = 0;
+        SleepSeconds(1);
+        FlushKeys();
+    }
+    void PreviousUser() {
+        session.userName = "ANN";
+        session.historyFileName = "USR10001.PTS";
+        AddUser("Usr10001.PTS", "ANN");
+    }
+    // The three selectors, each ended by Enter, and the Enter that the last one waits for.
+    void Select(const std::vector<KeyEvent>& speed, const std::vector<KeyEvent>& words,
+                const std::vector<KeyEvent>& choices) {
+        Type(speed + std::vector<KeyEvent>{kEnterKey});
+        Type(words + std::vector<KeyEvent>{kEnterKey});
+        Type(choices + std::vector<KeyEvent>{kEnterKey, kEnterKey});
+    }
+    static void ExpectSettings(const DrillSettings& s, int words, int choices, int speed, const std::string& what) {
+        EXPECT_EQ(s.words, words) << what;
+        EXPECT_EQ(s.choices, choices) << what;
+        EXPECT_EQ(s.readingSpeedWpm, speed) << what;
+    }
+
+    SessionState session;
+    int64_t at = 0;
+};
+
+TEST_F(DrillSetUp, ANewUserNameIsTypedWithItsRules) {
+    struct Case {
+        const char* what;
+        std::vector<KeyEvent> keys;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"Scripts", TypedText("Scripts"), "Scri"},
+        {"pts", TypedText("pts"), "NO_NAME"},
+        {"26 letters", TypedText("abcdefghijklmnopqrstuvwxyz"), "abcdefghijklmnopqrstuvwxy"},
+        {"a blank inside", TypedText("ANN LEE"), "ANN LEE"},
+        {"signs", TypedText("A!.b,\"x"), "Abx"},
+        {"Backspace", TypedText("abc") + std::vector<KeyEvent>{kBackspaceKey} + TypedText("d"), "abd"},
+        {"Del erases", TypedText("ab") + std::vector<KeyEvent>{kDelKey} + TypedText("cd"), "cd"},
+        {"Left erases", TypedText("ab") + std::vector<KeyEvent>{kLeftKey} + TypedText("cd"), "cd"},
+        {"nothing", {}, "NO_NAME"},
+        {"F1", TypedText("ab") + std::vector<KeyEvent>{FunctionKey(1)}, "NO_NAME"},
+    };
+    const std::regex fileName("Usr(1[0-9]|2[0-9])[0-9]{3}\\.PTS");
+    for (const Case& c : cases) {
+        session = SessionState{};
+        const bool endsWithF1 = !c.keys.empty() && c.keys.back().scanCode == 59 && c.keys.back().character == 0;
+        Type(c.keys);
+        if (!endsWithF1) Type({kEnterKey});
+        Pause(6);  // the notice of a missing name stays five seconds
+        Type({Typed('x')});
+        Select({}, {}, {});
+        Run();
+        EXPECT_EQ(session.userName, c.name) << c.what;
+        EXPECT_TRUE(std::regex_match(session.historyFileName, fileName)) << session.historyFileName;
+        EXPECT_TRUE(Exists(session.historyFileName)) << c.what;
+        EXPECT_EQ(Bytes(session.historyFileName), "") << c.what;
+        ExpectSettings(session.settings, 25, 10, 100, c.what);
+    }
+}
+
+TEST_F(DrillSetUp, TheNameFieldAndTheMissingNameNotice) {
+    Type(TypedText("Ab"));
+    Type({kPictureKey, kEnterKey, kPictureKey});
+    Pause(6);
+    Type({Typed('x')});
+    Select({}, {}, {});
+    Run();
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0].rows[12].substr(23, 34), "      Getting New User-name       ");
+    EXPECT_EQ(pictures[0].rows[17].substr(7, 43), " Type A New User-name And Press <Enter>: Ab");
+    EXPECT_EQ(pictures[0].rows[19].substr(28, 24), "  <BkSpc or Del=Erase>  ");
+    EXPECT_EQ(pictures[0].attributes[17 * 80 + 48], 0x0C);  // typed letters in light red on black
+    EXPECT_EQ(session.userName, "Ab");
+
+    session = SessionState{};
+    pictures.clear();
+    Type({kEnterKey, kPictureKey});
+    Pause(6);
+    Type({Typed('x')});
+    Select({}, {}, {});
+    Run();
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].rows[17].substr(12, 54), "      No User-name Was Entered - Please Continue      ");
+    EXPECT_EQ(pictures[0].rows[24].substr(11, 58), "  <F1=Start Over> <F3=Help> <Shift+F3=See Documentation>  ");
+}
+
+TEST_F(DrillSetUp, TheSelectorsStepAndWrap) {
+    struct Case {
+        const char* what;
+        std::vector<KeyEvent> speed, words, choices;
+        int expectedWords, expectedChoices, expectedSpeed;
+    };
+    const Case cases[] = {
+        {"defaults", {}, {}, {}, 25, 10, 100},
+        {"speed Up x20", Times(20, kUpKey), {}, {}, 25, 10, 500},
+        {"speed Up x21", Times(21, kUpKey), {}, {}, 25, 10, 20},
+        {"speed Down x4", Times(4, kDownKey), {}, {}, 25, 10, 20},
+        {"speed Down x5", Times(5, kDownKey), {}, {}, 25, 10, 500},
+        {"words Down x5", {}, Times(5, kDownKey), {}, 1, 10, 100},
+        {"words Down x6", {}, Times(6, kDownKey), {}, 100, 10, 100},
+        {"words Down x5, Up", {}, Times(5, kDownKey) + std::vector<KeyEvent>{kUpKey}, {}, 5, 10, 100},
+        {"words Down x6, Up", {}, Times(6, kDownKey) + std::vector<KeyEvent>{kUpKey}, {}, 1, 10, 100},
+        {"words Up", {}, {kUpKey}, {}, 30, 10, 100},
+        {"choices Up", {}, {}, {kUpKey}, 25, 2, 100},
+        {"choices Up, Down", {}, {}, {kUpKey, kDownKey}, 25, 10, 100},
+        {"choices Down x7", {}, {}, Times(7, kDownKey), 25, 3, 100},
+        {"choices Down x8", {}, {}, Times(8, kDownKey), 25, 10, 100},
+        {"typed P and H", {Typed('P'), Typed('P'), Typed('H')}, {Typed('H')}, {Typed('P')}, 30, 9, 80},
+        {"h, p, x and 8 do nothing", {Typed('h'), Typed('p'), Typed('x'), Typed('8')}, {}, {}, 25, 10, 100},
+    };
+    for (const Case& c : cases) {
+        session = SessionState{};
+        PreviousUser();
+        Type({Typed('x')});
+        Select(c.speed, c.words, c.choices);
+        Run();
+        EXPECT_FALSE(session.startOverRequested) << c.what;
+        ExpectSettings(session.settings, c.expectedWords, c.expectedChoices, c.expectedSpeed, c.what);
+        ExpectSettings(session.lastUsedSettings, c.expectedWords, c.expectedChoices, c.expectedSpeed, c.what);
+    }
+}
+
+TEST_F(DrillSetUp, TheSameUserStartsFromTheLastValuesAStartOverFromTheDefaults) {
+    PreviousUser();
+    Type({Typed('x')});
+    Select({kUpKey}, {kDownKey}, {kDownKey});
+    Run();
+    ExpectSettings(session.settings, 20, 9, 120, "first drill");
+    Type({Typed('x')});
+    Select({kUpKey}, {}, {});
+    Run();
+    ExpectSettings(session.settings, 20, 9, 140, "another drill");
+    session = SessionState{};
+    PreviousUser();
+    Type({Typed('x')});
+    Select({}, {}, {});
+    Run();
+    ExpectSettings(session.settings, 25, 10, 100, "after a start-over");
+}
+
+TEST_F(DrillSetUp, TheStartOverKeysEndTheSetUp) {
+    struct Case {
+        const char* what;
+        KeyEvent key;
+    };
+    const Case cases[] = {
+        {"F1", FunctionKey(1)}, {";", Typed(';')}, {"F5", FunctionKey(5)},
+        {"?", Typed('?')},      {"Tab", kTabKey},  {"Shift+Tab", Key(0, 15, 0, kShiftLeft)},
+    };
+    for (const Case& c : cases) {
+        for (int stage = 0; stage < 3; ++stage) {
+            session = SessionState{};
+            PreviousUser();
+            Type({Typed('x')});
+            Type(Times(stage, kEnterKey));
+            Type({c.key});
+            Run();
+            EXPECT_TRUE(session.startOverRequested) << c.what << " at stage " << stage;
+        }
+    }
+}
+
+TEST_F(DrillSetUp, F1AfterAFailedRestartTriesTheProgramFileAndComesBack) {
+    std::filesystem::create_directories("scores");
+    ChangeFolder("scores");
+    PreviousUser();
+    session.programRestartFailed = true;
+    Type({Typed('x'), FunctionKey(1)});
+    Run();
+    EXPECT_TRUE(session.startOverRequested);
+    EXPECT_EQ(std::filesystem::current_path().filename(), "scores");
+
+    Put("../tarvelin.exe", "#!/bin/true\n");
+    chmod("../tarvelin.exe", 0755);
+    session.startOverRequested = false;
+    Type({Typed('x'), FunctionKey(1)});
+    EXPECT_THROW(Run(), ProgramStartedInPlace);
+}
+
+TEST_F(DrillSetUp, F7AndItsTypedTwinEndTheProgram) {
+    for (const KeyEvent& key : {FunctionKey(7), Typed('A')}) {
+        session = SessionState{};
+        PreviousUser();
+        Type({Typed('x'), kEnterKey, key});
+        EXPECT_THROW(Run(), EndOfSession);
+        at = 0;
+        SleepSeconds(2);
+        FlushKeys();
+    }
+}
+
+TEST_F(DrillSetUp, HelpAndDocumentationLeaveTheSelectorScreenAsItWas) {
+    for (const KeyEvent& key : {FunctionKey(3), Typed('='), kShiftF3Key, Typed('V')}) {
+        session = SessionState{};
+        pictures.clear();
+        PreviousUser();
+        Type({Typed('x'), kUpKey, kPictureKey, key});
+        Type({Typed('q'), kPictureKey}, 1);
+        Select({}, {}, {});
+        Run();
+        ASSERT_EQ(pictures.size(), 2u);
+        EXPECT_TRUE(pictures[0] == pictures[1]) << key.character << "/" << int(key.scanCode);
+        EXPECT_EQ(pictures[1].rows[8].substr(24, 30), " Set Reading Speed       120  ");
+        ExpectSettings(session.settings, 25, 10, 120, "after help");
+    }
+}
+
+TEST_F(DrillSetUp, TheSetUpScreenAndTheWordingThatFollowsTheArrows) {
+    PreviousUser();
+    Type({Typed('x'), kPictureKey, kDownKey, kPictureKey, kUpKey, kPictureKey, kEnterKey, kPictureKey});
+    Type({kEnterKey, kEnterKey, kPictureKey, Typed('x'), kPictureKey, kEnterKey});
+    Run();
+    ASSERT_EQ(pictures.size(), 6u);
+    const ScreenPicture& start = pictures[0];
+    EXPECT_EQ(start.rows[2].substr(22, 34), "\x10 Setting Up A New Drill For ANN \x11");
+    EXPECT_EQ(start.rows[4].substr(4, 72), " Please SCROLL for a  Reading Speed  Up To 5OO WPM (Words Per Minute.)  ");
+    EXPECT_EQ(start.rows[8].substr(24, 30), " Set Reading Speed       100 \x18");
+    EXPECT_EQ(start.rows[11].substr(24, 30), "   Press <Enter> To Select    ");
+    EXPECT_EQ(start.rows[18].substr(18, 44), " Note: A higher Reading Speed increases the ");
+    EXPECT_EQ(start.rows[24], "<F1=Start Over> <F3=Help> <Shft+F3=Documentation> <F1O=Go To Bar Chart & Stats> ");
+    EXPECT_EQ(start.rows[22].substr(22, 36), std::string(36, '\xC4'));
+    EXPECT_EQ(pictures[1].rows[18].substr(18, 44), " Note: A slower Reading Speed decreases the ");
+    EXPECT_EQ(pictures[1].rows[8].substr(47, 6), "   80 ");
+    EXPECT_EQ(pictures[2].rows[18].substr(18, 44), " Note: A higher Reading Speed increases the ");
+    EXPECT_EQ(pictures[3].rows[8].substr(24, 30), " OK  Reading Speed       100  ");
+    EXPECT_EQ(pictures[3].rows[11].substr(34, 20), "Enter> To Continue..");
+    // After the choices: a light-blue bar on row 25 until Enter.
+    EXPECT_EQ(pictures[4].rows[24], std::string(80, '\xDB'));
+    EXPECT_EQ(pictures[5].rows[24], std::string(80, '\xDB'));
+    EXPECT_EQ(pictures[4].attributes[24 * 80] & 0x0F, 9);
+}
+
+TEST_F(DrillSetUp, PastScoresOnTheWordsSelectorRebuildTheScreenAndKeepTheValues) {
+    PreviousUser();  // its one drill: 10 words, 3 choices
+    Type({Typed('x'), kUpKey, kEnterKey, kDownKey, Typed('D')});
+    Type({kEnterKey, kEnterKey}, 1);  // the chart, then the statistics
+    Type({kPictureKey, kEnterKey, kEnterKey, kEnterKey});
+    Run();
+    ASSERT_EQ(pictures.size(), 1u);
+    const ScreenPicture& rebuilt = pictures[0];
+    EXPECT_EQ(rebuilt.rows[7].substr(24, 30), std::string("     Use the [\x18] [\x19] <Keys>   "));
+    EXPECT_EQ(rebuilt.rows[8].substr(24, 30), "     Reading Speed       120  ");
+    EXPECT_EQ(rebuilt.attributes[8 * 80 + 24], 0x0C);
+    EXPECT_EQ(rebuilt.rows[9].substr(24, 30), " Set Number of Words      20 \x18");
+    ExpectSettings(session.settings, 20, 10, 120, "after the past scores");
+    EXPECT_FALSE(session.setupRedrawPending);
+    EXPECT_EQ(session.userName, "ANN");
+}
+
+// The history read for the chart holds 10 words; the 20 chosen must survive it.
+TEST_F(DrillSetUp, PastScoresOnTheChoicesSelectorKeepTheWordsChosen) {
+    PreviousUser();
+    Type({Typed('x'), kEnterKey, kDownKey, kEnterKey, Typed('D')});
+    Type({kEnterKey, kEnterKey}, 1);
+    Type({kPictureKey, kEnterKey, kEnterKey});
+    Run();
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].rows[8].substr(24, 30), "     Reading Speed       100  ");
+    EXPECT_EQ(pictures[0].rows[9].substr(24, 30), "     Number Of Words      20  ");
+    ExpectSettings(session.settings, 20, 10, 100, "after the past scores");
+}
+
+TEST_F(DrillSetUp, AHistoryFileThatCannotBeMadeIsToldOnTheScreen) {
+    std::filesystem::create_directories("USR10002.PTS");  // in the way of the file
+    session.userName = "BOB";
+    session.historyFileName = "USR10002.PTS";
+    Type({kPictureKey, Typed('x')});
+    Select({}, {}, {});
+    Run();
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_NE(pictures[0].rows[14].find("cannot be stored"), std::string::npos) << pictures[0].rows[14];
+    ExpectSettings(session.settings, 25, 10, 100, "settings still made");
+}
+
+}  // namespace
+}  // namespace tarvelin

@@ -1,0 +1,82 @@
+// A simulated machine in a scratch folder, with keys typed later at a steady
+// pace, for the user list and set-up screens.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "console/machine/machine_block.h"
+#include "tests/console/scratch_folder.h"
+
+namespace tarvelin {
+
+inline const KeyEvent kEnterKey = Key(13, 28);
+inline const KeyEvent kUpKey = Key(0, 72, kKeyExtended);
+inline const KeyEvent kDownKey = Key(0, 80, kKeyExtended);
+inline const KeyEvent kLeftKey = Key(0, 75, kKeyExtended);
+inline const KeyEvent kDelKey = Key(0, 83, kKeyExtended);
+inline const KeyEvent kBackspaceKey = Key(8, 14);
+inline const KeyEvent kTabKey = Key(9, 15);
+inline KeyEvent FunctionKey(int number) { return Key(0, number == 10 ? 68 : 58 + number); }
+inline const KeyEvent kShiftF3Key = Key(0, 86, 0, kShiftLeft);
+
+// A typed character as a PC keyboard delivers it (scan codes do not matter here).
+inline KeyEvent Typed(char c) {
+    const bool capital = c >= 'A' && c <= 'Z';
+    return Key(static_cast<unsigned char>(c), 30, 0, capital ? kShiftLeft : 0);
+}
+inline std::vector<KeyEvent> TypedText(const std::string& text) {
+    std::vector<KeyEvent> keys;
+    for (char c : text) keys.push_back(Typed(c));
+    return keys;
+}
+inline std::vector<KeyEvent> Times(int count, const KeyEvent& key) { return std::vector<KeyEvent>(count, key); }
+inline std::vector<KeyEvent> operator+(std::vector<KeyEvent> a, const std::vector<KeyEvent>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// F12 takes a picture of page 0 wherever the program is waiting.
+inline const KeyEvent kPictureKey = Key(0, 88);
+constexpr int kPictureTrapSlot = 25;
+
+struct ScreenPicture {
+    std::vector<std::string> rows;
+    std::vector<int> attributes;
+    bool operator==(const ScreenPicture&) const = default;
+};
+
+class UsersConsole : public ScratchFolderConsole {
+protected:
+    UsersConsole() {
+        DefineTrapKey(kPictureTrapSlot, 0, 88);
+        OnKeyTrap(kPictureTrapSlot, [this] { pictures.push_back(Picture()); });
+        SetKeyTrap(kPictureTrapSlot, TrapState::On);
+    }
+    ScreenPicture Picture() const {
+        ScreenPicture picture;
+        for (int row = 1; row <= 25; ++row) {
+            picture.rows.push_back(RowText(row));
+            for (int column = 1; column <= 80; ++column) picture.attributes.push_back(CellAt(row, column).attribute);
+        }
+        return picture;
+    }
+    std::vector<ScreenPicture> pictures;
+
+    // Each key `gapSeconds` after the one before, the first after `delaySeconds`:
+    // long enough for the screen before it to have flushed the keyboard.
+    void PressLater(const std::vector<KeyEvent>& keys, double delaySeconds = 10, double gapSeconds = 0.5) {
+        int64_t at = machine.link->NowMicros() + static_cast<int64_t>(delaySeconds * 1e6);
+        for (const KeyEvent& key : keys) {
+            machine.link->Script({{at, key}});
+            at += static_cast<int64_t>(gapSeconds * 1e6);
+        }
+    }
+    int Attribute(int row, int column) const { return CellAt(row, column).attribute; }
+    // The history file of a user who has finished one drill.
+    static void AddUser(const std::string& fileName, const std::string& userName) {
+        Put(fileName, "\"" + userName + "\",\"03-01-26\",\"08:00\",10,3,100,30,20\r\n");
+    }
+};
+
+}  // namespace tarvelin

@@ -1,0 +1,178 @@
+// The new-user screen and its one-line text field.
+#include <string>
+
+#include "console/console.h"
+#include "console/screen_kit.h"
+#include "results/results.h"
+#include "users/setup_screens.h"
+#include "users/users.h"
+
+namespace tarvelin {
+namespace {
+
+constexpr int kMaxUserNameLength = 25;
+constexpr int kF1Code = 59;
+constexpr int kF3Code = 61;
+constexpr int kF5Code = 63;
+constexpr int kF7Code = 65;
+constexpr int kF10Code = 68;
+constexpr int kShiftF3Code = 86;
+constexpr int kBackspace = 8;
+constexpr int kEnter = 13;
+
+bool IsNameCharacter(int code) {
+    return code == ' ' || (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z');
+}
+
+// A name that ends in PTS, in any case, loses those three letters.
+void DropTrailingPts(std::string& name) {
+    if (name.size() < 3) return;
+    std::string tail = name.substr(name.size() - 3);
+    for (char& c : tail) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    if (tail == "PTS") name.erase(name.size() - 3);
+}
+
+void PrintAt(int row, int column, const std::string& text) {
+    Locate(row, column);
+    PrintText(text);
+}
+
+struct RememberedColours {
+    bool kept = false;
+    int foreground = 0;
+    int background = 0;
+};
+
+enum class FieldStep { Continue, Restart, Return };
+
+// A function key in the field; the entry is emptied by it in every case.
+FieldStep HandleFieldFunctionKey(SessionState& session, int code, const std::function<void()>& endSession) {
+    switch (code) {
+        case kF1Code:
+            CloseAllFiles();
+            ClearScreen();
+            SetColour(kKeep, 1);
+            ResetTextWindow();
+            return FieldStep::Return;
+        case kF3Code:
+        case kShiftF3Code:
+            SetKeyTrap(kEscKeySlot, TrapState::Off);
+            SaveScreen();
+            if (code == kF3Code) {
+                ShowHelp(session);
+            } else {
+                ShowDocumentation();
+            }
+            RestoreScreen();
+            FlushKeys();
+            SetKeyTrap(kEscKeySlot, TrapState::On);
+            return FieldStep::Continue;
+        case kF5Code:
+            SaveScreen();
+            ShowHistoryFileListing();
+            CopyPage(kSparePage, kWorkingPage);
+            FlushKeys();
+            return FieldStep::Continue;
+        case kF7Code:
+            endSession();
+            return FieldStep::Continue;
+        case kF10Code:
+            CloseAllFiles();
+            return FieldStep::Continue;
+        default:  // Del and every other extended key erase the entry
+            return FieldStep::Restart;
+    }
+}
+
+}  // namespace
+
+void EditTextField(SessionState& session, std::string& text, const std::string& prompt, const TextFieldPlace& place,
+                   const std::function<void()>& endSession) {
+    SetColour(15, 0);
+    PrintCentred(20, "  <BkSpc or Del=Erase>  ");
+    for (;;) {  // the top of the field
+        SetCursor(CursorVisibility::Visible, 0, 7);
+        const int promptLength = static_cast<int>(prompt.size());
+        if (place.column - promptLength < 0 || place.column + place.maxLength > 80) {
+            Beep();
+            return;
+        }
+        RememberedColours remembered;
+        if (place.foreground >= 0 && place.background >= 0) {
+            PrintAt(place.row, place.column, " ");
+            const int attribute = CellAttribute(place.row, place.column);
+            remembered = {true, (attribute & 15) + ((attribute & 0x80) ? 16 : 0), (attribute >> 4) & 7};
+            SetColour(place.foreground, place.background);
+        }
+        const size_t blanks = text.size() < static_cast<size_t>(place.maxLength) ? place.maxLength - text.size() : 0;
+        PrintAt(place.row, place.column - promptLength, prompt + text + std::string(blanks, ' '));
+        Locate(place.row, place.column + static_cast<int>(text.size()));
+        SetKeyTrap(kSoundKeySlot, TrapState::Off);  // so that S can be typed
+
+        for (bool restart = false; !restart;) {
+            const std::string key = WaitForKey();
+            const int code = static_cast<unsigned char>(key.back());
+            if (key.size() == 2) {
+                const size_t oldLength = text.size();
+                text.clear();
+                const FieldStep step = HandleFieldFunctionKey(session, code, endSession);
+                if (step == FieldStep::Return) return;
+                if (step == FieldStep::Restart) {
+                    restart = true;
+                    continue;
+                }
+                SetColour(15, 0);
+                PrintAt(place.row, place.column, std::string(oldLength, ' '));
+                Locate(place.row, place.column);
+                continue;
+            }
+            if (code == kEnter) {
+                if (remembered.kept) SetColour(remembered.foreground, remembered.background);
+                SetCursor(CursorVisibility::Visible, 7, 0);
+                return;
+            }
+            if (code == kBackspace && !text.empty()) {
+                text.pop_back();
+                PrintAt(place.row, place.column, text + " ");
+                Locate(place.row, place.column + static_cast<int>(text.size()));
+            } else if (IsNameCharacter(code) && text.size() < static_cast<size_t>(place.maxLength)) {
+                text += static_cast<char>(code);
+                SetColour(12, 0);
+                PrintAt(place.row, place.column, text);
+                Locate(place.row, place.column + static_cast<int>(text.size()));
+            }
+        }
+    }
+}
+
+void EnterNewUserName(SessionState& session, const std::function<void()>& endSession) {
+    session.userName.clear();
+    SetCursor(CursorVisibility::Hidden);
+    ResetTextWindow();
+    SetColour(7, 1);
+    PrintCentred(13, "      Getting New User-name       ");
+    SetColour(5, 5);
+    PrintCentred(17, std::string(60, ' '));
+    PrintCentred(20, std::string(60, ' '));
+    FlushKeys();
+    EditTextField(session, session.userName,
+                  " Type A New User-name And Press <Enter>: ", {kMaxUserNameLength, 18, 49, 15, 0}, endSession);
+    DropTrailingPts(session.userName);
+    SetColour(7, 1);
+    DrawSetupKeyBar(session.userName);
+    SetColour(7, 1);
+    if (session.userName.empty()) {
+        session.userName = "NO_NAME";
+        SetColour(12, 0);
+        PrintCentredLeft(18, "      No User-name Was Entered - Please Continue      ");
+        FlushKeys();
+        SleepSeconds(5);
+        FlushKeys();
+        SetColour(7, 1);
+    }
+    session.historyFileName = ChooseNewHistoryFileName();
+}
+
+}  // namespace tarvelin

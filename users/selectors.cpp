@@ -1,0 +1,217 @@
+// The three scroll selectors of the set-up: one procedure, one table row each.
+#include <string>
+
+#include "console/console.h"
+#include "console/screen_kit.h"
+#include "users/setup_screens.h"
+
+namespace tarvelin {
+namespace {
+
+constexpr char kUpArrow = '\x18';
+constexpr char kDownArrow = '\x19';
+constexpr int kArrowColumn = 54;
+constexpr int kValueColumn = 48;
+constexpr int kLabelColumn = 25;
+
+struct Wording {
+    int row;
+    int column;
+    const char* text;
+};
+
+struct SelectorRule {
+    int16_t DrillSettings::*field;
+    int row;
+    int16_t defaultValue;
+    const char* labelTemplate;
+    char initialArrow;
+    int step;
+    int16_t (*stepDown)(int value, bool& wrapped);
+    int16_t (*stepUp)(int value, bool& wrapped);
+    char downWrapArrow;
+    double downWrapPause;  // a silent tone after the Down wrap arrow, in ticks
+    char upWrapArrow;
+    const char* stepTemplate;
+    int tailColumn;
+    const char* tailTemplate;
+    const char* finalTemplate;
+    Wording decrease[2];
+    Wording increase[2];
+    bool waitsForEnterAtEnd;
+};
+
+int16_t SpeedDown(int value, bool& wrapped) {
+    wrapped = value < 1;
+    return static_cast<int16_t>(wrapped ? 500 : value);
+}
+int16_t SpeedUp(int value, bool& wrapped) {
+    wrapped = value > 500;
+    return static_cast<int16_t>(wrapped ? 20 : value);
+}
+int16_t WordsDown(int value, bool& wrapped) {
+    wrapped = value < 0;
+    if (wrapped) value = 100;
+    return static_cast<int16_t>(value == 0 ? 1 : value);
+}
+int16_t WordsUp(int value, bool& wrapped) {
+    wrapped = value > 100;
+    return static_cast<int16_t>(wrapped ? 1 : value);
+}
+int16_t ChoicesDown(int value, bool& wrapped) {
+    wrapped = value < 3;
+    return static_cast<int16_t>(wrapped ? 10 : value);
+}
+int16_t ChoicesUp(int value, bool& wrapped) {
+    wrapped = value > 10;
+    return static_cast<int16_t>(wrapped ? 2 : value);
+}
+
+const SelectorRule kReadingSpeedRule = {
+    .field = &DrillSettings::readingSpeedWpm,
+    .row = 9,
+    .defaultValue = 100,
+    .labelTemplate = " Set Reading Speed       ### ",
+    .initialArrow = kUpArrow,
+    .step = 20,
+    .stepDown = SpeedDown,
+    .stepUp = SpeedUp,
+    .downWrapArrow = kUpArrow,
+    .downWrapPause = 0,
+    .upWrapArrow = kDownArrow,
+    .stepTemplate = "  ### ",
+    .tailColumn = 48,
+    .tailTemplate = "  ### ",
+    .finalTemplate = "  ###  ",
+    .decrease = {{19, 28, "slower"}, {19, 49, "de"}},
+    .increase = {{19, 28, "higher"}, {19, 49, "in"}},
+    .waitsForEnterAtEnd = false,
+};
+const SelectorRule kWordCountRule = {
+    .field = &DrillSettings::words,
+    .row = 10,
+    .defaultValue = 25,
+    .labelTemplate = " Set Number of Words     ### ",
+    .initialArrow = kUpArrow,
+    .step = 5,
+    .stepDown = WordsDown,
+    .stepUp = WordsUp,
+    .downWrapArrow = kDownArrow,
+    .downWrapPause = 0.1,
+    .upWrapArrow = kDownArrow,
+    .stepTemplate = "  ### ",
+    .tailColumn = 48,
+    .tailTemplate = "  ### ",
+    .finalTemplate = "  ###  ",
+    .decrease = {{19, 25, "De"}, {20, 25, "lowers "}},
+    .increase = {{19, 25, "Increasing"}, {20, 25, "raises "}},
+    .waitsForEnterAtEnd = false,
+};
+const SelectorRule kChoiceCountRule = {
+    .field = &DrillSettings::choices,
+    .row = 11,
+    .defaultValue = 10,
+    .labelTemplate = " Set Number of Choices    ## ",
+    .initialArrow = kDownArrow,
+    .step = 1,
+    .stepDown = ChoicesDown,
+    .stepUp = ChoicesUp,
+    .downWrapArrow = kUpArrow,
+    .downWrapPause = 0,
+    .upWrapArrow = kDownArrow,
+    .stepTemplate = "   ## ",
+    .tailColumn = 50,
+    .tailTemplate = " ## ",
+    .finalTemplate = "   ##  ",
+    .decrease = {{19, 25, "De"}, {20, 29, "lowers "}},
+    .increase = {{19, 25, "Increasing"}, {20, 29, "raises "}},
+    .waitsForEnterAtEnd = true,
+};
+
+void PrintAt(int row, int column, const std::string& text) {
+    Locate(row, column);
+    PrintText(text);
+}
+
+void PrintValue(int row, int column, const char* pattern, int value) {
+    Locate(row, column);
+    PrintWithTemplate(pattern, {Number(value)});
+}
+
+void WriteWording(const Wording (&wording)[2]) {
+    SetColour(1, 7);
+    for (const Wording& w : wording) PrintAt(w.row, w.column, w.text);
+}
+
+void RunSelector(const SelectorRule& rule, SessionState& session, const std::function<void()>& endSession) {
+    int16_t& value = session.settings.*rule.field;
+    int16_t& lastUsed = session.lastUsedSettings.*rule.field;
+    value = lastUsed != 0 ? lastUsed : rule.defaultValue;
+    FlushKeys();
+    SetColour(12, 0);
+    PrintValue(rule.row, kLabelColumn, rule.labelTemplate, value);
+    SetColour(2, 0);
+    PrintAt(rule.row, kArrowColumn, std::string(1, rule.initialArrow));
+    SetColour(15, 0);
+
+    for (;;) {
+        if (session.startOverRequested || session.setupRedrawPending) {
+            lastUsed = value;
+            return;
+        }
+        FlushKeys();
+        const std::optional<int> key = ReadSetupKey(session, endSession);
+        if (key == kSetupEnterCode) {
+            SetColour(2, 1);
+            PrintValue(rule.row, kValueColumn, rule.finalTemplate, value);
+            SetColour(10, 0);
+            PrintAt(rule.row, kLabelColumn, " OK ");
+            SetColour(12, 0);
+            lastUsed = value;
+            if (rule.waitsForEnterAtEnd) {
+                SetColour(9);
+                PrintAt(25, 1, std::string(80, '\xDB'));
+                WaitForEnter();
+            }
+            return;
+        }
+        if (key == kSetupDownCode || key == kSetupUpCode) {
+            const bool down = key == kSetupDownCode;
+            WriteWording(down ? rule.decrease : rule.increase);
+            bool wrapped = false;
+            value = down ? rule.stepDown(value - rule.step, wrapped) : rule.stepUp(value + rule.step, wrapped);
+            if (wrapped) {
+                SetColour(4);
+                PrintAt(rule.row, kArrowColumn, std::string(1, down ? rule.downWrapArrow : rule.upWrapArrow));
+                if (down && rule.downWrapPause > 0) Tone(kSilentFrequency, rule.downWrapPause);
+            }
+            SetColour(wrapped ? 4 : 0, 7);
+            PrintValue(rule.row, kValueColumn, rule.stepTemplate, value);
+            SetColour(7, 0);
+            PrintAt(rule.row, kArrowColumn, std::string(1, down ? kDownArrow : kUpArrow));
+        }
+        SetColour(0, 7);
+        Tone(32766, 3);
+        // Up from 1 word shows 6 for the length of the tone, then settles on 5.
+        if (rule.field == &DrillSettings::words && value == 6) value = 5;
+        PrintValue(rule.row, rule.tailColumn, rule.tailTemplate, value);
+        SetColour(kKeep, 0);
+        PrintAt(rule.row, kArrowColumn, " ");
+    }
+}
+
+}  // namespace
+
+void SelectReadingSpeed(SessionState& session, const std::function<void()>& endSession) {
+    RunSelector(kReadingSpeedRule, session, endSession);
+}
+
+void SelectWordCount(SessionState& session, const std::function<void()>& endSession) {
+    RunSelector(kWordCountRule, session, endSession);
+}
+
+void SelectChoiceCount(SessionState& session, const std::function<void()>& endSession) {
+    RunSelector(kChoiceCountRule, session, endSession);
+}
+
+}  // namespace tarvelin

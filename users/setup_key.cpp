@@ -1,0 +1,128 @@
+// The key reader of the set-up screens. Typed characters share the codes of the
+// function keys (";" is F1, "D" is F10, "H" and "P" the arrows), as on a PC.
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "console/console.h"
+#include "console/screen_kit.h"
+#include "results/results.h"
+#include "users/setup_screens.h"
+#include "users/users.h"
+
+namespace tarvelin {
+namespace {
+
+constexpr int kF1Code = 59;
+constexpr int kF3Code = 61;
+constexpr int kF5Code = 63;
+constexpr int kF7Code = 65;
+constexpr int kF10Code = 68;
+constexpr int kShiftF3Code = 86;
+constexpr int kTabCode = 9;
+constexpr int kShiftTabCode = 15;
+
+// F1: after a failed restart of the program, try once more from its file.
+void StartOver(SessionState& session) {
+    if (session.programRestartFailed) {
+        std::error_code error;
+        const std::string scoresFolder = std::filesystem::current_path(error).string();
+        ChangeFolder("..");
+        RunProgram("tarvelin.exe");
+        // Still here: it did not start. Back into scores for the user list.
+        if (!error) ChangeFolder(scoresFolder);
+    }
+    session.startOverRequested = true;
+}
+
+// Help or documentation over the set-up screen, which comes back as it was.
+void ShowOverScreen(const std::function<void()>& show) {
+    SetKeyTrap(kEscKeySlot, TrapState::Off);
+    SaveScreen();
+    show();
+    RestoreScreen();
+    SetKeyTrap(kEscKeySlot, TrapState::On);
+    FlushKeys();
+}
+
+void ShowPastScores(SessionState& session, const std::function<void()>& endSession) {
+    CloseAllFiles();
+    if (session.userName.empty()) return;
+    session.skipAnotherDrillPrompt = true;
+    SetKeyTrap(kEscKeySlot, TrapState::Off);
+    SaveScreen();
+    // Reading the history copies its last record into the session: the values
+    // chosen so far and the name on the banner stay the set-up's own.
+    const DrillSettings chosen = session.settings;
+    const std::string userName = session.userName;
+    ShowTrendChart(session, session.historyFileName, true, endSession);
+    session.settings = chosen;
+    session.userName = userName;
+    PassOverFailures();
+    RestoreScreen();
+    SetKeyTrap(kEscKeySlot, TrapState::On);
+    FlushKeys();
+    session.setupRedrawPending = true;
+}
+
+}  // namespace
+
+std::string SetupBanner(const std::string& userName) { return "\x10 Setting Up A New Drill For " + userName + " \x11"; }
+
+void PassOverFailures() {
+    OnError([](int) { return ResumeNext(); });
+}
+
+std::optional<int> ReadSetupKey(SessionState& session, const std::function<void()>& endSession) {
+    Locate(25, 1);
+    SetColour(1, 7);
+    const std::string key = WaitForKey();
+    SetColour(14, 4);
+    PrintCentred(3, SetupBanner(session.userName));
+    const int code = static_cast<unsigned char>(key.back());
+    if (key.size() == 1) Tone(800, 0.5);
+    FlushKeys();
+    switch (code) {
+        case kF1Code:
+            StartOver(session);
+            return std::nullopt;
+        case kF3Code:
+            ShowOverScreen([&session] { ShowHelp(session); });
+            return std::nullopt;
+        case kShiftF3Code:
+            ShowOverScreen([] { ShowDocumentation(); });
+            return std::nullopt;
+        case kTabCode:
+        case kShiftTabCode:
+            session.startOverRequested = true;
+            ClearScreen();
+            PrintCentred(10, "Check The User Name And Reset The Drill Parameters");
+            PrintCentred(12, "Hit A <Key> To Continue . . . . ");
+            SleepSeconds(5);
+            return std::nullopt;
+        case kF5Code:
+            session.startOverRequested = true;
+            return std::nullopt;
+        case kF7Code:
+            endSession();
+            return std::nullopt;
+        case kF10Code:
+            ShowPastScores(session, endSession);
+            return std::nullopt;
+        case kSetupUpCode:
+        case kSetupDownCode:
+            return code;
+        case kSetupEnterCode:
+            SetColour(18, 4);
+            Locate(12, 35);
+            PrintText("Enter");
+            SetColour(14, 4);
+            Locate(12, 42);
+            PrintText("To Continue..");
+            return code;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace tarvelin
