@@ -56,6 +56,20 @@ char32_t Cp437RightHalf(uint8_t code) {
     }
 }
 
+uint8_t Cp437ConsoleCode(char32_t glyph) {
+    if (glyph < 0x80 && glyph >= 0x20) return static_cast<uint8_t>(glyph);
+    for (int code = 1; code < 256; ++code) {
+        if (kGlyphs[code] != glyph) continue;
+        switch (code) {
+        case 0x08: case 0x0A: return 0xDB;  // ◘ ◙ as a block
+        case 0x0C: case 0x0D: case 0x0E: case 0x0F: return '*';  // ♀ ♪ ♫ ☼
+        case 0x1B: return 0x11;  // ← as ◄
+        default: return static_cast<uint8_t>(code);
+        }
+    }
+    return '?';
+}
+
 void AppendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -71,6 +85,14 @@ void AppendUtf8(std::string& out, char32_t c) {
         out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+void AppendGlyph(std::string& out, char32_t glyph, TextEncoding encoding) {
+    if (encoding == TextEncoding::Cp437) {
+        out += static_cast<char>(Cp437ConsoleCode(glyph));
+    } else {
+        AppendUtf8(out, glyph);
     }
 }
 

@@ -6,6 +6,12 @@
 
 namespace tarvelin {
 
+// How glyphs reach the terminal.
+enum class TextEncoding : uint8_t {
+    Utf8,
+    Cp437,  // the PC's own codes, for a console whose font is a PC font
+};
+
 // The glyph a PC shows for a character code; 0 and 255 show as a blank.
 char32_t Cp437Glyph(uint8_t code);
 
@@ -17,7 +23,16 @@ char32_t Cp437RightHalf(uint8_t code);
 // Cp437Glyph only for the half blocks that split a cell down the middle).
 char32_t Cp437LeftHalf(uint8_t code);
 
+// The code that shows `glyph` on a console whose font is a PC font, for the
+// few codes such a console always takes as controls (backspace, line feed,
+// form feed, carriage return, shifts, escape) the nearest glyph it can show;
+// '?' for a glyph code page 437 lacks.
+uint8_t Cp437ConsoleCode(char32_t glyph);
+
 // Appends a glyph to a terminal's UTF-8 text.
 void AppendUtf8(std::string& out, char32_t glyph);
+
+// Appends a glyph in `encoding`.
+void AppendGlyph(std::string& out, char32_t glyph, TextEncoding encoding);
 
 }  // namespace tarvelin

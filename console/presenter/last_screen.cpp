@@ -7,7 +7,7 @@
 
 namespace tarvelin {
 
-std::string LastScreenText(const Display& display) {
+std::string LastScreenText(const Display& display, TextEncoding encoding) {
     const bool graphics = display.mode == DisplayMode::Graphics;
     const int width = graphics || display.width != 40 ? kMaxColumns : 40;
     const auto& cells = graphics ? display.graphics[display.visiblePage % kGraphicsPages].text
@@ -19,7 +19,7 @@ std::string LastScreenText(const Display& display) {
         size_t kept = 0;  // length up to the last glyph that is not a blank
         for (int column = 0; column < width; ++column) {
             const char32_t glyph = Cp437Glyph(cells[row][column].character);
-            AppendUtf8(line, glyph);
+            AppendGlyph(line, glyph, encoding);
             if (glyph != U' ') kept = line.size();
         }
         line.resize(kept);
@@ -31,6 +31,7 @@ std::string LastScreenText(const Display& display) {
     }
     std::string text;
     for (size_t row = first; row <= last && row < rows.size(); ++row) text += rows[row] + '\n';
+    if (encoding == TextEncoding::Cp437 && !text.empty()) text = "\x1b[11m" + text + "\x1b[10m";
     return text;
 }
 

@@ -5,13 +5,16 @@
 #include <string>
 
 #include "console/machine/machine_block.h"
+#include "console/presenter/cp437.h"
 
 namespace tarvelin {
 
-// The visible page's rows as UTF-8 lines, each ending in a newline: trailing
+// The visible page's rows as lines, each ending in a newline: trailing
 // blanks dropped, blank rows above and below the text dropped, blank rows
 // between kept. Empty when the page is blank (a program that cleared its
-// screen on purpose). Graphics pages give the text printed on them.
-std::string LastScreenText(const Display& display);
+// screen on purpose). Graphics pages give the text printed on them. In the
+// PC's own codes the text is framed by the console's switch to its font map
+// and back.
+std::string LastScreenText(const Display& display, TextEncoding encoding = TextEncoding::Utf8);
 
 }  // namespace tarvelin

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "console/presenter/change_watcher.h"
+#include "console/presenter/display_output.h"
 #include "console/presenter/frame.h"
 #include "console/presenter/key_decoder.h"
 #include "console/presenter/kitty_keys.h"
@@ -31,6 +32,7 @@
 #include "console/presenter/speaker_output.h"
 #include "console/presenter/terminal.h"
 #include "console/presenter/terminal_capabilities.h"
+#include "console/presenter/terminal_queries.h"
 
 namespace tarvelin {
 namespace {
@@ -161,8 +163,7 @@ void Draw(Presenter& p, int64_t now) {
     }
     p.sizeMessageShown = false;
     p.blinkShown = BlinkOnAt(now);
-    ComposeFrame(p.block.display, FrameOptions{p.blinkShown, p.caps.quadrants}, p.wanted);
-    RenderFrame(p.renderer, p.wanted, p.out);
+    PresentDisplay(p.renderer, p.block.display, FrameOptions{p.blinkShown, p.caps.quadrants}, p.wanted, p.out);
     if (!p.out.empty()) WriteAll(STDOUT_FILENO, p.out);
     p.out.clear();
     Resume(p);  // the screen is in view again: the held keys go on after it
@@ -179,6 +180,15 @@ void DecodeKeys(Presenter& p, Decoding decode) {
     const uint8_t changed = before ^ p.keys.machineLocks;
     if ((changed & p.keys.machineLocks) != 0) flags.fetch_or(changed & p.keys.machineLocks);
     if ((changed & before) != 0) flags.fetch_and(static_cast<uint8_t>(~(changed & before)));
+    PushKeys(p);
+}
+
+// Images, colours and cell size as the terminal tells them; keys typed
+// meanwhile go to the program.
+void AskTheTerminal(Presenter& p) {
+    const TerminalAnswers answers = QueryTerminal(p.caps);
+    UseTerminalAnswers(answers, p.caps, p.renderer);
+    FeedKeyBytes(p.keys, answers.typed, MonotonicMicros(), p.events);
     PushKeys(p);
 }
 
@@ -333,9 +343,15 @@ int PresentMachine(HostedMachine& machine, pid_t child) {
         p.caps = LoadTerminalCapabilities();
         p.renderer.depth = p.caps.depth;
         p.renderer.shapes = p.caps.shapes;
+        p.renderer.encoding = p.caps.encoding;
         InitialiseKeyDecoder(p.keys, p.caps.name, p.caps.terminfo);
         p.onTerminal = EnterTerminal(p.caps, child, p.block.terminal);
-        if (p.onTerminal) AskForKittyKeys();
+        // The keyboard question goes after the others have been answered, so that
+        // its answer comes through the key decoder, which knows it.
+        if (p.onTerminal) {
+            AskTheTerminal(p);
+            AskForKittyKeys();
+        }
         p.size = CurrentTerminalSize();
         PlaceScreen(p);
         p.mustDraw = TooSmall(p.size);  // the notice, and the pause, from the start
@@ -350,13 +366,15 @@ int PresentMachine(HostedMachine& machine, pid_t child) {
     }
     StopChangeWatcher(p.watcher);
     if (soundOpener.joinable()) soundOpener.join();  // it silences stderr while it works
+    if (p.onTerminal) WriteAll(STDOUT_FILENO, PictureRemoval(p.renderer));
     LeaveTerminal();
     // Leaving the alternate screen took the program's last screen away (an
     // error screen, say): it stays readable as text on the normal screen.
-    if (p.onTerminal) WriteAll(STDOUT_FILENO, LastScreenText(p.block.display));
+    if (p.onTerminal) WriteAll(STDOUT_FILENO, LastScreenText(p.block.display, p.renderer.encoding));
     if (p.signals >= 0) close(p.signals);
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     if (!failure.empty()) std::fprintf(stderr, "tarvelin: the presenter failed: %s\n", failure.c_str());
+    if (p.onTerminal && !p.caps.encodingWarning.empty()) std::fprintf(stderr, "%s\n", p.caps.encodingWarning.c_str());
     return Report(p);
 }
 

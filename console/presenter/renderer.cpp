@@ -1,5 +1,6 @@
 #include "console/presenter/renderer.h"
 
+#include "console/presenter/colour_mapping.h"
 #include "console/presenter/cp437.h"
 #include "console/presenter/palette.h"
 
@@ -27,6 +28,9 @@ void AppendColour(std::string& out, ColourDepth depth, int colour, bool backgrou
         AppendNumber(out, rgb.green);
         out += ';';
         AppendNumber(out, rgb.blue);
+    } else if (depth == ColourDepth::TwoFiftySix) {
+        out += background ? "48;5;" : "38;5;";
+        AppendNumber(out, k256OfPc[colour]);
     } else {
         const int ansi = kAnsiOfPc[colour];
         AppendNumber(out, (ansi < 8 ? 30 + ansi : 90 + ansi - 8) + (background ? 10 : 0));
@@ -67,7 +71,7 @@ void MoveTo(Renderer& r, int row, int column, std::string& out) {
     if (r.row == row && r.column == column) return;
     if (r.row == row && r.column >= 0 && column > r.column) {
         if (CanRewriteGap(r, row, column)) {
-            for (int c = r.column; c < column; ++c) AppendUtf8(out, r.sent.At(row, c).glyph);
+            for (int c = r.column; c < column; ++c) AppendGlyph(out, r.sent.At(row, c).glyph, r.encoding);
         } else if (column - r.column == 1) {
             out += "\x1b[C";
         } else {
@@ -119,6 +123,7 @@ void ForgetTerminal(Renderer& renderer) {
     renderer.foreground = renderer.background = -1;
     renderer.row = renderer.column = -1;
     renderer.cursorVisible = renderer.cursorShape = -1;
+    renderer.image.current = false;
 }
 
 void RenderFrame(Renderer& r, const Frame& wanted, std::string& out) {
@@ -137,7 +142,7 @@ void RenderFrame(Renderer& r, const Frame& wanted, std::string& out) {
             if (!everything && LooksTheSame(r.sent.At(row, column), cell)) continue;
             MoveTo(r, row, column, out);
             SetPen(r, cell, out);
-            AppendUtf8(out, cell.glyph);
+            AppendGlyph(out, cell.glyph, r.encoding);
             r.sent.At(row, column) = cell;
             // Past the last column the cursor's place depends on the terminal's
             // width and wrap mode: only a carriage return or a jump is safe.

@@ -4,14 +4,18 @@
 
 #include <string>
 
+#include "console/presenter/cp437.h"
 #include "console/presenter/frame.h"
+#include "console/presenter/page_image.h"
 
 namespace tarvelin {
 
 enum class ColourDepth : uint8_t {
-    TrueColour,  // the exact PC palette as 24-bit colours
-    Sixteen,     // the terminal's own 16 ANSI colours
+    TrueColour,   // the exact PC palette as 24-bit colours
+    TwoFiftySix,  // the nearest fixed colours of a 256-colour palette
+    Sixteen,      // the terminal's own 16 ANSI colours
 };
+
 
 // How the terminal is told the cursor's shape.
 enum class CursorShapeControl : uint8_t {
@@ -24,7 +28,9 @@ enum class CursorShapeControl : uint8_t {
 struct Renderer {
     ColourDepth depth = ColourDepth::TrueColour;
     CursorShapeControl shapes = CursorShapeControl::None;
-    int top = 0;  // where the frame's top left cell stands on a larger terminal
+    TextEncoding encoding = TextEncoding::Utf8;
+    PageImage image;  // graphics pages in real pixels, where the terminal shows images
+    int top = 0;      // where the frame's top left cell stands on a larger terminal
     int left = 0;
 
     Frame sent;

@@ -1,8 +1,10 @@
 #include "console/presenter/terminal_capabilities.h"
 
+#include <langinfo.h>
 #include <unistd.h>
 
 #include <array>
+#include <clocale>
 #include <cstdlib>
 #include <string_view>
 
@@ -37,6 +39,26 @@ bool KnownToShapeCursor(std::string_view term) {
 
 }  // namespace
 
+ColourDepth ColourDepthOf(std::string_view colourTerm, bool rgbFlag, int colours) {
+    if (colourTerm == "truecolor" || colourTerm == "24bit" || rgbFlag) return ColourDepth::TrueColour;
+    return colours >= 256 ? ColourDepth::TwoFiftySix : ColourDepth::Sixteen;
+}
+
+void ChooseEncoding(std::string_view codeset, TerminalCapabilities& caps) {
+    if (codeset == "UTF-8" || codeset == "utf8") return;
+    if (StartsWith(caps.name, "linux")) {
+        // Eight-bit mode, the straight-to-font map, and codes below 32 shown as
+        // glyphs (all but the few it always obeys); put back when leaving.
+        caps.encoding = TextEncoding::Cp437;
+        caps.enterScreen += "\x1b%@\x1b[11m";
+        caps.leaveScreen += "\x1b[10m";
+        return;
+    }
+    caps.encodingWarning = "tarvelin: the locale's character set is " + std::string(codeset) +
+                           ", not UTF-8: if lines and boxes showed as odd letters, run it with a UTF-8 locale"
+                           " (LANG=C.UTF-8, say)";
+}
+
 TerminalCapabilities LoadTerminalCapabilities() {
     TerminalCapabilities caps;
     const char* term = std::getenv("TERM");
@@ -47,8 +69,8 @@ TerminalCapabilities LoadTerminalCapabilities() {
     const char* colourTerm = std::getenv("COLORTERM");
     const std::string_view colour = colourTerm != nullptr ? colourTerm : "";
     const bool linuxConsole = StartsWith(caps.name, "linux");
-    const bool rgb = colour == "truecolor" || colour == "24bit" || (caps.terminfo && (HasFlag("RGB") || HasFlag("Tc")));
-    caps.depth = rgb ? ColourDepth::TrueColour : ColourDepth::Sixteen;
+    caps.depth = ColourDepthOf(colour, caps.terminfo && (HasFlag("RGB") || HasFlag("Tc")),
+                               caps.terminfo ? tigetnum("colors") : 8);
     caps.quadrants = !linuxConsole;
 
     if (linuxConsole) {
@@ -66,6 +88,8 @@ TerminalCapabilities LoadTerminalCapabilities() {
         caps.enterScreen = "\x1b[?1049h";
         caps.leaveScreen = "\x1b[?1049l";
     }
+    std::setlocale(LC_CTYPE, "");
+    ChooseEncoding(nl_langinfo(CODESET), caps);
     return caps;
 }
 

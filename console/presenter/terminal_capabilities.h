@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "console/presenter/renderer.h"
 
@@ -11,6 +12,10 @@ struct TerminalCapabilities {
     std::string name;       // TERM
     bool terminfo = false;  // setupterm found a description of it
     ColourDepth depth = ColourDepth::Sixteen;
+    TextEncoding encoding = TextEncoding::Utf8;
+    // Said once the run is over: the locale's character set cannot show the
+    // PC's glyphs and the terminal's is unknown (empty: nothing to say).
+    std::string encodingWarning;
     CursorShapeControl shapes = CursorShapeControl::None;
     bool quadrants = true;  // its font has the quarter blocks (the Linux console's has not)
     // Sequences for entering and leaving full-screen use (terminfo's, else xterm's).
@@ -22,5 +27,14 @@ struct TerminalCapabilities {
 
 // Calls setupterm for TERM (ncursesw's terminfo layer) and works out the rest.
 TerminalCapabilities LoadTerminalCapabilities();
+
+// The colours to use: 24-bit where COLORTERM or terminfo's RGB or Tc says so,
+// the 256-colour palette where terminfo counts 256 colours, else 16.
+ColourDepth ColourDepthOf(std::string_view colourTerm, bool rgbFlag, int colours);
+
+// How glyphs are sent under a locale whose character set is `codeset`: UTF-8,
+// or the PC's own codes on the Linux console (its font is a PC font);
+// elsewhere UTF-8 with a warning for the end of the run.
+void ChooseEncoding(std::string_view codeset, TerminalCapabilities& caps);
 
 }  // namespace tarvelin

@@ -1,6 +1,7 @@
 // A hosted program and its presenter on a pseudo-terminal, played into a real
 // terminal emulator: what stays on the terminal when the run ends, a run with
-// no usable terminal, and a presenter killed outright.
+// no usable terminal, a presenter killed outright, and a graphics page sent as
+// a picture to a terminal that says it shows them.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -16,11 +17,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 
 #include "console/console.h"
+#include "console/machine/machine_link.h"
 #include "console/waiting.h"
+#include "tests/console/chart_page.h"
+#include "tests/console/picture_decoders.h"
 #include "tests/console/terminal_emulator.h"
 
 namespace tarvelin {
@@ -52,7 +57,7 @@ struct Session {
 // shell, the presenter does not lead the terminal's session: its death alone
 // does not hang the terminal up.
 void StartHosted(Session& session, const std::function<void()>& body, const termios* modes = nullptr,
-                 const char* term = "xterm-256color", bool inputFromNull = false) {
+                 const char* term = "xterm-256color", bool inputFromNull = false, const char* locale = "C.UTF-8") {
     winsize size{static_cast<unsigned short>(session.rows), static_cast<unsigned short>(session.columns), 0, 0};
     int slave = -1;
     ASSERT_EQ(openpty(&session.terminal, &slave, nullptr, modes, &size), 0) << "openpty";
@@ -65,6 +70,7 @@ void StartHosted(Session& session, const std::function<void()>& body, const term
         dup2(slave, STDERR_FILENO);
         close(slave);
         setenv("TERM", term, 1);
+        setenv("LC_ALL", locale, 1);
         unsetenv("TARVELIN_MACHINE_FD");
         _exit(RunConsoleProgram(0, nullptr, body));
     }
@@ -194,6 +200,24 @@ TEST(PresenterHosted, WithoutAUsableTerminalEndsWithAMessage) {
     }
 }
 
+// A locale whose character set is not UTF-8, on a terminal that is not the
+// Linux console: the screen goes out as UTF-8 all the same, and one line at
+// the end says why it may have looked wrong.
+TEST(PresenterHosted, LocaleWithoutUtf8EndsWithAWarning) {
+    Session session;
+    StartHosted(session, [] {
+        Locate(1, 1);
+        PrintText("\xC9\xCD\xBB");  // ╔═╗
+    }, nullptr, "xterm-256color", false, "C");
+    ASSERT_EQ(ReadToTheEnd(session), Read::Closed);
+    ExitStatus(session.presenter);
+    EXPECT_NE(session.output.find("╔═╗"), std::string::npos) << "lines and boxes still as UTF-8";
+    const std::string warning = "tarvelin: the locale's character set is ANSI_X3.4-1968, not UTF-8";
+    const size_t at = session.output.find(warning);
+    ASSERT_NE(at, std::string::npos) << session.output.substr(session.output.size() - 200);
+    EXPECT_EQ(session.output.find("\r\n", at), session.output.size() - 2) << "one line, the last";
+}
+
 bool SameModes(const termios& a, const termios& b) {
     return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag && a.c_cflag == b.c_cflag;
 }
@@ -243,6 +267,95 @@ TEST(PresenterHosted, KilledPresenterLeavesTheTerminalUsable) {
     EXPECT_GT(program, 0);
     EXPECT_TRUE(WIFSIGNALED(programStatus) && WTERMSIG(programStatus) == SIGTERM) << programStatus;
     prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+// The chart page's pixels as the machine holds them.
+std::vector<int> ChartPixels() {
+    SimulatedMachine machine;
+    AttachMachine(*machine.link);
+    DrawChartPage();
+    DetachMachine();
+    const GraphicsPage& page = machine.block->display.graphics[0];
+    return std::vector<int>(&page.pixels[0][0], &page.pixels[0][0] + kGraphicsWidth * kGraphicsHeight);
+}
+
+// The PC colour of each pixel of the kitty images sent, one per cell row.
+std::vector<int> KittyPixels(const std::string& output) {
+    std::vector<int> pixels(kGraphicsWidth * kGraphicsHeight, -1);
+    for (const KittyImage& image : ReadKittyImages(output)) {
+        if (image.row < 0 || image.row >= kScreenRows || image.keys.count("a") == 0 || image.keys.at("a") != "T" ||
+            image.rgb.size() != size_t{kGraphicsWidth} * kCellPixelHeight * 3) {
+            continue;
+        }
+        for (size_t i = 0; i < image.rgb.size() / 3; ++i) {
+            for (int pc = 0; pc < 16; ++pc) {
+                const Rgb& rgb = kPcPalette[pc];
+                if (image.rgb[3 * i] == rgb.red && image.rgb[3 * i + 1] == rgb.green && image.rgb[3 * i + 2] == rgb.blue) {
+                    pixels[image.row * kGraphicsWidth * kCellPixelHeight + i] = pc;
+                }
+            }
+        }
+    }
+    return pixels;
+}
+
+// The terminal is asked at start; it answers that it shows pictures (and its
+// cell size); the graphics page then arrives as a picture of its very pixels.
+TEST(PresenterHosted, GraphicsPageGoesToAPictureTerminalInItsPixels) {
+    const std::vector<int> chart = ChartPixels();
+    const struct {
+        const char* name;
+        const char* answers;
+    } terminals[] = {
+        {"sixel", "\x1b[6;14;8t\x1b[?62;4;22c"},
+        {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[?62;22c"},
+    };
+    for (const auto& terminal : terminals) {
+        SCOPED_TRACE(terminal.name);
+        const bool sixel = std::string_view(terminal.name) == "sixel";
+        Session session;
+        StartHosted(session, [] {
+            DrawChartPage();
+            WaitForKeyCode();
+        });
+        ASSERT_EQ(ReadUntil(session, [&] { return session.output.find("\x1b[c") != std::string::npos; }), Read::Done)
+            << "the presenter asks the terminal";
+        EXPECT_EQ(session.output.find("\x1b[6n"), std::string::npos) << "never the cursor position";
+        const size_t asked = session.output.size();
+        ASSERT_EQ(write(session.terminal, terminal.answers, strlen(terminal.answers)),
+                  static_cast<ssize_t>(strlen(terminal.answers)));
+        std::vector<int> shown;
+        const Read read = ReadUntil(session, [&] {
+            const std::string sent = session.output.substr(asked);
+            if (sixel) {
+                Canvas canvas(kGraphicsWidth, kGraphicsHeight);
+                PaintSixels(sent, canvas, kCellPixelHeight);
+                shown = canvas.pixels;
+            } else {
+                shown = KittyPixels(sent);
+            }
+            return shown == chart;
+        });
+        int wrong = 0;
+        for (size_t i = 0; i < chart.size() && wrong < 5; ++i) {
+            if (shown.size() == chart.size() && shown[i] != chart[i]) {
+                ++wrong;
+                ADD_FAILURE() << "pixel " << i % kGraphicsWidth << "," << i / kGraphicsWidth << " shows " << shown[i]
+                              << ", the page " << chart[i];
+            }
+        }
+        ASSERT_EQ(read, Read::Done) << "the picture never matched the page";
+
+        const size_t shownAt = session.output.size();
+        ASSERT_EQ(write(session.terminal, "\r", 1), 1);
+        ASSERT_EQ(ReadToTheEnd(session), Read::Closed);
+        const int status = ExitStatus(session.presenter);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        if (!sixel) {
+            EXPECT_EQ(ReadKittyImages(session.output.substr(shownAt)).size(), size_t{kScreenRows})
+                << "each row's image removed at the end";
+        }
+    }
 }
 
 int64_t MonotonicMicros() {
@@ -364,7 +477,7 @@ TEST(PresenterHosted, TerminalWithoutKittyKeysIsLeftAsItIs) {
     Type(session, "\x1b[?62;22cA");  // device attributes, as such a terminal may say, then a key
     ASSERT_EQ(ReadToTheEnd(session), Read::Closed);
     EXPECT_EQ(session.emulator.RowText(0), "readyA");
-    EXPECT_FALSE(Sent(session, "\x1b[>")) << "never turned on";
+    EXPECT_FALSE(Sent(session, "\x1b[>13u")) << "never turned on";
     EXPECT_FALSE(Sent(session, "\x1b[<u")) << "so never off";
 }
 

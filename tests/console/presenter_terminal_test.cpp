@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/machine/machine_block.h"
+#include "console/presenter/colour_mapping.h"
 #include "console/presenter/cp437.h"
 #include "console/presenter/frame.h"
 #include "console/presenter/palette.h"
@@ -37,6 +38,11 @@ bool SameIndex(VTermColor colour, int pc) {
     return VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx == kAnsiOfPc[pc];
 }
 
+// Index the 256-colour output must have chosen.
+bool SameIndexOf256(VTermColor colour, int pc) {
+    return VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx == k256OfPc[pc];
+}
+
 // Compares every cell the emulator shows with the frame (a blank's foreground
 // and a full block's background are invisible, so not compared).
 void ExpectShows(const Emulator& emulator, const Frame& frame, ColourDepth depth) {
@@ -45,7 +51,9 @@ void ExpectShows(const Emulator& emulator, const Frame& frame, ColourDepth depth
         for (int column = 0; column < kFrameColumns && wrong < 5; ++column) {
             const TerminalCell& want = frame.At(row, column);
             const VTermScreenCell got = emulator.CellAt(row, column);
-            auto same = depth == ColourDepth::TrueColour ? SameRgb : SameIndex;
+            auto same = depth == ColourDepth::TrueColour    ? SameRgb
+                        : depth == ColourDepth::TwoFiftySix ? SameIndexOf256
+                                                            : SameIndex;
             const bool ok = GlyphOf(got) == Utf8(want.glyph) && (want.glyph == U' ' || same(got.fg, want.foreground)) &&
                             (want.glyph == U'█' || same(got.bg, want.background));
             if (!ok) {
@@ -100,8 +108,8 @@ struct Shown {
 };
 
 TEST(PresenterTerminal, KnownPageShowsGlyphsAndColoursCellByCell) {
-    for (ColourDepth depth : {ColourDepth::TrueColour, ColourDepth::Sixteen}) {
-        SCOPED_TRACE(depth == ColourDepth::TrueColour ? "24-bit" : "16 colours");
+    for (ColourDepth depth : {ColourDepth::TrueColour, ColourDepth::TwoFiftySix, ColourDepth::Sixteen}) {
+        SCOPED_TRACE(static_cast<int>(depth));
         Shown shown(depth);
         DrawKnownPage(*shown.block);
         shown.Present();
@@ -124,6 +132,8 @@ TEST(PresenterTerminal, KnownPageShowsGlyphsAndColoursCellByCell) {
             EXPECT_EQ(brown.rgb.red, 0xAA);
             EXPECT_EQ(brown.rgb.green, 0x55);
             EXPECT_EQ(brown.rgb.blue, 0x00);
+        } else if (depth == ColourDepth::TwoFiftySix) {
+            EXPECT_EQ(shown.emulator.CellAt(6, 0).fg.indexed.idx, 130) << "brown is #AF5F00, not the theme's yellow";
         } else {
             EXPECT_EQ(shown.emulator.CellAt(6, 0).fg.indexed.idx, 3) << "brown is the terminal's yellow";
             EXPECT_EQ(shown.emulator.CellAt(2, 10).bg.indexed.idx, 4) << "PC blue is ANSI blue";
@@ -152,11 +162,11 @@ TEST(PresenterTerminal, FortyColumnPageIsDoubled) {
 // Partial updates (skipped moves, bridged gaps, carriage returns, colours kept
 // from one cell to the next) must leave the emulator showing exactly the frame.
 TEST(PresenterTerminal, PartialUpdatesKeepTheScreenExact) {
-    for (ColourDepth depth : {ColourDepth::TrueColour, ColourDepth::Sixteen}) {
+    for (ColourDepth depth : {ColourDepth::TrueColour, ColourDepth::TwoFiftySix, ColourDepth::Sixteen}) {
         Shown shown(depth);
         DrawKnownPage(*shown.block);
         shown.Present();
-        std::mt19937 random(depth == ColourDepth::TrueColour ? 7 : 11);
+        std::mt19937 random(depth == ColourDepth::TrueColour ? 7 : depth == ColourDepth::Sixteen ? 11 : 13);
         TextPage& page = shown.block->display.text[0];
         for (int round = 0; round < 60; ++round) {
             SCOPED_TRACE(round);

@@ -1,0 +1,33 @@
+#include "console/presenter/display_output.h"
+
+namespace tarvelin {
+
+void PresentDisplay(Renderer& renderer, const Display& display, const FrameOptions& options, Frame& wanted,
+                    std::string& out) {
+    const bool picture = display.mode == DisplayMode::Graphics && ShowsPagesAsImages(renderer.image);
+    if (!picture) {
+        if (renderer.image.placed) {
+            // Sixel pixels stay until the cells under them are written: draw all afresh.
+            RemovePageImage(renderer.image, out);
+            ForgetTerminal(renderer);
+        }
+        ComposeFrame(display, options, wanted);
+        RenderFrame(renderer, wanted, out);
+        return;
+    }
+    ComposeFrame(display, options, wanted);  // for the rows below the picture
+    for (int row = 0; row < renderer.image.pictureRows; ++row) {
+        for (int column = 0; column < kFrameColumns; ++column) wanted.At(row, column) = TerminalCell{U' ', 0, 0};
+    }
+    RenderFrame(renderer, wanted, out);
+    RenderPageImage(renderer.image, display.graphics[display.visiblePage % kGraphicsPages], out);
+    renderer.row = renderer.column = -1;  // the picture moved the cursor
+}
+
+std::string PictureRemoval(Renderer& renderer) {
+    std::string out;
+    RemovePageImage(renderer.image, out);
+    return out;
+}
+
+}  // namespace tarvelin
