@@ -20,6 +20,8 @@ void PresentDisplay(Renderer& renderer, const Display& display, const FrameOptio
         for (int column = 0; column < kFrameColumns; ++column) wanted.At(row, column) = TerminalCell{U' ', 0, 0};
     }
     RenderFrame(renderer, wanted, out);
+    renderer.image.top = renderer.top;
+    renderer.image.left = renderer.left;
     RenderPageImage(renderer.image, display.graphics[display.visiblePage % kGraphicsPages], out);
     renderer.row = renderer.column = -1;  // the picture moved the cursor
 }

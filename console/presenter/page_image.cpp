@@ -49,7 +49,13 @@ std::vector<bool> ChangedCellRows(const PageImage& image, const std::vector<uint
     return changed;
 }
 
-void RenderKitty(const std::vector<uint8_t>& pixels, const std::vector<bool>& changed, std::string& out) {
+// The cursor to cell row `row` of the picture, at its left edge.
+std::string MoveToPictureRow(const PageImage& image, int row) {
+    return "\x1b[" + std::to_string(image.top + row + 1) + ";" + std::to_string(image.left + 1) + "H";
+}
+
+void RenderKitty(const PageImage& image, const std::vector<uint8_t>& pixels, const std::vector<bool>& changed,
+                 std::string& out) {
     std::vector<uint8_t> rgb(static_cast<size_t>(kGraphicsWidth) * kCellPixelHeight * 3);
     for (int row = 0; row < kScreenRows; ++row) {
         if (!changed[row]) continue;
@@ -60,7 +66,7 @@ void RenderKitty(const std::vector<uint8_t>& pixels, const std::vector<bool>& ch
             rgb[3 * i + 1] = colour.green;
             rgb[3 * i + 2] = colour.blue;
         }
-        out += "\x1b[" + std::to_string(row + 1) + "H";
+        out += MoveToPictureRow(image, row);
         AppendKittyImage(out, rgb, kGraphicsWidth, kCellPixelHeight, KittyPlacement{kImageIdBase + 1 + row, 80, 1});
     }
 }
@@ -137,8 +143,11 @@ void RenderSixel(PageImage& state, const std::vector<uint8_t>& pixels, const std
     const int rows = last - first + 1;
     const IndexedImage image = Scaled(pixels, first * kCellPixelHeight, (last + 1) * kCellPixelHeight,
                                       80 * state.cellWidth, rows * state.cellHeight);
-    out += whole ? "\x1b[?80h" : "\x1b[?80l";
-    out += "\x1b[" + std::to_string(first + 1) + "H";
+    // Sixel display mode puts a picture at the screen's top left corner; one that
+    // stands in the middle of a larger terminal goes at the cursor instead.
+    const bool atScreenCorner = state.top == 0 && state.left == 0;
+    out += whole && atScreenCorner ? "\x1b[?80h" : "\x1b[?80l";
+    out += MoveToPictureRow(state, first);
     AppendSixelImage(out, image);
     out += "\x1b[?80l";
     ++state.imagesSent;
@@ -157,7 +166,7 @@ void RenderPageImage(PageImage& image, const GraphicsPage& page, std::string& ou
     const std::vector<bool> changed = ChangedCellRows(image, pixels);
     if (std::none_of(changed.begin(), changed.end(), [](bool c) { return c; })) return;
     if (image.protocol == ImageProtocol::Kitty) {
-        RenderKitty(pixels, changed, out);
+        RenderKitty(image, pixels, changed, out);
     } else {
         RenderSixel(image, pixels, changed, out);
     }

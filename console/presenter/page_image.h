@@ -26,6 +26,8 @@ struct PageImage {
     // goes out as the whole picture in one image.
     int imageLimit = 0;
     int imagesSent = 0;
+    int top = 0;  // where the picture's top left cell stands on a larger terminal
+    int left = 0;
     bool placed = false;   // the terminal may hold our picture: remove it when done
     bool current = false;  // it shows `sent` exactly
     std::vector<uint8_t> sent;  // the page's pixels as last sent, 640 x 350

@@ -92,6 +92,26 @@ TEST_F(PagePicture, KittyImagesHoldThePageRowByRowScaledToTheCells) {
     ExpectKittyRow(again[0], Page(), 10);
 }
 
+// On a terminal larger than 80 x 25 the picture stands where the cells do.
+TEST_F(PagePicture, OnALargerTerminalThePictureStandsWithTheCells) {
+    renderer.top = 3;
+    renderer.left = 5;
+    renderer.image.protocol = ImageProtocol::Kitty;
+    const std::vector<KittyImage> images = ReadKittyImages(Present());
+    ASSERT_EQ(images.size(), size_t{kScreenRows});
+    EXPECT_EQ(images[0].row, 3);
+    EXPECT_EQ(images[0].column, 5);
+    EXPECT_EQ(images[24].row, 27);
+
+    renderer = Renderer{};
+    renderer.top = 3;
+    renderer.left = 5;
+    UseSixel(8, 16);
+    const std::string out = Present();
+    EXPECT_EQ(out.find("\x1b[?80h"), std::string::npos) << "display mode would put it at the screen's corner";
+    EXPECT_NE(out.find("\x1b[4;6H\x1bP"), std::string::npos);
+}
+
 // Sixel pictures are scaled here: at whole multiples every page pixel becomes
 // a block of terminal pixels; at any size the one-pixel grid stays visible.
 TEST_F(PagePicture, SixelPictureCoversTheCellsAtEveryCellSize) {
