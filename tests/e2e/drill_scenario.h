@@ -289,6 +289,35 @@ inline bool ResultsToAnotherDrillPrompt(RigRun& run, const std::string& userName
            PressUntil(run, "{Enter}", [&] { return Shows(run, kAnotherDrillPrompt); });
 }
 
+// The row of the user list that shows `name` (rows 2 to 11), 0 when none does.
+inline int ListRowOf(const RigRun& run, const std::string& name) {
+    for (int row = 2; row <= 11; ++row) {
+        if (Trimmed(Cp437Row(run, row).substr(0, 47)) == name) return row;
+    }
+    return 0;
+}
+
+// `name` chosen from the user list (the list is drawn once it has been read):
+// the bar moved to its row, Enter, and the past-scores notice naming them.
+inline bool ChooseFromList(RigRun& run, const std::string& name) {
+    if (!WaitUntil(run, [&] { return ListRowOf(run, name) != 0; })) return false;
+    const int row = ListRowOf(run, name);
+    const auto barOn = [&](int r) { return CellAt(run, r, 20).attribute == 0x4F; };
+    for (int presses = 0; presses < 10 && !barOn(row); ++presses) {
+        PressUntil(run, "{Down}", [&] { return barOn(row); }, 300);
+    }
+    return barOn(row) &&
+           PressUntil(run, "{Enter}", [&] { return Shows(run, "Press <F1O> To View " + name + "'s Past Scores"); });
+}
+
+// The rows of the statistics table: one per stored drill.
+inline int StatisticsRows(const RigRun& run) {
+    const std::regex drillRow("^ +[01][0-9]-[0-3][0-9]-[0-9][0-9] +[0-9]?[0-9]:[0-5][0-9].*");
+    int rows = 0;
+    for (const std::string& row : ScreenText(run)) rows += std::regex_match(row, drillRow);
+    return rows;
+}
+
 // The history files (".PTS" in any case) of the scores folder, by name.
 inline std::vector<std::filesystem::path> HistoryFiles(const std::filesystem::path& scores) {
     std::vector<std::filesystem::path> files;

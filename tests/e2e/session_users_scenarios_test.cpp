@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -21,34 +20,6 @@ namespace fs = std::filesystem;
 // Fast, yet slow enough that a loaded machine still answers within the time
 // allowed at 20 words a minute (an answer too late is let run out).
 constexpr uint32_t kClockRate = 20;
-
-// The rows of the statistics table: one per stored drill.
-int StatisticsRows(const RigRun& run) {
-    const std::regex drillRow("^ +[01][0-9]-[0-3][0-9]-[0-9][0-9] +[0-2][0-9]:[0-5][0-9].*");
-    int rows = 0;
-    for (const std::string& row : ScreenText(run)) rows += std::regex_match(row, drillRow);
-    return rows;
-}
-
-// The row of the user list that shows `name` (rows 2 to 11), 0 when none does.
-int ListRowOf(const RigRun& run, const std::string& name) {
-    for (int row = 2; row <= 11; ++row) {
-        if (Trimmed(Row(run, row).substr(0, 47)) == name) return row;
-    }
-    return 0;
-}
-
-// The bar moved to `name` and Enter pressed: the past-scores notice names them.
-bool ChooseFromList(RigRun& run, const std::string& name) {
-    if (!WaitUntil(run, [&] { return ListRowOf(run, "ANN") != 0 && ListRowOf(run, "BO") != 0; })) return false;
-    const int row = ListRowOf(run, name);
-    const auto barOn = [&](int r) { return CellAt(run, r, 20).attribute == 0x4F; };
-    for (int presses = 0; presses < 10 && !barOn(row); ++presses) {
-        PressUntil(run, "{Down}", [&] { return barOn(row); }, 300);
-    }
-    return barOn(row) &&
-           PressUntil(run, "{Enter}", [&] { return Shows(run, "Press <F1O> To View " + name + "'s Past Scores"); });
-}
 
 struct Drill {
     int perfect = -1;
@@ -115,6 +86,9 @@ TEST_F(UsersTakeTurns, TwoUsersWithTheirListsAndPastScores) {
         ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "Listing Of Previous Users /Drills"); }))
             << ScreenDump(run);
         bank = ReadBank(scores);
+
+        ASSERT_TRUE(WaitUntil(run, [&] { return ListRowOf(run, "ANN") != 0 && ListRowOf(run, "BO") != 0; }))
+            << ScreenDump(run);
 
         // BO's past scores from the set-up: the chart, the one drill's statistics, the set-up again.
         ASSERT_TRUE(ChooseFromList(run, "BO")) << ScreenDump(run);
