@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,8 @@ struct UnreadableHistory {
     const char* what;
     std::function<void(const fs::path&)> make;
 };
+
+void PrintTo(const UnreadableHistory& history, std::ostream* out) { *out << history.what; }
 
 class UnreadableHistoryFile : public SessionFaults, public ::testing::WithParamInterface<UnreadableHistory> {};
 
