@@ -76,6 +76,7 @@ struct Presenter {
     uint32_t changesShown = kFreshChanges;
     bool blinkShown = true;
     bool mustDraw = false;  // the terminal needs a frame whatever the counter says
+    bool terminalAsked = false;  // its answers come after the first frame, never before
     bool askedToResize = false;
     bool sizeMessageShown = false;
     int64_t lastFrameMicros = INT64_MIN / 2;
@@ -185,11 +186,21 @@ void DecodeKeys(Presenter& p, Decoding decode) {
 
 // Images, colours and cell size as the terminal tells them; keys typed
 // meanwhile go to the program.
+// The terminal's answers (pictures, colours, the cell size) may take up to a
+// tenth of a second or never come: they are asked for once the first frame is
+// out. That frame is drawn again after them, in the way they tell, and over
+// anything a terminal showed of a question it did not know.
 void AskTheTerminal(Presenter& p) {
+    p.terminalAsked = true;
     const TerminalAnswers answers = QueryTerminal(p.caps);
     UseTerminalAnswers(answers, p.caps, p.renderer);
     FeedKeyBytes(p.keys, answers.typed, MonotonicMicros(), p.events);
     PushKeys(p);
+    // The keyboard question goes after the others have been answered, so that
+    // its answer comes through the key decoder, which knows it.
+    AskForKittyKeys();
+    ForgetTerminal(p.renderer);
+    p.mustDraw = true;
 }
 
 void ReapChild(Presenter& p) {
@@ -280,6 +291,7 @@ void Run(Presenter& p) {
         const int64_t nextFrame = p.lastFrameMicros + kFrameMicros;
         if (due && now >= nextFrame) {
             Draw(p, now);
+            if (!p.terminalAsked) AskTheTerminal(p);
             continue;
         }
         int64_t wake = kNever;
@@ -346,12 +358,6 @@ int PresentMachine(HostedMachine& machine, pid_t child) {
         p.renderer.encoding = p.caps.encoding;
         InitialiseKeyDecoder(p.keys, p.caps.name, p.caps.terminfo);
         p.onTerminal = EnterTerminal(p.caps, child, p.block.terminal);
-        // The keyboard question goes after the others have been answered, so that
-        // its answer comes through the key decoder, which knows it.
-        if (p.onTerminal) {
-            AskTheTerminal(p);
-            AskForKittyKeys();
-        }
         p.size = CurrentTerminalSize();
         PlaceScreen(p);
         p.mustDraw = TooSmall(p.size);  // the notice, and the pause, from the start
