@@ -1,5 +1,5 @@
-// What the question screen's files share: the rows of the choices, the key
-// codes of the answer keys, and the steps that end a question.
+// What the question screen's files share: the rows of the choices and the
+// steps that end a question.
 #pragma once
 
 #include <cmath>
@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "drill/drill.h"
 
 namespace tarvelin::drill {
@@ -14,19 +15,6 @@ namespace tarvelin::drill {
 // The highlight bar as a row: 11 is none, the choices run from row 12.
 constexpr int kNoHighlightRow = 11;
 constexpr int kFirstChoiceRow = 12;
-
-// Codes returned by ReadMenuKey.
-constexpr int kEnterCode = 13;
-constexpr int kUpCode = 72;
-constexpr int kDownCode = 80;
-constexpr int kLeftCode = 75;
-constexpr int kRightCode = 77;
-constexpr int kF1Code = 59;
-constexpr int kF3Code = 61;
-constexpr int kF5Code = 63;
-constexpr int kF7Code = 65;
-constexpr int kF10Code = 68;
-constexpr int kShiftF3Code = 86;
 
 constexpr char kCheckMark = '\xFB';  // character 251
 

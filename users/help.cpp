@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "console/screen_kit.h"
 #include "users/users.h"
 
@@ -10,8 +11,6 @@ namespace tarvelin {
 namespace {
 
 constexpr int kHelpPage = 1;
-constexpr int kUpCode = 72;
-constexpr int kDownCode = 80;
 constexpr int kQuitCode = 113;
 
 // Up, Down or q/Q; every other key is passed over, with a pause while the sound is on.

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "console/screen_kit.h"
 #include "results/results.h"
 #include "users/setup_screens.h"
@@ -11,14 +12,6 @@ namespace tarvelin {
 namespace {
 
 constexpr int kMaxUserNameLength = 25;
-constexpr int kF1Code = 59;
-constexpr int kF3Code = 61;
-constexpr int kF5Code = 63;
-constexpr int kF7Code = 65;
-constexpr int kF10Code = 68;
-constexpr int kShiftF3Code = 86;
-constexpr int kBackspace = 8;
-constexpr int kEnter = 13;
 
 bool IsNameCharacter(int code) {
     return code == ' ' || (code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z');
@@ -128,12 +121,12 @@ void EditTextField(SessionState& session, std::string& text, const std::string& 
                 Locate(place.row, place.column);
                 continue;
             }
-            if (code == kEnter) {
+            if (code == kEnterCode) {
                 if (remembered.kept) SetColour(remembered.foreground, remembered.background);
                 SetCursor(CursorVisibility::Visible, 7, 0);
                 return;
             }
-            if (code == kBackspace && !text.empty()) {
+            if (code == kBackspaceCode && !text.empty()) {
                 text.pop_back();
                 PrintAt(place.row, place.column, text + " ");
                 Locate(place.row, place.column + static_cast<int>(text.size()));

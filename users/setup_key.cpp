@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "console/screen_kit.h"
 #include "results/results.h"
 #include "users/setup_screens.h"
@@ -13,14 +14,6 @@
 namespace tarvelin {
 namespace {
 
-constexpr int kF1Code = 59;
-constexpr int kF3Code = 61;
-constexpr int kF5Code = 63;
-constexpr int kF7Code = 65;
-constexpr int kF10Code = 68;
-constexpr int kShiftF3Code = 86;
-constexpr int kTabCode = 9;
-constexpr int kShiftTabCode = 15;
 
 // F1: after a failed restart of the program, try once more from its file.
 void StartOver(SessionState& session) {
