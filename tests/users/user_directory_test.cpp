@@ -42,6 +42,8 @@ TEST(ListingLine, OnlyLinesOfNonEmptyHistoryFilesAreTaken) {
         {"3 file(s)            171 bytes", false, "", ""},
         {"File not found", false, "", ""},
         {"ANNPTS", false, "", ""},
+        {" U1#x.PTSPTS", false, "", ""},  // a quoted line's leading blank: no name
+        {line("", "PTS", "57", "03-22-2026 09:05"), false, "", ""},
         {"", false, "", ""},
     };
     for (const Case& c : cases) {
