@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/e2e_support.h"
-#include "wordbank/bank_files.h"
+#include "tests/e2e/drill_scenario.h"
 
 namespace tarvelin {
 namespace {
@@ -21,71 +20,6 @@ namespace fs = std::filesystem;
 
 constexpr int kChoices = 10;
 constexpr int kWords = 5;
-constexpr int kFirstChoiceRow = 12;
-
-std::string Cp437Row(const RigRun& run, int row) {
-    std::string text;
-    for (int column = 1; column <= 80; ++column) text += static_cast<char>(CellAt(run, row, column).character);
-    return text;
-}
-
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// Each headword of the bank with its meanings.
-struct BankEntryText {
-    std::string headword;
-    std::vector<std::string> meanings;
-};
-
-std::vector<BankEntryText> ReadBank(const fs::path& scores) {
-    const std::string text = FileText(scores / "WrdBnk4.bin");
-    const std::string index = FileText(scores / "WrdFnd4.bin");
-    std::vector<BankEntryText> entries;
-    for (size_t at = 0; at + kIndexRecordLength <= index.size(); at += kIndexRecordLength) {
-        const BankIndexRecord record = UnpackIndexRecord(std::string_view(index).substr(at, kIndexRecordLength));
-        if (record.headStart < 1 || record.defStart < 1) continue;
-        const auto piece = [&](int32_t start, int16_t length) {
-            return text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(length));
-        };
-        BankEntryText entry{piece(record.headStart, record.headLength), {}};
-        std::string meaning;
-        for (char c : piece(record.defStart, record.defLength)) {
-            if (c == '|') {
-                entry.meanings.push_back(meaning);
-                meaning.clear();
-            } else {
-                meaning += c;
-            }
-        }
-        entry.meanings.push_back(meaning);
-        entries.push_back(entry);
-    }
-    return entries;
-}
-
-// The number key of the choice that carries a meaning of the boxed test word.
-int CorrectChoice(const RigRun& run, const std::vector<BankEntryText>& bank) {
-    const std::string row = Cp437Row(run, 6);
-    const size_t number = row.find("No.");
-    const size_t start = number == std::string::npos ? number : row.find("  ", number + 4);
-    const size_t end = row.rfind(" \xBA");
-    if (start == std::string::npos || end == std::string::npos || end <= start) return 0;
-    const std::string headword = row.substr(start + 2, end - start - 2);
-    for (const BankEntryText& entry : bank) {
-        if (entry.headword != headword) continue;
-        for (int k = 1; k <= kChoices; ++k) {
-            const std::string shown = Trimmed(Cp437Row(run, kFirstChoiceRow + k - 1).substr(4));
-            for (const std::string& meaning : entry.meanings) {
-                if (!shown.empty() && Trimmed(meaning) == shown) return k;
-            }
-        }
-    }
-    return 0;
-}
 
 // Waits for `text`, then presses Enter once the screen has flushed the keyboard.
 ::testing::AssertionResult EnterAt(RigRun& run, const std::string& text, int machineMillis = 800) {
@@ -118,7 +52,7 @@ protected:
         for (int question = 1; question <= kWords; ++question) {
             SCOPED_TRACE(question);
             ASSERT_TRUE(WaitForQuestion(run, question)) << ScreenDump(run);
-            const int right = CorrectChoice(run, bank);
+            const int right = CorrectChoice(run, bank, kChoices);
             ASSERT_NE(right, 0) << ScreenDump(run);
             // Key 0 stands for the tenth choice.
             ASSERT_TRUE(TypeKeys(run, "{Wait 400}" + std::to_string(right % 10))) << ScreenDump(run);

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/e2e/e2e_support.h"
+#include "tests/e2e/drill_scenario.h"
 
 namespace tarvelin {
 namespace {
@@ -17,13 +17,6 @@ namespace fs = std::filesystem;
 // machine still answers the question well within its ten seconds.
 constexpr uint32_t kClockRate = 10;
 constexpr int kBankBuilt = 60000;
-
-bool Shows(const RigRun& run, const std::string& text) {
-    for (const std::string& row : ScreenText(run)) {
-        if (row.find(text) != std::string::npos) return true;
-    }
-    return false;
-}
 
 // The history files of the scores folder.
 std::vector<fs::path> HistoryFiles(const fs::path& scores) {
