@@ -4,12 +4,10 @@
 // runs under a pseudo-terminal: this program starts itself as the program.
 // Budgets: no presenter wake-up in 10 s on a still screen; program and
 // presenter under 0.05% of one core; the first frame within 30 ms of the start.
-#include <dirent.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,12 +20,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/hosted_pair.h"
 #include "console/console.h"
 #include "console/waiting.h"
 
 namespace {
 
 using namespace tarvelin;
+using bench::ChildOf;
+using bench::CpuSeconds;
+using bench::Now;
 
 constexpr double kStillSeconds = 10;
 constexpr int kStartRuns = 15;
@@ -45,19 +47,6 @@ void StillProgram() {
 }
 
 // ---- the measuring side ----------------------------------------------------------
-
-double Now() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-double CpuSeconds(pid_t pid) {
-    clockid_t clock{};
-    timespec t{};
-    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &t) != 0) return -1;
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // Context switches of each thread of a process so far, by thread name: each
 // one a wake-up (voluntary: it slept and was woken; involuntary: preempted).
@@ -94,27 +83,6 @@ std::string WakeupsSince(const std::map<std::string, long long>& before, const s
         text += " " + name + " " + std::to_string(count - (old != before.end() ? old->second : 0));
     }
     return text;
-}
-
-pid_t ChildOf(pid_t parent) {
-    DIR* proc = opendir("/proc");
-    pid_t found = 0;
-    while (dirent* entry = readdir(proc)) {
-        const pid_t pid = std::atoi(entry->d_name);
-        if (pid <= 0) continue;
-        std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        const size_t close = line.rfind(')');
-        int ppid = 0;
-        char state = 0;
-        if (close != std::string::npos && std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) == 2 &&
-            ppid == parent) {
-            found = pid;
-        }
-    }
-    closedir(proc);
-    return found;
 }
 
 struct Pair {
