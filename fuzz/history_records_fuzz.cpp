@@ -1,7 +1,7 @@
 // The history file read back. Any file reads to its end (each record takes at
-// least a byte), the reader leaves no error handler behind and closes its
-// channel; and records written by AppendHistoryRecord, followed by any bytes,
-// read back first and as they were written.
+// least a byte) and the reader closes its channel; and records written by
+// AppendHistoryRecord, followed by any bytes, read back first and as they were
+// written.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <fstream>
