@@ -32,8 +32,8 @@ void OnEscKey() {
     // A failure here is fatal until a later step installs its own handler.
     OnError(nullptr);
     SetKeyTrap(kSoundKeySlot, TrapState::Stopped);
-    // Only a countdown that was running when Esc came resumes after N; one
-    // merely at the start of its first second has time left all the same.
+    // N resumes the countdown if it was running when Esc came. The seconds
+    // remaining cannot tell: none are counted in a question's first second.
     const bool countdownWasRunning = TimerTrapState() == TrapState::On;
     SetTimerTrap(TrapState::Off);
     // Further Esc presses wait while this one is handled: its slot stays
