@@ -43,7 +43,7 @@ constexpr std::string_view kRgbHex = "524742";
 void TakeControlString(std::string_view body, bool apc, TerminalAnswers& answers) {
     if (apc) {
         // G i=31;OK, or G i=31;ENOTSUPPORTED:...
-        const std::string_view expected = "Gi=" + std::to_string(kKittyQueryId) + ";OK";
+        const std::string expected = "Gi=" + std::to_string(kKittyQueryId) + ";OK";
         if (body == expected) answers.kittyGraphics = true;
         return;
     }
