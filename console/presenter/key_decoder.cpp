@@ -1,5 +1,7 @@
 #include "console/presenter/key_decoder.h"
 
+#include <algorithm>
+
 #include <array>
 #include <limits>
 
@@ -543,6 +545,9 @@ size_t TakeEscape(KeyDecoder& decoder, std::string_view bytes, bool final, std::
         case Parse::Incomplete:
             if (!final && bytes.size() >= kLongestControlSequence) {
                 decoder.droppingSequence = true;
+                decoder.droppingCsi = second == '[';
+                decoder.droppedIntermediate = std::any_of(bytes.begin() + 2, bytes.end(),
+                                                          [](char c) { return InRange(c, 0x20, 0x2f); });
                 return bytes.size();
             }
             if (!final) return 0;
@@ -592,12 +597,20 @@ size_t TakeUtf8(std::string_view bytes, bool final, std::vector<KeyEvent>& event
     return length;
 }
 
-// The rest of an overlong sequence: its parameter and intermediate bytes, up
-// to and with its final byte. Anything else ends it and is read as usual.
+// The rest of an overlong sequence, by the grammar a whole one is read with:
+// parameter bytes, then (in CSI) intermediate bytes, up to and with its final
+// byte. Anything else ends it and is read as usual, so that bytes give the same
+// keys whether they come in pieces or at once.
 size_t TakeDroppedSequence(KeyDecoder& decoder, uint8_t front) {
-    if (front >= 0x20 && front <= 0x3f) return 1;
+    const auto c = static_cast<char>(front);
+    if (InRange(c, 0x30, 0x3f) && !decoder.droppedIntermediate) return 1;
+    if (decoder.droppingCsi && InRange(c, 0x20, 0x2f) && c != '$') {
+        decoder.droppedIntermediate = true;
+        return 1;
+    }
     decoder.droppingSequence = false;
-    return front >= 0x40 && front <= 0x7e ? 1 : 0;
+    // A final byte ends it, and so does the '$' of rxvt's Shift+key sequences.
+    return InRange(c, 0x40, 0x7e) || (decoder.droppingCsi && c == '$') ? 1 : 0;
 }
 
 void Decode(KeyDecoder& decoder, bool final, std::vector<KeyEvent>& events) {

@@ -33,6 +33,8 @@ struct KeyDecoder {
     std::string pending;            // bytes that may still be the start of a sequence
     int64_t pendingSinceMicros = 0; // arrival of the latest pending byte
     bool droppingSequence = false;  // the rest of an overlong control sequence is to be dropped
+    bool droppingCsi = false;       // it is a CSI sequence (intermediate bytes may come)
+    bool droppedIntermediate = false;  // an intermediate byte came: no parameter may follow
     TerminalKind kind = TerminalKind::XtermLike;
 
     // The kitty keyboard protocol: keys come as CSI code ; modifiers u (and the

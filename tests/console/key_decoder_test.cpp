@@ -359,5 +359,25 @@ TEST(KeyDecoderOverlong, PendingBytesStayBounded) {
     EXPECT_EQ(KeyDecoderDeadline(decoder), std::numeric_limits<int64_t>::max());
 }
 
+// Once an overlong sequence is being dropped, its rest is read by the grammar a
+// whole sequence is read with: a parameter byte after an intermediate ends it
+// (and is a key), as it does when every byte comes in one read.
+TEST(KeyDecoderOverlong, InPiecesGivesTheKeysOfOneRead) {
+    const std::string bytes = "\x1b[" + std::string(67, '>') + "+>>>>\x1b[A";
+    KeyDecoder whole;
+    InitialiseKeyDecoder(whole, "xterm", false);
+    std::vector<KeyEvent> wholeKeys;
+    FeedKeyBytes(whole, bytes, 0, wholeKeys);
+    ExpireKeyBytes(whole, KeyDecoderDeadline(whole), wholeKeys);
+
+    KeyDecoder split;
+    InitialiseKeyDecoder(split, "xterm", false);
+    std::vector<KeyEvent> splitKeys;
+    for (size_t at = 0; at < bytes.size(); at += 8) FeedKeyBytes(split, bytes.substr(at, 8), 0, splitKeys);
+    ExpireKeyBytes(split, KeyDecoderDeadline(split), splitKeys);
+    EXPECT_EQ(FormatEvents(splitKeys, false), FormatEvents(wholeKeys, false));
+    EXPECT_NE(FormatEvents(wholeKeys, false).find("72/"), std::string::npos) << "the Up arrow after it";
+}
+
 }  // namespace
 }  // namespace tarvelin
