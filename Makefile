@@ -8,7 +8,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 10
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run install test bench clean test-sanitize fuzz
+.PHONY: all build run install test bench clean test-sanitize fuzz fuzz-seeds
 
 all: build
 
@@ -48,6 +48,19 @@ fuzz:
 	    tail -n 40 $$log; echo "$$name: a fault (input in $(FUZZ_BUILD)/findings/, log $$log)"; exit 1; \
 	  fi; \
 	  echo "$$name: $$(sed -n 's/^stat::average_exec_per_sec: *//p' $$log) runs/s"; \
+	done
+
+# Every fuzz target once over its seeds (the inputs of earlier findings among
+# them): a target that no longer builds or a fault come back is caught, the same
+# way on every run, as CI needs.
+fuzz-seeds:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVELIN_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) --target fuzz_targets -j $(JOBS)
+	@for target in $(FUZZ_BUILD)/fuzz/*_fuzz; do \
+	  name=$$(basename $$target _fuzz); \
+	  $$target -runs=0 $(abspath fuzz/corpus)/$$name >$(FUZZ_BUILD)/$$name.log 2>&1 || \
+	    { tail -n 40 $(FUZZ_BUILD)/$$name.log; echo "$$name: a seed breaks it"; exit 1; }; \
+	  echo "$$name: every seed passes"; \
 	done
 
 bench: build
