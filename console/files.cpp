@@ -208,6 +208,17 @@ bool ClimbsAboveRoot(const std::string& folder) {
     return false;
 }
 
+// Whether the last of the file's `size` bytes ends a line. (Its channel may be
+// open for writing only.)
+bool EndsWithLineEnd(const std::string& path, off_t size) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return true;  // nothing to mend that can be seen
+    char last = '\n';
+    const bool read = pread(fd, &last, 1, size - 1) == 1;
+    close(fd);
+    return !read || last == '\n';
+}
+
 int OpenFlags(FileMode mode) {
     switch (mode) {
         case FileMode::Input: return O_RDONLY;
@@ -325,6 +336,9 @@ void WriteFields(int channel, std::initializer_list<Value> values) {
         // All or nothing: a line cut short by a full disk is cut away again, so
         // that the next line written does not run into its remains.
         off_t before = FileSize(slot);
+        // A file whose last line was cut short before (a crash, another tool)
+        // gets its line ended first, so that the new line stays a line of its own.
+        if (slot.mode == FileMode::Append && before > 0 && !EndsWithLineEnd(slot.path, before)) line.insert(0, "\r\n");
         int failed = WriteWhole(slot.fd, line);
         // An appended line reaches the disk at once: a power cut loses at most
         // the line being written.

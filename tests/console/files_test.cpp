@@ -266,6 +266,25 @@ TEST_F(Files, ALineThatDoesNotFitLeavesNoPartOfItBehind) {
     }
 }
 
+// A file whose last line was cut short before (a crash, another tool) keeps it,
+// and an appended line still starts a line of its own.
+TEST_F(Files, AnAppendedLineStartsALineOfItsOwn) {
+    struct Case {
+        const char* before;
+        const char* after;
+    };
+    for (const Case& c : {Case{"", "\"ANN\",1\r\n"}, Case{"\"ZOE\",5\r\n", "\"ZOE\",5\r\n\"ANN\",1\r\n"},
+                          Case{"\"ZOE\",5\n", "\"ZOE\",5\n\"ANN\",1\r\n"},
+                          Case{"\"ZOE\",\"12-0", "\"ZOE\",\"12-0\r\n\"ANN\",1\r\n"}}) {
+        SCOPED_TRACE(c.before);
+        Put("USR00002.PTS", c.before);
+        OpenFile("USR00002.PTS", FileMode::Append, 1);
+        WriteFields(1, {"ANN", 1});
+        CloseFile(1);
+        EXPECT_EQ(Bytes("USR00002.PTS"), c.after);
+    }
+}
+
 TEST_F(Files, WildcardsMatchAsOnAPc) {
     struct Case {
         const char* pattern;
