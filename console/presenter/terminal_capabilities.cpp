@@ -64,7 +64,10 @@ TerminalCapabilities LoadTerminalCapabilities() {
     const char* term = std::getenv("TERM");
     caps.name = term != nullptr ? term : "";
     int error = 0;
+    // A description loaded before gives way to the new one, not left behind.
+    TERMINAL* previous = cur_term;
     caps.terminfo = !caps.name.empty() && setupterm(caps.name.c_str(), STDOUT_FILENO, &error) == 0;
+    if (previous != nullptr && previous != cur_term) del_curterm(previous);
 
     const char* colourTerm = std::getenv("COLORTERM");
     const std::string_view colour = colourTerm != nullptr ? colourTerm : "";
