@@ -37,7 +37,8 @@ void GiveTerminalBack(int signal, siginfo_t* info, void*) {
             if (n > 0) done += static_cast<uint32_t>(n);
         }
     }
-    // SA_RESETHAND put back the default action: end of the same signal.
+    // SA_RESETHAND put back the default action: the same signal ends the program
+    // once the handler returns (it is held until then).
     raise(signal);
 }
 
@@ -47,7 +48,10 @@ void GuardTerminalOfPresenter(MachineBlock& block) {
     g_guarded = &block;
     struct sigaction action {};
     action.sa_sigaction = GiveTerminalBack;
-    action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_NODEFER;
+    // Without SA_NODEFER: a presenter's threads die one after the other, and each
+    // hands the program on with another parent-death signal; one that came while
+    // the handler ran would end the program before the terminal is given back.
+    action.sa_flags = SA_SIGINFO | SA_RESETHAND;
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
 }
