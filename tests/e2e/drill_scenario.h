@@ -158,7 +158,10 @@ inline bool SelectValue(RigRun& run, int row, int value) {
         if (!TypeKeys(run, "{Down}")) return false;
         WaitUntil(run, [&] { return SelectorValue(run, row) != before; }, 300);
     }
-    return SelectorValue(run, row) == value && TypeKeys(run, "{Enter}");
+    // The selector pauses after each step and flushes the keyboard before it
+    // reads the next key: Enter again until it shows " OK ".
+    return SelectorValue(run, row) == value &&
+           PressUntil(run, "{Enter}", [&] { return Cp437Row(run, row).substr(24, 4) == " OK "; });
 }
 
 // From the set-up's reading-speed selector to the announcement: the three
