@@ -17,6 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kChoices = 4;
+constexpr const char* kCorrectBanner = "Y O U R  S E L E C T I O N  I S  C O R R E C T";
 
 class DrillSession : public ::testing::Test {
 protected:
@@ -65,13 +66,14 @@ TEST_F(DrillSession, NewUsersFirstDrillThroughAWrongAnswerATimeOutAndARightAnswe
     ASSERT_NE(right, 0) << ScreenDump(run);
     const int wrong = right % kChoices + 1;
     const int wrongRow = kFirstChoiceRow + wrong - 1;
-    ASSERT_TRUE(TypeKeys(run, std::to_string(wrong))) << ScreenDump(run);
-    ASSERT_TRUE(WaitForText(run, "DO AGAIN")) << ScreenDump(run);
+    // The answer loop flushes the keyboard as it starts: a choice typed again until it is taken.
+    ASSERT_TRUE(PressUntil(run, std::to_string(wrong), [&] { return Shows(run, "DO AGAIN"); }, 500))
+        << ScreenDump(run);
     EXPECT_EQ(Cp437Row(run, wrongRow).substr(4, 8), "DO AGAIN") << ScreenDump(run);
     EXPECT_EQ(CellAt(run, wrongRow, 5).attribute, 0x80 | 0x40 | 7) << ScreenDump(run, true);  // 23 on 4
     EXPECT_EQ(CellAt(run, wrongRow, 2).character, 'X') << ScreenDump(run);
-    ASSERT_TRUE(TypeKeys(run, std::to_string(right))) << ScreenDump(run);
-    ASSERT_TRUE(WaitForText(run, "Y O U R  S E L E C T I O N  I S  C O R R E C T")) << ScreenDump(run);
+    ASSERT_TRUE(PressUntil(run, std::to_string(right), [&] { return Shows(run, kCorrectBanner); }, 500))
+        << ScreenDump(run);
     EXPECT_EQ(CellAt(run, 10, 20).attribute, 0x2F) << ScreenDump(run, true);  // 15 on 2
     EXPECT_TRUE(WaitForText(run, "Cumulative Score Displays Next")) << ScreenDump(run);
 
@@ -94,8 +96,8 @@ TEST_F(DrillSession, NewUsersFirstDrillThroughAWrongAnswerATimeOutAndARightAnswe
     // Question 3: right at once, then q.
     right = CorrectChoice(run, bank, kChoices);
     ASSERT_NE(right, 0) << ScreenDump(run);
-    ASSERT_TRUE(TypeKeys(run, std::to_string(right))) << ScreenDump(run);
-    ASSERT_TRUE(WaitForText(run, "Y O U R  S E L E C T I O N  I S  C O R R E C T")) << ScreenDump(run);
+    ASSERT_TRUE(PressUntil(run, std::to_string(right), [&] { return Shows(run, kCorrectBanner); }, 500))
+        << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "q", [&] { return WaitForExit(run, 0).has_value(); })) << ScreenDump(run);
     EXPECT_EQ(WaitForExit(run), 0) << ScreenDump(run);
 
