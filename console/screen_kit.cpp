@@ -47,12 +47,12 @@ bool IsAcceptedMenuCode(int code) {
     }
 }
 
+}  // namespace
+
 void PrintAt(int row, int column, std::string_view text) {
     Locate(row, column);
     PrintText(text);
 }
-
-}  // namespace
 
 void PrintCentred(int row, std::string_view text) { PrintAt(row, HalfOfRest(text) + 1, text); }
 

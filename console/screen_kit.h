@@ -18,6 +18,8 @@ inline const std::string ContinuePrompt =
 constexpr int kWorkingPage = 0;
 constexpr int kSparePage = 3;
 
+// The text at that row and column.
+void PrintAt(int row, int column, std::string_view text);
 // Column (80 - length) / 2, halves to the even neighbour, plus 1.
 void PrintCentred(int row, std::string_view text);
 // One column further left than PrintCentred.

@@ -6,11 +6,6 @@
 
 namespace tarvelin::drill {
 
-void PrintAt(int row, int column, std::string_view text) {
-    Locate(row, column);
-    PrintText(text);
-}
-
 void RedrawChoices(const SessionState& session, const DrillProgress& progress, int foreground,
                    int skippedChoice) {
     SetColour(foreground, 1);

@@ -17,12 +17,12 @@ constexpr int kLabelColumn = 65;   // the stop-timer label fills columns 65 to 8
 
 void PrintStopTimerLabel() {
     SetColour(15, 7);
-    drill::PrintAt(23, kLabelColumn, kStopTimerLabel);
+    PrintAt(23, kLabelColumn, kStopTimerLabel);
 }
 
 void PrintBarHead(int column) {
     SetColour(0, 4);
-    drill::PrintAt(23, column, std::string(1, kBarHead));
+    PrintAt(23, column, std::string(1, kBarHead));
 }
 
 // The head, then as much of the label as fits to the row's end.

@@ -39,7 +39,7 @@ void DrawKeyBar() {
 
 void DrawBottomLine() {
     SetColour(0, 3);
-    drill::PrintAt(24, 1, std::string(80, kTeeUp));
+    PrintAt(24, 1, std::string(80, kTeeUp));
 }
 
 }  // namespace
@@ -52,9 +52,9 @@ void DrawDrillHeader(const SessionState& session, const DrillProgress& progress)
 
     SetColour(4, 7);
     const std::string blankRow(80, ' ');
-    drill::PrintAt(1, 1, blankRow);
-    if (progress.questionNumber <= 1) drill::PrintAt(2, 1, blankRow);
-    drill::PrintAt(3, 1, blankRow);
+    PrintAt(1, 1, blankRow);
+    if (progress.questionNumber <= 1) PrintAt(2, 1, blankRow);
+    PrintAt(3, 1, blankRow);
 
     Locate(1, 35);
     PrintText(" Testing");
@@ -62,25 +62,25 @@ void DrawDrillHeader(const SessionState& session, const DrillProgress& progress)
     PrintText(ChoicesAsWord(session.settings.choices));
     PrintText(" Choices Each");
 
-    drill::PrintAt(2, 2, "<s> Toggles Sound Off/On");
+    PrintAt(2, 2, "<s> Toggles Sound Off/On");
     SetColour(4);
-    drill::PrintAt(2, 2, "<s>");
+    PrintAt(2, 2, "<s>");
     SetColour(12);
     Locate(2, 35);
     PrintWithTemplate(" Reading Speed Is ###", {static_cast<int>(session.settings.readingSpeedWpm)});
     PrintText(" Words Per Minute");
 
-    drill::PrintAt(3, 1, std::string(34, ' '));
+    PrintAt(3, 1, std::string(34, ' '));
     SetColour(15, 2);
-    drill::PrintAt(3, 5, " Seconds Allowed ");
+    PrintAt(3, 5, " Seconds Allowed ");
 
     SetColour(4, 15);
-    drill::PrintAt(1, 4, session.userName);
+    PrintAt(1, 4, session.userName);
     Locate(3, 35);
     PrintWithTemplate(" A Perfect Score Is #,### Points", {static_cast<long>(session.perfectScore)});
 
     SetColour(4, 7);
-    for (int row = 1; row <= 3; ++row) drill::PrintAt(row, 32, std::string(1, kDoubleVertical));
+    for (int row = 1; row <= 3; ++row) PrintAt(row, 32, std::string(1, kDoubleVertical));
 
     SetScreenMode(ScreenMode::Text, 0);
     SetTextWindow(4, 23);
@@ -92,13 +92,13 @@ void DrawDrillFrame() {
     ResetTextWindow();
     SetColour(9);
     const std::string blocks(80, kFullBlock);
-    drill::PrintAt(1, 1, blocks);
-    drill::PrintAt(2, 1, blocks);
+    PrintAt(1, 1, blocks);
+    PrintAt(2, 1, blocks);
     SetColour(7, 1);
-    drill::PrintAt(2, 2, "<s> Toggles Sound Off/On");
-    drill::PrintAt(3, 5, " Seconds Allowed ");
+    PrintAt(2, 2, "<s> Toggles Sound Off/On");
+    PrintAt(3, 5, " Seconds Allowed ");
     SetColour(9, 1);
-    drill::PrintAt(25, 1, blocks);
+    PrintAt(25, 1, blocks);
     DrawBottomLine();
     SetColour(4, 7);
     SetTextWindow(2, 23);

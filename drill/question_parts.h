@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/key_codes.h"
+#include "console/screen_kit.h"
 #include "drill/drill.h"
 
 namespace tarvelin::drill {
@@ -41,7 +42,6 @@ inline char ChoiceLabel(int choice) { return choice == 10 ? '0' : static_cast<ch
     EndProgram();
 }
 
-void PrintAt(int row, int column, std::string_view text);
 // Each choice's definition again from its unaltered copy, in `foreground` on
 // blue; `skippedChoice` (if any) is left as it stands.
 void RedrawChoices(const SessionState& session, const DrillProgress& progress, int foreground,

@@ -60,18 +60,18 @@ void RevealWordBox(const WordBox& box, int repeatFlag) {
         PrintCentred(6, LastCharacters(box.middle, shown));
         const int after = CentredColumn(shown) + static_cast<int>(shown);
         SetColour(0, 1);
-        drill::PrintAt(5, after, std::string(1, kLowerHalfBlock));
-        drill::PrintAt(6, after, std::string(1, kFullBlock));
+        PrintAt(5, after, std::string(1, kLowerHalfBlock));
+        PrintAt(6, after, std::string(1, kFullBlock));
         SetColour(0, 7);
         PrintCentred(7, LastCharacters(box.bottom, shown));
         Tone(kSilentFrequency, 0.1);
     }
     SetColour(0, 1);
-    drill::PrintAt(7, CentredColumn(box.bottom.size()) + static_cast<int>(box.bottom.size()),
+    PrintAt(7, CentredColumn(box.bottom.size()) + static_cast<int>(box.bottom.size()),
                    std::string(1, kFullBlock));
     PrintCentred(8, box.shadow);
     PrintText(std::string(3, kUpperHalfBlock));
-    drill::PrintAt(8, CentredColumn(box.shadow.size()) - 1, std::string(1, kUpperHalfBlock));
+    PrintAt(8, CentredColumn(box.shadow.size()) - 1, std::string(1, kUpperHalfBlock));
 }
 
 void ShowChoices(const SessionState& session, DrillProgress& progress) {
@@ -79,13 +79,13 @@ void ShowChoices(const SessionState& session, DrillProgress& progress) {
         const auto slot = static_cast<size_t>(choice);
         const int row = drill::ChoiceRow(choice);
         SetColour(7);
-        drill::PrintAt(row, 2, std::string(1, drill::ChoiceLabel(choice)) + ".");
+        PrintAt(row, 2, std::string(1, drill::ChoiceLabel(choice)) + ".");
         SetColour(15, 1);
-        drill::PrintAt(row, 5, std::string(10, ' '));
-        drill::PrintAt(row, 5, progress.definitionTexts[slot]);
+        PrintAt(row, 5, std::string(10, ' '));
+        PrintAt(row, 5, progress.definitionTexts[slot]);
         if (progress.repeatFlag == 4) {
             SetColour(8);
-            drill::PrintAt(drill::ChoiceRow(progress.correctPosition), 4, std::string(1, drill::kCheckMark));
+            PrintAt(drill::ChoiceRow(progress.correctPosition), 4, std::string(1, drill::kCheckMark));
         }
         progress.definitionCopies[slot] = progress.definitionTexts[slot];
     }
@@ -106,10 +106,10 @@ void ShowQuestion(SessionState& session, DrillProgress& progress) {
     if (!session.remarksSuppressed) {
         SetColour(7, 1);
         PrintCentred(10, "For each WORD above, choose the closest DEFINITION below.");
-        drill::PrintAt(11, 1, std::string(80, kUpperHalfBlock));
+        PrintAt(11, 1, std::string(80, kUpperHalfBlock));
     }
     SetColour(0, 3);
-    drill::PrintAt(23, 1, std::string(80, kTeeDown));
+    PrintAt(23, 1, std::string(80, kTeeDown));
     SetColour(15, 1);
     ShowChoices(session, progress);
 

@@ -15,11 +15,6 @@ namespace {
 constexpr int kEscScanCode = 1;
 constexpr int kSScanCode = 31;
 
-void PrintAt(int row, int column, const std::string& text) {
-    Locate(row, column);
-    PrintText(text);
-}
-
 void AskReturnToDos() {
     SetColour(15, 4);
     PrintCentred(23, std::string(1, '\x10') + "      Return to DOS ?  (Y/N)      " + '\x11');

@@ -15,11 +15,6 @@ namespace {
 
 const std::string kBanner = std::string(1, '\x10') + " Be A Speed Reader! " + '\x11';
 
-void PrintAt(int row, int column, const std::string& text) {
-    Locate(row, column);
-    PrintText(text);
-}
-
 void Pause(double ticks) { Tone(kSilentFrequency, ticks); }
 
 void DrawKeyHint() {

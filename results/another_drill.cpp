@@ -22,11 +22,6 @@ std::string NumberWord(int number) {
     return kNumberWords[static_cast<size_t>(number - 1)];
 }
 
-void PrintAt(int row, int column, std::string_view text) {
-    Locate(row, column);
-    PrintText(text);
-}
-
 void PlayAnotherDrillSignal(const SessionState& session) {
     if (session.soundOff) return;
     Tone(1320, 0.3);

@@ -68,11 +68,6 @@ int16_t AsPercentField(long ratio) {
     return static_cast<int16_t>(ratio);
 }
 
-void PrintAt(int row, int column, std::string_view text) {
-    Locate(row, column);
-    PrintText(text);
-}
-
 void PlayThreeNoteSignal(const SessionState& session) {
     if (session.soundOff) return;
     Tone(2320, 0.3);

@@ -18,11 +18,6 @@ constexpr int kLastBodyRow = 21;
 constexpr char kDoubleLine = '\xCD';
 constexpr double kLargestRatedPerfectScore = 5000;
 
-void PrintAt(int row, int column, std::string_view text) {
-    Locate(row, column);
-    PrintText(text);
-}
-
 void DrawHeaderAndFooter(const SessionState& session) {
     SetColour(14, 7);
     PrintAt(1, 55, "  Total Point Scores   ");

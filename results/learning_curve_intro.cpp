@@ -46,11 +46,6 @@ constexpr int kFirstColumn = 7;  // 68 columns centred
 
 const IntroLine& LineOn(int row) { return kIntroLines[static_cast<size_t>(row - kIntroLines[0].row)]; }
 
-void PrintAt(int row, int column, std::string_view text) {
-    Locate(row, column);
-    PrintText(text);
-}
-
 // Re-prints `part` of the line on `row` where it stands there.
 void ReprintPart(int row, std::string_view part, size_t offset, size_t length) {
     const std::string_view line = LineOn(row).text;

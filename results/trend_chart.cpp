@@ -30,11 +30,6 @@ void AbandonOnError() {
     OnError([](int) -> ErrorResume { throw ChartAbandoned{}; });
 }
 
-void PrintAt(int row, int column, std::string_view text) {
-    Locate(row, column);
-    PrintText(text);
-}
-
 struct ChartRecords {
     int count = 0;
     int32_t highestScore = 0;

@@ -14,11 +14,6 @@ namespace {
 
 const std::string kSelectLine = "   Press <Enter> To Select    ";
 
-void PrintAt(int row, int column, const std::string& text) {
-    Locate(row, column);
-    PrintText(text);
-}
-
 void PrintNotes(const char* scrollLine, const char* firstNote, const char* secondNote) {
     SetColour(1, 7);
     PrintCentred(5, scrollLine);

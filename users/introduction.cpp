@@ -29,11 +29,6 @@ const std::string kEnterPrompt = "Please Press <Enter> To Continue . . . . ";
 
 void Pause(double ticks) { Tone(kSilentFrequency, ticks); }
 
-void PrintAt(int row, int column, const std::string& text) {
-    Locate(row, column);
-    PrintText(text);
-}
-
 std::string Repeat(char character, int count) { return std::string(static_cast<size_t>(count), character); }
 
 // The colours a cell was written in, so that it can be written again.

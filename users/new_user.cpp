@@ -27,11 +27,6 @@ void DropTrailingPts(std::string& name) {
     if (tail == "PTS") name.erase(name.size() - 3);
 }
 
-void PrintAt(int row, int column, const std::string& text) {
-    Locate(row, column);
-    PrintText(text);
-}
-
 struct RememberedColours {
     bool kept = false;
     int foreground = 0;

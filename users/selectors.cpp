@@ -128,11 +128,6 @@ const SelectorRule kChoiceCountRule = {
     .waitsForEnterAtEnd = true,
 };
 
-void PrintAt(int row, int column, const std::string& text) {
-    Locate(row, column);
-    PrintText(text);
-}
-
 void PrintValue(int row, int column, const char* pattern, int value) {
     Locate(row, column);
     PrintWithTemplate(pattern, {Number(value)});

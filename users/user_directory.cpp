@@ -35,11 +35,6 @@ const std::string kBarBlank(70, ' ');
 
 std::string Repeat(char character, size_t count) { return std::string(count, character); }
 
-void PrintAt(int row, int column, const std::string& text) {
-    Locate(row, column);
-    PrintText(text);
-}
-
 void DrawFixedParts() {
     SetColour(0, 7);
     PrintAt(1, 1, "                User-name                        Date     Time                  ");
