@@ -4,7 +4,6 @@
 
 #include "console/console.h"
 #include "drill/drill.h"
-#include "drill/drill_texts.h"
 #include "drill/question_parts.h"
 
 namespace tarvelin {

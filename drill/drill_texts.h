@@ -1,7 +1,6 @@
 // The texts of the question screen that are built once for the whole run.
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -14,13 +13,5 @@ inline const std::string kCorrectAnswerBanner =
 
 constexpr std::string_view kWrongAnswerLabel = "DO AGAIN";
 constexpr std::string_view kStopTimerLabel = "<Esc=Stop Timer>";
-
-// "One" to "Ten"; any other number gives the empty text.
-inline std::string ChoicesAsWord(int number) {
-    static const std::array<const char*, 10> kWords = {"One", "Two",   "Three", "Four", "Five",
-                                                      "Six", "Seven", "Eight", "Nine", "Ten"};
-    if (number < 1 || number > 10) return {};
-    return kWords[static_cast<size_t>(number - 1)];
-}
 
 }  // namespace tarvelin

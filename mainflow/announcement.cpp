@@ -5,7 +5,6 @@
 
 #include "console/console.h"
 #include "console/screen_kit.h"
-#include "drill/drill_texts.h"
 #include "mainflow/drill_screens.h"
 #include "mainflow/program_texts.h"
 

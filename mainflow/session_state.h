@@ -81,6 +81,15 @@ struct DrillProgress {
 constexpr int kDefinitionSlots = 21;
 constexpr int16_t kUnlimitedSeconds = 30000;
 
+// The number of choices as a word: "One" to "Ten"; any other number gives the
+// empty text.
+inline std::string ChoicesAsWord(int number) {
+    static const std::array<const char*, 10> kWords = {"One", "Two",   "Three", "Four", "Five",
+                                                      "Six", "Seven", "Eight", "Nine", "Ten"};
+    if (number < 1 || number > 10) return {};
+    return kWords[static_cast<size_t>(number - 1)];
+}
+
 // Sizes every table from the settings (new settings take effect), all cleared.
 inline void SizeDrillTables(DrillProgress& progress, const DrillSettings& settings) {
     const size_t words = settings.words > 0 ? static_cast<size_t>(settings.words) : 0;

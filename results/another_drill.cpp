@@ -1,26 +1,16 @@
 // The last result screen: the offer of another drill with the same settings,
 // a new set-up (F1) or the end of the session (F7).
-#include <array>
 #include <string>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "console/screen_kit.h"
 #include "results/results.h"
 
 namespace tarvelin {
 namespace {
 
-constexpr int kF1Code = 59;
-constexpr int kF7Code = 65;
 constexpr char kFullBlock = '\xDB';
-
-constexpr std::array<const char*, 10> kNumberWords{"One", "Two",   "Three", "Four", "Five",
-                                                   "Six", "Seven", "Eight", "Nine", "Ten"};
-
-std::string NumberWord(int number) {
-    if (number < 1 || number > static_cast<int>(kNumberWords.size())) return {};
-    return kNumberWords[static_cast<size_t>(number - 1)];
-}
 
 void PlayAnotherDrillSignal(const SessionState& session) {
     if (session.soundOff) return;
@@ -36,7 +26,7 @@ void PrintSettingsLine(const SessionState& session, std::string_view wordsWith) 
     PrintAt(10, 5, "Starting another Drill of");
     PrintNumber(static_cast<int>(session.settings.words));
     PrintText(wordsWith);
-    PrintText(NumberWord(session.settings.choices) + " Definition Choices, at");
+    PrintText(ChoicesAsWord(session.settings.choices) + " Definition Choices, at");
 }
 
 void DrawPromptBox(const SessionState& session) {
