@@ -22,6 +22,7 @@
 
 #include "bench/hosted_pair.h"
 #include "console/console.h"
+#include "console/presenter/speaker_output.h"
 #include "console/waiting.h"
 
 namespace {
@@ -141,6 +142,7 @@ void Stop(Pair& pair) {
 void MeasureStill(const char* self, const char* audio, const char* label) {
     double firstFrame = 0;
     Pair pair = Start(self, audio, firstFrame);
+    Drain(pair, Now() + kSpeakerHoldMicros / 1e6);  // with nothing to be heard, the sound device closes
     const auto presenter0 = Switches(pair.presenter);
     const long long program0 = Total(Switches(pair.program));
     const double presenterCpu0 = CpuSeconds(pair.presenter), programCpu0 = CpuSeconds(pair.program);

@@ -33,20 +33,31 @@ int main() {
         return 1;
     }
 
-    std::vector<double> delays;
-    for (int trial = 0; trial < 40; ++trial) {
-        SleepSeconds(0.05 + 0.001 * (trial % 7));  // calls at moments unrelated to the output's blocks
-        int64_t called = link->NowMicros();
-        Tone(1000, 1);
-        const Speaker& speaker = machine.block->speaker;
-        int64_t start = speaker.queue[(speaker.queued.load() - 1) % kToneQueueSize].startMicros;
-        while (LatestSpeakerOnset(*output).toneStartMicros != start) SleepSeconds(0.001);
-        delays.push_back((LatestSpeakerOnset(*output).firstSampleMicros - called) / 1000.0);
-    }
-    std::sort(delays.begin(), delays.end());
-    std::printf("Tone call to first audible sample, through %s, %zu tones:\n", device, delays.size());
-    std::printf("  min %.1f ms, median %.1f ms, max %.1f ms; the device buffer adds about %.0f ms\n", delays.front(),
-                delays[delays.size() / 2], delays.back(), 1000.0 * kSpeakerBlockSamples / kSpeakerSampleRate);
+    // Milliseconds from the call to the tone's first sample, `trials` times,
+    // each call `pauseSeconds` (and a little) after the previous tone.
+    const auto measure = [&](int trials, double pauseSeconds) {
+        std::vector<double> delays;
+        for (int trial = 0; trial < trials; ++trial) {
+            SleepSeconds(pauseSeconds + 0.001 * (trial % 7));  // calls at moments unrelated to the output's blocks
+            int64_t called = link->NowMicros();
+            Tone(1000, 1);
+            const Speaker& speaker = machine.block->speaker;
+            int64_t start = speaker.queue[(speaker.queued.load() - 1) % kToneQueueSize].startMicros;
+            while (LatestSpeakerOnset(*output).toneStartMicros != start) SleepSeconds(0.001);
+            delays.push_back((LatestSpeakerOnset(*output).firstSampleMicros - called) / 1000.0);
+        }
+        std::sort(delays.begin(), delays.end());
+        std::printf("  min %.1f ms, median %.1f ms, max %.1f ms over %zu tones\n", delays.front(),
+                    delays[delays.size() / 2], delays.back(), delays.size());
+    };
+    std::printf("Tone call to first audible sample, through %s (the device buffer adds about %.0f ms):\n", device,
+                1000.0 * kSpeakerBlockSamples / kSpeakerSampleRate);
+    std::printf(" with the device open:\n");
+    measure(40, 0.05);
+    const int opensBefore = CurrentSpeakerDevice(*output).opens;
+    std::printf(" the first tone after the quiet device closed (each opens it again):\n");
+    measure(5, kSpeakerHoldMicros / 1e6 + 0.2);
+    std::printf("  the device opened %d times for them\n", CurrentSpeakerDevice(*output).opens - opensBefore);
     output.reset();
     DetachMachine();
     return 0;

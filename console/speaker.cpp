@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "console/console_state.h"
+#include "console/machine/futex.h"
 #include "console/operation.h"
 #include "console/tune.h"
 #include "console/waiting.h"
@@ -29,7 +30,10 @@ void Append(const ToneRecord& record) {
     Speaker& speaker = Block().speaker;
     uint32_t n = speaker.queued.load(std::memory_order_relaxed);
     speaker.queue[n % kToneQueueSize] = record;
-    speaker.queued.store(n + 1, std::memory_order_release);
+    // Sequentially consistent with the flag: a sound output that closed its
+    // device either sees this record or is woken for it.
+    speaker.queued.store(n + 1, std::memory_order_seq_cst);
+    WakeIfRaised(speaker.listened);
 }
 
 // When background music may queue one more note: now, unless the notes not yet

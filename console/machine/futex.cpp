@@ -26,6 +26,14 @@ void FutexWakeAll(std::atomic<uint32_t>& word) {
     syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
 }
 
+void SleepWhileRaised(std::atomic<uint32_t>& flag) { FutexWait(flag, 1, -1); }
+
+void WakeIfRaised(std::atomic<uint32_t>& flag) {
+    if (flag.load(std::memory_order_seq_cst) != 0 && flag.exchange(0, std::memory_order_seq_cst) != 0) {
+        FutexWakeAll(flag);
+    }
+}
+
 // Both sides use sequentially consistent order: either the program sees the
 // presenter's flag and wakes it, or the presenter sees the new count and does
 // not sleep. The first change takes the flag, so a burst of changes wakes once.

@@ -13,6 +13,13 @@ namespace tarvelin {
 void FutexWait(std::atomic<uint32_t>& word, uint32_t expected, int64_t timeoutMicros);
 void FutexWakeAll(std::atomic<uint32_t>& word);
 
+// A sleeper's raised flag, which its waker lowers: the sleeper raises it, looks
+// once more for what it waits for, and sleeps while the flag stays raised; the
+// waker publishes first and then wakes only a raised flag (so a busy waker
+// costs no system calls).
+void SleepWhileRaised(std::atomic<uint32_t>& flag);
+void WakeIfRaised(std::atomic<uint32_t>& flag);
+
 inline void WakeKeyWaiters(MachineBlock& block) { FutexWakeAll(block.keyboard.pushed); }
 
 // The program's side of the change counter: bumps it, and wakes the presenter

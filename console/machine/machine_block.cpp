@@ -11,6 +11,7 @@ void InitialiseMachineBlock(MachineBlock& block) {
     new (&block.keyboard.taken) std::atomic<uint32_t>(0);
     new (&block.keyboard.lockFlags) std::atomic<uint8_t>(0);
     new (&block.speaker.queued) std::atomic<uint32_t>(0);
+    new (&block.speaker.listened) std::atomic<uint32_t>(0);
     new (&block.changes) std::atomic<uint32_t>(kFreshChanges);
     new (&block.changeWatched) std::atomic<uint32_t>(0);
     new (&block.clock.epochMonotonicMicros) std::atomic<int64_t>(0);

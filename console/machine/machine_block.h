@@ -12,7 +12,7 @@
 namespace tarvelin {
 
 constexpr uint32_t kMachineMagic = 0x4E4C5654;  // "TVLN"
-constexpr uint32_t kMachineVersion = 4;
+constexpr uint32_t kMachineVersion = 5;
 
 constexpr int kScreenRows = 25;
 constexpr int kMaxColumns = 80;
@@ -104,6 +104,7 @@ struct ToneRecord {
 // Written by the running program only; the presenter reads what was queued.
 struct Speaker {
     std::atomic<uint32_t> queued;  // records ever queued
+    std::atomic<uint32_t> listened;  // nonzero while the sound output, its device closed, sleeps on it: wake it
     ToneRecord queue[kToneQueueSize];
     int64_t endMicros;  // when the last queued tone stops sounding
 };

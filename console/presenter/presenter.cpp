@@ -371,7 +371,8 @@ int PresentMachine(HostedMachine& machine, pid_t child) {
         if (waitpid(p.child, &p.childStatus, 0) == p.child) p.childEnded = true;
     }
     StopChangeWatcher(p.watcher);
-    if (soundOpener.joinable()) soundOpener.join();  // it silences stderr while it works
+    if (soundOpener.joinable()) soundOpener.join();
+    speaker.reset();  // it silences stderr while it opens the device
     if (p.onTerminal) WriteAll(STDOUT_FILENO, PictureRemoval(p.renderer));
     LeaveTerminal();
     // Leaving the alternate screen took the program's last screen away (an

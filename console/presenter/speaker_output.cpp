@@ -2,7 +2,8 @@
 // tone's frequency for its length, silence for the inaudible frequencies. The
 // sound follows the tones' start times on the machine clock, a little behind it
 // so that each tone has been queued before its moment is played; the program is
-// never held up by it.
+// never held up by it. A keeper thread closes the device while nothing is to be
+// heard and opens it again when an audible tone is queued.
 #include "console/presenter/speaker_output.h"
 
 #ifdef TARVELIN_HAVE_SDL2
@@ -11,11 +12,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <ctime>
+#include <thread>
 #include <vector>
+
+#include "console/machine/futex.h"
 
 namespace tarvelin {
 namespace {
@@ -32,6 +38,12 @@ constexpr double kDriftSmoothing = 0.1;
 constexpr double kDriftFollow = 0.02;
 constexpr double kMostCorrection = 0.005;
 constexpr double kResyncMicros = 200000;
+// A device opened for a tone already under way (opening takes 10 to 100 ms)
+// starts that far back at most, so that the start of the tone is heard; the
+// sound then runs late until its next silence, where it catches up. Late by
+// less than `kCatchUpMicros`, the drift correction takes it back.
+constexpr double kMostLateMicros = 150000;
+constexpr double kCatchUpMicros = 20000;
 
 struct Span {
     int64_t start;
@@ -77,7 +89,7 @@ private:
 }  // namespace
 
 struct SpeakerOutput {
-    explicit SpeakerOutput(MachineBlock& b) : block(b) {
+    SpeakerOutput(MachineBlock& b, int64_t hold) : block(b), holdMicros(hold) {
         uint32_t queued = block.speaker.queued.load(std::memory_order_acquire);
         readIndex = queued > kToneQueueSize ? queued - kToneQueueSize : 0;  // a tone may still sound
         spans.reserve(2 * kToneQueueSize);
@@ -85,14 +97,24 @@ struct SpeakerOutput {
 
     void TakeNewRecords();
     void Render(int16_t* samples, int count);
+    double MachineMicros() const;
+    bool AudibleSpanFrom(double micros) const;
 
     MachineBlock& block;
-    SDL_AudioDeviceID device = 0;
+    const int64_t holdMicros;
+    SDL_AudioDeviceID device = 0;  // 0 while closed
+    std::thread keeper;
+    std::atomic<uint32_t> stopping{0};  // also the futex word the keeper's timed waits sleep on
+    std::atomic<int64_t> lastAudibleMonotonic{0};  // when the device last played or held an audible tone
+    std::atomic<int> opens{0};
+    std::atomic<bool> open{false};
 
-    // The audio thread's own state.
+    // The audio state: the device's thread has it while the device is open,
+    // the keeper while it is closed.
     uint32_t readIndex = 0;
     std::vector<Span> spans;  // in order of start; those still to come or sounding
     bool anchored = false;
+    bool justOpened = false;
     double playheadMicros = 0;  // machine time of the next sample
     double drift = 0;           // smoothed distance of the playhead behind where it should be
     double phase = 0;           // of the square wave, in periods
@@ -120,27 +142,55 @@ void SpeakerOutput::TakeNewRecords() {
     }
 }
 
-void SpeakerOutput::Render(int16_t* samples, int count) {
+double SpeakerOutput::MachineMicros() const {
     const Clock& clock = block.clock;
-    double rate = std::max<uint32_t>(clock.rate, 1);
-    double now = static_cast<double>(MonotonicMicros() - clock.epochMonotonicMicros) * rate;
+    return static_cast<double>(MonotonicMicros() - clock.epochMonotonicMicros) * std::max<uint32_t>(clock.rate, 1);
+}
+
+// Whether an audible tone sounds at `micros` or later.
+bool SpeakerOutput::AudibleSpanFrom(double micros) const {
+    return std::any_of(spans.begin(), spans.end(),
+                       [&](const Span& s) { return Audible(s.frequency) && static_cast<double>(s.end) > micros; });
+}
+
+void SpeakerOutput::Render(int16_t* samples, int count) {
+    double rate = std::max<uint32_t>(block.clock.rate, 1);
+    double now = MachineMicros();
     double perSample = 1e6 * rate / kSpeakerSampleRate;
     double due = now - kLagMicros * rate;
     double step = perSample;
+    TakeNewRecords();
     if (anchored) {
         drift += kDriftSmoothing * ((due - playheadMicros) - drift);
         if (std::fabs(drift) > kResyncMicros * rate || drift < -kLagMicros * rate / 2) anchored = false;
     }
+    const auto audibleBefore = [&](double moment) {
+        return std::any_of(spans.begin(), spans.end(), [&](const Span& s) {
+            return Audible(s.frequency) && static_cast<double>(s.start) < moment &&
+                   static_cast<double>(s.end) > playheadMicros;
+        });
+    };
     if (!anchored) {
         playheadMicros = due;
+        if (justOpened) {
+            // Start with the tone that is under way, if it began not too long ago.
+            const double earliest = due - kMostLateMicros * rate;
+            auto begun = std::find_if(spans.begin(), spans.end(), [&](const Span& s) {
+                return Audible(s.frequency) && static_cast<double>(s.end) > earliest;
+            });
+            if (begun != spans.end()) playheadMicros = std::clamp(static_cast<double>(begun->start), earliest, due);
+        }
+        justOpened = false;
         drift = 0;
         anchored = true;
+    } else if (amplitude == 0 && due - playheadMicros > kCatchUpMicros * rate && !audibleBefore(due)) {
+        playheadMicros = due;  // late, and nothing to be heard on the way: catch up
+        drift = 0;
     } else {
         double most = kMostCorrection * perSample * count;
         step += std::clamp(drift * kDriftFollow, -most, most) / count;
     }
 
-    TakeNewRecords();
     size_t first = 0;
     for (int i = 0; i < count; ++i) {
         double t = playheadMicros + step * i;
@@ -168,6 +218,9 @@ void SpeakerOutput::Render(int16_t* samples, int count) {
     }
     playheadMicros += step * count;
     spans.erase(spans.begin(), spans.begin() + static_cast<std::ptrdiff_t>(first));
+    if (amplitude > 0 || AudibleSpanFrom(playheadMicros)) {
+        lastAudibleMonotonic.store(MonotonicMicros(), std::memory_order_relaxed);
+    }
 }
 
 namespace {
@@ -176,36 +229,96 @@ void Fill(void* userdata, Uint8* stream, int bytes) {
     static_cast<SpeakerOutput*>(userdata)->Render(reinterpret_cast<int16_t*>(stream), bytes / 2);
 }
 
-void Close(SpeakerOutput* output) {
-    SDL_CloseAudioDevice(output->device);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    delete output;
-}
-
-}  // namespace
-
-std::unique_ptr<SpeakerOutput, void (*)(SpeakerOutput*)> StartSpeakerOutput(MachineBlock& block) {
-    std::unique_ptr<SpeakerOutput, void (*)(SpeakerOutput*)> none{nullptr, Close};
+bool OpenDevice(SpeakerOutput& output) {
     QuietStderr quiet;
-    // The presenter handles its signals itself.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Tarvelin");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return none;
-    auto output = std::make_unique<SpeakerOutput>(block);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec wanted{};
     wanted.freq = kSpeakerSampleRate;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 1;
     wanted.samples = kSpeakerBlockSamples;
     wanted.callback = Fill;
-    wanted.userdata = output.get();
+    wanted.userdata = &output;
     SDL_AudioSpec obtained{};
-    output->device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);  // SDL converts to the device's format
-    if (output->device == 0) {
+    output.anchored = false;
+    output.justOpened = true;
+    output.lastAudibleMonotonic.store(MonotonicMicros());
+    output.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);  // SDL converts to the device's format
+    if (output.device == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return none;
+        return false;
     }
-    SDL_PauseAudioDevice(output->device, 0);
+    output.opens.fetch_add(1);
+    output.open.store(true);
+    SDL_PauseAudioDevice(output.device, 0);
+    return true;
+}
+
+// Closing joins the device's thread; quitting the subsystem ends the audio
+// back end's own threads, which would wake the process too.
+void CloseDevice(SpeakerOutput& output) {
+    SDL_CloseAudioDevice(output.device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    output.device = 0;
+    output.open.store(false);
+    output.amplitude = 0;
+    output.phase = 0;
+}
+
+// With the device closed: takes what was queued, forgets what is past, and
+// says whether something is there to be heard.
+bool AudibleQueued(SpeakerOutput& output) {
+    output.TakeNewRecords();
+    const double past = output.MachineMicros() - (kLagMicros + kMostLateMicros) * std::max<uint32_t>(output.block.clock.rate, 1);
+    std::erase_if(output.spans, [&](const Span& s) { return static_cast<double>(s.end) <= past; });
+    return output.AudibleSpanFrom(past);
+}
+
+void Keep(SpeakerOutput& output) {
+    std::atomic<uint32_t>& listened = output.block.speaker.listened;
+    while (output.stopping.load() == 0) {
+        if (output.device != 0) {
+            const int64_t quiet = MonotonicMicros() - output.lastAudibleMonotonic.load();
+            if (quiet >= output.holdMicros) {
+                CloseDevice(output);
+            } else {
+                FutexWait(output.stopping, 0, output.holdMicros - quiet);
+            }
+            continue;
+        }
+        listened.store(1);
+        if (output.stopping.load() != 0) break;
+        if (!AudibleQueued(output)) {
+            SleepWhileRaised(listened);
+            continue;
+        }
+        listened.store(0);
+        // A device that cannot be opened again (it went away) misses this
+        // burst of tones; the next tone tries again.
+        if (!OpenDevice(output)) output.spans.clear();
+    }
+    listened.store(0);
+}
+
+void Close(SpeakerOutput* output) {
+    output->stopping.store(1);
+    FutexWakeAll(output->stopping);
+    WakeIfRaised(output->block.speaker.listened);
+    output->keeper.join();
+    if (output->device != 0) CloseDevice(*output);
+    delete output;
+}
+
+}  // namespace
+
+std::unique_ptr<SpeakerOutput, void (*)(SpeakerOutput*)> StartSpeakerOutput(MachineBlock& block, int64_t holdMicros) {
+    // The presenter handles its signals itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Tarvelin");
+    auto output = std::make_unique<SpeakerOutput>(block, holdMicros);
+    if (!OpenDevice(*output)) return {nullptr, Close};
+    output->keeper = std::thread(Keep, std::ref(*output));
+    pthread_setname_np(output->keeper.native_handle(), "tarvelin-sound");
     return {output.release(), Close};
 }
 
@@ -215,6 +328,8 @@ SpeakerOnset LatestSpeakerOnset(const SpeakerOutput& output) {
     return {output.onsetStart.load(std::memory_order_relaxed), output.onsetSample.load(std::memory_order_relaxed)};
 }
 
+SpeakerDeviceState CurrentSpeakerDevice(const SpeakerOutput& output) { return {output.opens.load(), output.open.load()}; }
+
 }  // namespace tarvelin
 
 #else  // built without SDL2: a silent speaker, with the same timing
@@ -223,13 +338,15 @@ namespace tarvelin {
 
 struct SpeakerOutput {};
 
-std::unique_ptr<SpeakerOutput, void (*)(SpeakerOutput*)> StartSpeakerOutput(MachineBlock&) {
+std::unique_ptr<SpeakerOutput, void (*)(SpeakerOutput*)> StartSpeakerOutput(MachineBlock&, int64_t) {
     return {nullptr, [](SpeakerOutput* output) { delete output; }};
 }
 
 bool SpeakerOutputBuiltIn() { return false; }
 
 SpeakerOnset LatestSpeakerOnset(const SpeakerOutput&) { return {}; }
+
+SpeakerDeviceState CurrentSpeakerDevice(const SpeakerOutput&) { return {}; }
 
 }  // namespace tarvelin
 

@@ -15,10 +15,16 @@ struct SpeakerOutput;  // private to the sound code
 constexpr int kSpeakerSampleRate = 48000;
 constexpr int kSpeakerBlockSamples = 480;
 
+// An open sound device wakes its process about a hundred times a second even
+// when it plays silence, so the output closes it after this long without an
+// audible tone and opens it again for the next one.
+constexpr int64_t kSpeakerHoldMicros = 2000000;
+
 // Opens the sound device and starts following the speaker queue. Returns null
 // when there is no sound (built without SDL2, or no device): the presenter then
-// simply has a silent speaker.
-std::unique_ptr<SpeakerOutput, void (*)(SpeakerOutput*)> StartSpeakerOutput(MachineBlock& block);
+// simply has a silent speaker. `holdMicros`: how long a quiet device stays open.
+std::unique_ptr<SpeakerOutput, void (*)(SpeakerOutput*)> StartSpeakerOutput(MachineBlock& block,
+                                                                            int64_t holdMicros = kSpeakerHoldMicros);
 
 // Whether this build can play sound at all (it was built with SDL2).
 bool SpeakerOutputBuiltIn();
@@ -31,5 +37,12 @@ struct SpeakerOnset {
     int64_t firstSampleMicros = -1;
 };
 SpeakerOnset LatestSpeakerOnset(const SpeakerOutput& output);
+
+// How often the output has opened the sound device, and whether it is open now.
+struct SpeakerDeviceState {
+    int opens = 0;
+    bool open = false;
+};
+SpeakerDeviceState CurrentSpeakerDevice(const SpeakerOutput& output);
 
 }  // namespace tarvelin

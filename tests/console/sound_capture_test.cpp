@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/machine/futex.h"
 #include "console/machine/machine_link.h"
 #include "console/presenter/speaker_output.h"
 #include "console/tune.h"
@@ -66,20 +67,49 @@ std::vector<int16_t> ReadSamples(const std::string& path) {
 
 int64_t TicksMicros(double ticks) { return std::llround(ticks * 1e6 / kTicksPerSecond); }
 
-TEST(SoundCapture, TonesAndATunePlayAtTheirPitchForTheirLength) {
-    if (!SpeakerOutputBuiltIn()) GTEST_SKIP() << "built without SDL2: the speaker is silent";
-    std::string path = ::testing::TempDir() + "tarvelin-sound-XXXXXX";
-    int fd = mkstemp(path.data());
-    ASSERT_GE(fd, 0);
-    close(fd);
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+// A hosted machine with the real clock whose sound goes through SDL's
+// file-writing driver into a scratch file (written anew at each opening).
+class SoundCapture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!SpeakerOutputBuiltIn()) GTEST_SKIP() << "built without SDL2: the speaker is silent";
+        path_ = ::testing::TempDir() + "tarvelin-sound-XXXXXX";
+        int fd = mkstemp(path_.data());
+        ASSERT_GE(fd, 0);
+        close(fd);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
+        machine_ = CreateHostedMachine();
+        link_ = MakeHostedLink(*machine_.block);
+        AttachMachine(*link_);
+    }
+    void TearDown() override {
+        if (!link_) return;
+        DetachMachine();
+        munmap(machine_.block, sizeof(MachineBlock));
+        close(machine_.fd);
+        std::remove(path_.c_str());
+    }
+    std::vector<Sounded> Captured() const { return Analyse(ReadSamples(path_)); }
 
-    HostedMachine machine = CreateHostedMachine();
-    std::unique_ptr<MachineLink> link = MakeHostedLink(*machine.block);
-    AttachMachine(*link);
+    HostedMachine machine_{};
+    std::unique_ptr<MachineLink> link_;
+    std::string path_;
+};
+
+// Polls `done` on the machine clock for up to `seconds`.
+template <class Condition>
+bool Eventually(Condition done, double seconds) {
+    for (double waited = 0; waited < seconds; waited += 0.01) {
+        if (done()) return true;
+        SleepSeconds(0.01);
+    }
+    return done();
+}
+
+TEST_F(SoundCapture, TonesAndATunePlayAtTheirPitchForTheirLength) {
     {
-        auto output = StartSpeakerOutput(*machine.block);
+        auto output = StartSpeakerOutput(*machine_.block);
         ASSERT_NE(output, nullptr) << "SDL's disk audio driver did not open";
         Tone(32767, 2);  // the output is under way before the first audible tone
         Tone(440, 4);
@@ -91,11 +121,7 @@ TEST(SoundCapture, TonesAndATunePlayAtTheirPitchForTheirLength) {
         PlayTune("T240 L8 O2 A > C MS E4");
         SleepSeconds(0.3);  // the output plays a little behind the clock
     }
-    DetachMachine();
-    munmap(machine.block, sizeof(MachineBlock));
-    close(machine.fd);
-    std::vector<Sounded> sounded = Analyse(ReadSamples(path));
-    std::remove(path.c_str());
+    std::vector<Sounded> sounded = Captured();
 
     struct Expected {
         double frequency;
@@ -119,6 +145,50 @@ TEST(SoundCapture, TonesAndATunePlayAtTheirPitchForTheirLength) {
             EXPECT_NEAR(sounded[i].startMicros - sounded[i - 1].startMicros, expected[i].fromPreviousStartMicros, 5000);
         }
     }
+}
+
+TEST_F(SoundCapture, AQuietDeviceClosesAndOpensAgainForTheNextAudibleToneFromItsStart) {
+    constexpr int64_t kHold = 100000;
+    auto output = StartSpeakerOutput(*machine_.block, kHold);
+    ASSERT_NE(output, nullptr) << "SDL's disk audio driver did not open";
+    ASSERT_TRUE(Eventually([&] { return !CurrentSpeakerDevice(*output).open; }, 1.0)) << "closed when quiet";
+
+    Tone(32767, 2);
+    SleepSeconds(0.05);
+    EXPECT_FALSE(CurrentSpeakerDevice(*output).open) << "an inaudible tone needs no device";
+
+    const Speaker& speaker = machine_.block->speaker;
+    Tone(440, 2);
+    const int64_t toneStart = speaker.queue[(speaker.queued.load() - 1) % kToneQueueSize].startMicros;
+    EXPECT_TRUE(Eventually([&] { return LatestSpeakerOnset(*output).toneStartMicros == toneStart; }, 1.0))
+        << "the tone is heard";
+    EXPECT_EQ(CurrentSpeakerDevice(*output).opens, 2);
+    ASSERT_TRUE(Eventually([&] { return !CurrentSpeakerDevice(*output).open; }, 1.0)) << "closed again after it";
+
+    // A device slow to open: the output learns of a tone 80 ms after it began,
+    // and of the next one, due 400 ms after the first. (The program's side of
+    // the queue, written by hand to set those moments.)
+    Speaker& queue = machine_.block->speaker;
+    const uint32_t n = queue.queued.load();
+    const int64_t lateStart = link_->NowMicros() - 80000;
+    queue.queue[n % kToneQueueSize] = ToneRecord{lateStart, 200000, 1000, ToneKind::Sound, {}};
+    queue.queue[(n + 1) % kToneQueueSize] = ToneRecord{lateStart + 400000, 100000, 500, ToneKind::Sound, {}};
+    queue.queued.store(n + 2);
+    WakeIfRaised(queue.listened);
+    SleepSeconds(0.6);
+    EXPECT_EQ(CurrentSpeakerDevice(*output).opens, 3);
+    output.reset();
+
+    std::vector<Sounded> sounded = Captured();  // the third opening's sound
+    ASSERT_EQ(sounded.size(), 2u);
+    EXPECT_NEAR(sounded[0].frequency, 1000, 10);
+    EXPECT_NEAR(sounded[0].lengthMicros, 200000, 5000) << "the late tone is heard from its start";
+    EXPECT_NEAR(sounded[1].lengthMicros, 100000, 5000);
+    // Caught up in the silence between, by the 80 ms less the short lag the
+    // sound always has: the second tone comes sooner after the first.
+    const double apart = sounded[1].startMicros - sounded[0].startMicros;
+    EXPECT_GT(apart, 320000 - 5000);
+    EXPECT_LT(apart, 370000) << "the sound caught up with the clock in the silence between";
 }
 
 }  // namespace
