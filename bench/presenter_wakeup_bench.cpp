@@ -153,7 +153,7 @@ void MeasureStill(const char* self, const char* audio, const char* label) {
     const long long programWakes = Total(Switches(pair.program)) - program0;
     const double cpu = (CpuSeconds(pair.presenter) - presenterCpu0 + CpuSeconds(pair.program) - programCpu0) /
                        elapsed * 100;
-    std::printf("  %-20s presenter %lld wake-ups (by thread:%s), program %lld; together %.4f%% of one core in %.0f s\n",
+    std::printf("  %-26s presenter %lld wake-ups (by thread:%s), program %lld; together %.4f%% of one core in %.0f s\n",
                 label, Total(presenter) - Total(presenter0), WakeupsSince(presenter0, presenter).c_str(), programWakes,
                 cpu, elapsed);
     Stop(pair);
@@ -194,6 +194,7 @@ int main(int argc, char** argv) {
     };
     std::printf("presenter_wakeup_bench: a still screen for %.0f s (budgets: no presenter wake-up, under 0.05%%)\n",
                 kStillSeconds);
+    MeasureStill(argv[0], nullptr, "sound as the system has it");
     MeasureStill(argv[0], "no-such-driver", "no sound device");
     MeasureStill(argv[0], "dummy", "SDL dummy device");
     std::printf("start-up to the first frame (budget 30 ms)\n");

@@ -37,18 +37,29 @@ int main() {
     // each call `pauseSeconds` (and a little) after the previous tone.
     const auto measure = [&](int trials, double pauseSeconds) {
         std::vector<double> delays;
+        int unheard = 0;
         for (int trial = 0; trial < trials; ++trial) {
             SleepSeconds(pauseSeconds + 0.001 * (trial % 7));  // calls at moments unrelated to the output's blocks
             int64_t called = link->NowMicros();
             Tone(1000, 1);
             const Speaker& speaker = machine.block->speaker;
             int64_t start = speaker.queue[(speaker.queued.load() - 1) % kToneQueueSize].startMicros;
-            while (LatestSpeakerOnset(*output).toneStartMicros != start) SleepSeconds(0.001);
+            // A device that stalls may skip the tone altogether.
+            while (LatestSpeakerOnset(*output).toneStartMicros != start && link->NowMicros() - called < 1000000) {
+                SleepSeconds(0.001);
+            }
+            if (LatestSpeakerOnset(*output).toneStartMicros != start) {
+                ++unheard;
+                continue;
+            }
             delays.push_back((LatestSpeakerOnset(*output).firstSampleMicros - called) / 1000.0);
         }
         std::sort(delays.begin(), delays.end());
-        std::printf("  min %.1f ms, median %.1f ms, max %.1f ms over %zu tones\n", delays.front(),
-                    delays[delays.size() / 2], delays.back(), delays.size());
+        if (!delays.empty()) {
+            std::printf("  min %.1f ms, median %.1f ms, max %.1f ms over %zu tones", delays.front(),
+                        delays[delays.size() / 2], delays.back(), delays.size());
+        }
+        std::printf("%s%d not heard within 1 s\n", delays.empty() ? "  " : "; ", unheard);
     };
     std::printf("Tone call to first audible sample, through %s (the device buffer adds about %.0f ms):\n", device,
                 1000.0 * kSpeakerBlockSamples / kSpeakerSampleRate);
