@@ -68,7 +68,11 @@ int main() {
     const int opensBefore = CurrentSpeakerDevice(*output).opens;
     std::printf(" the first tone after the quiet device closed (each opens it again):\n");
     measure(5, kSpeakerHoldMicros / 1e6 + 0.2);
-    std::printf("  the device opened %d times for them\n", CurrentSpeakerDevice(*output).opens - opensBefore);
+    if (CurrentSpeakerDevice(*output).keptOpen) {
+        std::printf("  (the device started too slowly to be closed: it stayed open)\n");
+    } else {
+        std::printf("  the device opened %d times for them\n", CurrentSpeakerDevice(*output).opens - opensBefore);
+    }
     output.reset();
     DetachMachine();
     return 0;

@@ -44,6 +44,12 @@ constexpr double kResyncMicros = 200000;
 // less than `kCatchUpMicros`, the drift correction takes it back.
 constexpr double kMostLateMicros = 150000;
 constexpr double kCatchUpMicros = 20000;
+// A device whose third block is asked for later than this after it opened
+// starts too slowly for that (some sound servers take seconds): it stays open
+// for the rest of the run, since closing it would cost the first tones of
+// every burst.
+constexpr int kStartBlocks = 3;
+constexpr int64_t kSlowStartMicros = 150000;
 
 struct Span {
     int64_t start;
@@ -108,6 +114,9 @@ struct SpeakerOutput {
     std::atomic<int64_t> lastAudibleMonotonic{0};  // when the device last played or held an audible tone
     std::atomic<int> opens{0};
     std::atomic<bool> open{false};
+    std::atomic<bool> started{false};  // its first blocks have been asked for: how fast it starts is known
+    std::atomic<bool> startsSlowly{false};
+    int64_t openedMonotonic = 0;
 
     // The audio state: the device's thread has it while the device is open,
     // the keeper while it is closed.
@@ -115,6 +124,7 @@ struct SpeakerOutput {
     std::vector<Span> spans;  // in order of start; those still to come or sounding
     bool anchored = false;
     bool justOpened = false;
+    int blocksSinceOpened = 0;
     double playheadMicros = 0;  // machine time of the next sample
     double drift = 0;           // smoothed distance of the playhead behind where it should be
     double phase = 0;           // of the square wave, in periods
@@ -218,6 +228,10 @@ void SpeakerOutput::Render(int16_t* samples, int count) {
     }
     playheadMicros += step * count;
     spans.erase(spans.begin(), spans.begin() + static_cast<std::ptrdiff_t>(first));
+    if (++blocksSinceOpened == kStartBlocks) {
+        if (MonotonicMicros() - openedMonotonic > kSlowStartMicros) startsSlowly.store(true);
+        started.store(true);
+    }
     if (amplitude > 0 || AudibleSpanFrom(playheadMicros)) {
         lastAudibleMonotonic.store(MonotonicMicros(), std::memory_order_relaxed);
     }
@@ -242,7 +256,10 @@ bool OpenDevice(SpeakerOutput& output) {
     SDL_AudioSpec obtained{};
     output.anchored = false;
     output.justOpened = true;
-    output.lastAudibleMonotonic.store(MonotonicMicros());
+    output.blocksSinceOpened = 0;
+    output.started.store(false);
+    output.openedMonotonic = MonotonicMicros();
+    output.lastAudibleMonotonic.store(output.openedMonotonic);
     output.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);  // SDL converts to the device's format
     if (output.device == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -279,10 +296,14 @@ void Keep(SpeakerOutput& output) {
     while (output.stopping.load() == 0) {
         if (output.device != 0) {
             const int64_t quiet = MonotonicMicros() - output.lastAudibleMonotonic.load();
-            if (quiet >= output.holdMicros) {
+            if (output.startsSlowly.load()) {
+                FutexWait(output.stopping, 0, -1);
+            } else if (quiet >= output.holdMicros && output.started.load()) {
                 CloseDevice(output);
             } else {
-                FutexWait(output.stopping, 0, output.holdMicros - quiet);
+                // Held long enough but not started yet: look again a block later.
+                constexpr int64_t kBlockMicros = 1000000LL * kSpeakerBlockSamples / kSpeakerSampleRate;
+                FutexWait(output.stopping, 0, std::max(output.holdMicros - quiet, kBlockMicros));
             }
             continue;
         }
@@ -328,7 +349,9 @@ SpeakerOnset LatestSpeakerOnset(const SpeakerOutput& output) {
     return {output.onsetStart.load(std::memory_order_relaxed), output.onsetSample.load(std::memory_order_relaxed)};
 }
 
-SpeakerDeviceState CurrentSpeakerDevice(const SpeakerOutput& output) { return {output.opens.load(), output.open.load()}; }
+SpeakerDeviceState CurrentSpeakerDevice(const SpeakerOutput& output) {
+    return {output.opens.load(), output.open.load(), output.startsSlowly.load()};
+}
 
 }  // namespace tarvelin
 

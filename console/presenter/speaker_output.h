@@ -17,7 +17,8 @@ constexpr int kSpeakerBlockSamples = 480;
 
 // An open sound device wakes its process about a hundred times a second even
 // when it plays silence, so the output closes it after this long without an
-// audible tone and opens it again for the next one.
+// audible tone and opens it again for the next one (unless the device is slow
+// to start: then it stays open).
 constexpr int64_t kSpeakerHoldMicros = 2000000;
 
 // Opens the sound device and starts following the speaker queue. Returns null
@@ -38,10 +39,12 @@ struct SpeakerOnset {
 };
 SpeakerOnset LatestSpeakerOnset(const SpeakerOutput& output);
 
-// How often the output has opened the sound device, and whether it is open now.
+// How often the output has opened the sound device, whether it is open now,
+// and whether it stays open because it starts too slowly to be closed.
 struct SpeakerDeviceState {
     int opens = 0;
     bool open = false;
+    bool keptOpen = false;
 };
 SpeakerDeviceState CurrentSpeakerDevice(const SpeakerOutput& output);
 

@@ -191,5 +191,16 @@ TEST_F(SoundCapture, AQuietDeviceClosesAndOpensAgainForTheNextAudibleToneFromIts
     EXPECT_LT(apart, 370000) << "the sound caught up with the clock in the silence between";
 }
 
+TEST_F(SoundCapture, ADeviceSlowToStartStaysOpen) {
+    setenv("SDL_DISKAUDIODELAY", "200", 1);  // milliseconds a block: the third comes after 0.4 s
+    auto output = StartSpeakerOutput(*machine_.block, 100000);
+    unsetenv("SDL_DISKAUDIODELAY");
+    ASSERT_NE(output, nullptr) << "SDL's disk audio driver did not open";
+    ASSERT_TRUE(Eventually([&] { return CurrentSpeakerDevice(*output).keptOpen; }, 1.5));
+    SleepSeconds(0.3);
+    EXPECT_TRUE(CurrentSpeakerDevice(*output).open) << "quiet for longer than its hold, and open";
+    EXPECT_EQ(CurrentSpeakerDevice(*output).opens, 1);
+}
+
 }  // namespace
 }  // namespace tarvelin
