@@ -10,9 +10,8 @@
 
 #include <SDL.h>
 #include <fcntl.h>
-#include <unistd.h>
-
 #include <pthread.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -50,6 +49,7 @@ constexpr double kCatchUpMicros = 20000;
 // every burst.
 constexpr int kStartBlocks = 3;
 constexpr int64_t kSlowStartMicros = 150000;
+constexpr int64_t kBlockMicros = 1000000LL * kSpeakerBlockSamples / kSpeakerSampleRate;
 
 struct Span {
     int64_t start;
@@ -286,7 +286,8 @@ void CloseDevice(SpeakerOutput& output) {
 // says whether something is there to be heard.
 bool AudibleQueued(SpeakerOutput& output) {
     output.TakeNewRecords();
-    const double past = output.MachineMicros() - (kLagMicros + kMostLateMicros) * std::max<uint32_t>(output.block.clock.rate, 1);
+    const double rate = std::max<uint32_t>(output.block.clock.rate, 1);
+    const double past = output.MachineMicros() - (kLagMicros + kMostLateMicros) * rate;
     std::erase_if(output.spans, [&](const Span& s) { return static_cast<double>(s.end) <= past; });
     return output.AudibleSpanFrom(past);
 }
@@ -302,7 +303,6 @@ void Keep(SpeakerOutput& output) {
                 CloseDevice(output);
             } else {
                 // Held long enough but not started yet: look again a block later.
-                constexpr int64_t kBlockMicros = 1000000LL * kSpeakerBlockSamples / kSpeakerSampleRate;
                 FutexWait(output.stopping, 0, std::max(output.holdMicros - quiet, kBlockMicros));
             }
             continue;
