@@ -51,6 +51,8 @@ constexpr int kStartBlocks = 3;
 constexpr int64_t kSlowStartMicros = 150000;
 constexpr int64_t kBlockMicros = 1000000LL * kSpeakerBlockSamples / kSpeakerSampleRate;
 
+enum FirstOpening { kOpening, kOpened, kNotOpened };
+
 struct Span {
     int64_t start;
     int64_t end;
@@ -110,6 +112,7 @@ struct SpeakerOutput {
     const int64_t holdMicros;
     SDL_AudioDeviceID device = 0;  // 0 while closed
     std::thread keeper;
+    std::atomic<int> firstOpening{kOpening};
     std::atomic<uint32_t> stopping{0};  // also the futex word the keeper's timed waits sleep on
     std::atomic<int64_t> lastAudibleMonotonic{0};  // when the device last played or held an audible tone
     std::atomic<int> opens{0};
@@ -124,6 +127,7 @@ struct SpeakerOutput {
     std::vector<Span> spans;  // in order of start; those still to come or sounding
     bool anchored = false;
     bool justOpened = false;
+    bool late = false;  // started back for a tone under way, and not caught up yet
     int blocksSinceOpened = 0;
     double playheadMicros = 0;  // machine time of the next sample
     double drift = 0;           // smoothed distance of the playhead behind where it should be
@@ -193,9 +197,11 @@ void SpeakerOutput::Render(int16_t* samples, int count) {
         justOpened = false;
         drift = 0;
         anchored = true;
-    } else if (amplitude == 0 && due - playheadMicros > kCatchUpMicros * rate && !audibleBefore(due)) {
-        playheadMicros = due;  // late, and nothing to be heard on the way: catch up
+        late = due - playheadMicros > kCatchUpMicros * rate;
+    } else if (late && amplitude == 0 && !audibleBefore(due)) {
+        playheadMicros = due;  // nothing to be heard on the way: catch up
         drift = 0;
+        late = false;
     } else {
         double most = kMostCorrection * perSample * count;
         step += std::clamp(drift * kDriftFollow, -most, most) / count;
@@ -292,9 +298,13 @@ bool AudibleQueued(SpeakerOutput& output) {
     return output.AudibleSpanFrom(past);
 }
 
+// The keeper thread makes every call to SDL, the first opening included.
 void Keep(SpeakerOutput& output) {
+    const bool opened = OpenDevice(output);
+    output.firstOpening.store(opened ? kOpened : kNotOpened);
+    output.firstOpening.notify_one();
     std::atomic<uint32_t>& listened = output.block.speaker.listened;
-    while (output.stopping.load() == 0) {
+    while (opened && output.stopping.load() == 0) {
         if (output.device != 0) {
             const int64_t quiet = MonotonicMicros() - output.lastAudibleMonotonic.load();
             if (output.startsSlowly.load()) {
@@ -319,6 +329,8 @@ void Keep(SpeakerOutput& output) {
         if (!OpenDevice(output)) output.spans.clear();
     }
     listened.store(0);
+    if (output.device != 0) CloseDevice(output);
+    SDL_TLSCleanup();  // SDL keeps per-thread data for threads it did not make
 }
 
 void Close(SpeakerOutput* output) {
@@ -326,7 +338,6 @@ void Close(SpeakerOutput* output) {
     FutexWakeAll(output->stopping);
     WakeIfRaised(output->block.speaker.listened);
     output->keeper.join();
-    if (output->device != 0) CloseDevice(*output);
     delete output;
 }
 
@@ -337,9 +348,13 @@ std::unique_ptr<SpeakerOutput, void (*)(SpeakerOutput*)> StartSpeakerOutput(Mach
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Tarvelin");
     auto output = std::make_unique<SpeakerOutput>(block, holdMicros);
-    if (!OpenDevice(*output)) return {nullptr, Close};
     output->keeper = std::thread(Keep, std::ref(*output));
     pthread_setname_np(output->keeper.native_handle(), "tarvelin-sound");
+    output->firstOpening.wait(kOpening);
+    if (output->firstOpening.load() == kNotOpened) {
+        output->keeper.join();
+        return {nullptr, Close};
+    }
     return {output.release(), Close};
 }
 
