@@ -157,7 +157,7 @@ TEST_F(SoundCapture, AQuietDeviceClosesAndOpensAgainForTheNextAudibleToneFromIts
     SleepSeconds(0.05);
     EXPECT_FALSE(CurrentSpeakerDevice(*output).open) << "an inaudible tone needs no device";
 
-    const Speaker& speaker = machine_.block->speaker;
+    Speaker& speaker = machine_.block->speaker;
     Tone(440, 2);
     const int64_t toneStart = speaker.queue[(speaker.queued.load() - 1) % kToneQueueSize].startMicros;
     EXPECT_TRUE(Eventually([&] { return LatestSpeakerOnset(*output).toneStartMicros == toneStart; }, 1.0))
@@ -168,13 +168,12 @@ TEST_F(SoundCapture, AQuietDeviceClosesAndOpensAgainForTheNextAudibleToneFromIts
     // A device slow to open: the output learns of a tone 80 ms after it began,
     // and of the next one, due 400 ms after the first. (The program's side of
     // the queue, written by hand to set those moments.)
-    Speaker& queue = machine_.block->speaker;
-    const uint32_t n = queue.queued.load();
+    const uint32_t n = speaker.queued.load();
     const int64_t lateStart = link_->NowMicros() - 80000;
-    queue.queue[n % kToneQueueSize] = ToneRecord{lateStart, 200000, 1000, ToneKind::Sound, {}};
-    queue.queue[(n + 1) % kToneQueueSize] = ToneRecord{lateStart + 400000, 100000, 500, ToneKind::Sound, {}};
-    queue.queued.store(n + 2);
-    WakeIfRaised(queue.listened);
+    speaker.queue[n % kToneQueueSize] = ToneRecord{lateStart, 200000, 1000, ToneKind::Sound, {}};
+    speaker.queue[(n + 1) % kToneQueueSize] = ToneRecord{lateStart + 400000, 100000, 500, ToneKind::Sound, {}};
+    speaker.queued.store(n + 2);
+    WakeIfRaised(speaker.listened);
     SleepSeconds(0.6);
     EXPECT_EQ(CurrentSpeakerDevice(*output).opens, 3);
     output.reset();
