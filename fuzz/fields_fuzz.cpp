@@ -15,16 +15,12 @@ namespace tarvelin {
 namespace {
 
 constexpr const char* kFile = "fields.txt";
-int lastError = 0;
 
 void Prepare() {
     static bool ready = [] {
         AttachFuzzMachine();
         std::filesystem::current_path(MakeScratchRoot("fields"));
-        OnError([](int number) {
-            lastError = number;
-            return ResumeNext();
-        });
+        RecordErrorsAndResume();
         return true;
     }();
     (void)ready;

@@ -36,6 +36,18 @@ inline void AttachFuzzMachine() {
     (void)machine;
 }
 
+// The error number the last failing operation raised (0: none since it was
+// cleared), for targets that check which operations fail.
+inline int lastError = 0;
+
+// Installs a handler that records each error in `lastError` and resumes.
+inline void RecordErrorsAndResume() {
+    OnError([](int number) {
+        lastError = number;
+        return ResumeNext();
+    });
+}
+
 // A fresh folder under the temporary folder, removed when the process ends.
 inline std::filesystem::path MakeScratchRoot(const char* what) {
     std::string name = (std::filesystem::temp_directory_path() / (std::string("tarvelin-fuzz-") + what + "-XXXXXX")).string();

@@ -13,15 +13,6 @@ namespace tarvelin {
 namespace {
 
 constexpr const char* kFile = "USR12345.PTS";
-int lastError = 0;
-
-void ResumingHandler() {
-    OnError([](int number) {
-        lastError = number;
-        return ResumeNext();
-    });
-}
-
 void Prepare() {
     static bool ready = [] {
         AttachFuzzMachine();
@@ -30,7 +21,7 @@ void Prepare() {
     }();
     (void)ready;
     lastError = 0;
-    ResumingHandler();
+    RecordErrorsAndResume();
 }
 
 std::vector<HistoryRecord> ReadBack(SessionState& session, bool& whole) {
@@ -38,7 +29,7 @@ std::vector<HistoryRecord> ReadBack(SessionState& session, bool& whole) {
     const int freeBefore = FreeChannel();
     whole = ReadHistoryRecords(session, kFile, [&](const HistoryRecord& record) { records.push_back(record); });
     // Its own handler is gone: with none, an error here would end the process, so put one back first.
-    ResumingHandler();
+    RecordErrorsAndResume();
     FUZZ_REQUIRE(FreeChannel() == freeBefore);
     FUZZ_REQUIRE(lastError == 0);
     return records;

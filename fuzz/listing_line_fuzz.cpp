@@ -16,17 +16,13 @@ namespace tarvelin {
 namespace {
 
 constexpr const char* kListing = "FileList.Txt";
-int lastError = 0;
 std::filesystem::path scratchRoot;
 
 void Prepare() {
     static bool ready = [] {
         AttachFuzzMachine();
         scratchRoot = MakeScratchRoot("listing");
-        OnError([](int number) {
-            lastError = number;
-            return ResumeNext();
-        });
+        RecordErrorsAndResume();
         return true;
     }();
     (void)ready;
