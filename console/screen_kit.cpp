@@ -1,5 +1,6 @@
 // The screen kit, written in the Console operations like any screen of the
 // drill program.
+#include "console/glyphs.h"
 #include "console/screen_kit.h"
 
 #include <algorithm>
@@ -12,11 +13,6 @@ namespace tarvelin {
 namespace {
 
 constexpr int kScreenWidth = 80;
-constexpr char kFullBlock = '\xDB';
-constexpr char kLowerHalfBlock = '\xDC';
-constexpr char kUpperHalfBlock = '\xDF';
-constexpr char kLightHorizontal = '\xC4';
-constexpr char kEmptyCell = '\xFF';
 
 constexpr int kLightBlue = 9;
 constexpr int kBlue = 1;
@@ -118,12 +114,12 @@ void DrawPanelBackdrop() {
         PrintAt(row, 21, panel);
         SetColour(kBlack);
         PrintText(std::string(1, kFullBlock));
-        PrintText(std::string(1, kEmptyCell));
+        PrintText(std::string(1, kBlankGlyph));
     }
     SetColour(kBlack);
     PrintAt(14, 21, " ");
     PrintText(std::string(38, kUpperHalfBlock));
-    PrintText(std::string(1, kEmptyCell));
+    PrintText(std::string(1, kBlankGlyph));
     PrintAt(7, 59, std::string(1, kLowerHalfBlock));
 }
 

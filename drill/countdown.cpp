@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "drill/drill.h"
 #include "drill/drill_texts.h"
 #include "drill/question_parts.h"
@@ -12,7 +13,6 @@
 namespace tarvelin {
 namespace {
 
-constexpr char kBarHead = '\x11';  // character 17
 constexpr int kLabelColumn = 65;   // the stop-timer label fills columns 65 to 80
 
 void PrintStopTimerLabel() {
@@ -22,7 +22,7 @@ void PrintStopTimerLabel() {
 
 void PrintBarHead(int column) {
     SetColour(0, 4);
-    PrintAt(23, column, std::string(1, kBarHead));
+    PrintAt(23, column, std::string(1, kLeftPointer));
 }
 
 // The head, then as much of the label as fits to the row's end.

@@ -3,20 +3,12 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "drill/drill.h"
 #include "drill/question_parts.h"
 
 namespace tarvelin {
 namespace {
-
-constexpr char kUpArrow = '\x18';
-constexpr char kDownArrow = '\x19';
-constexpr char kRightArrow = '\x1A';
-constexpr char kLeftArrow = '\x1B';
-constexpr char kLightVertical = '\xB3';
-constexpr char kDoubleVertical = '\xBA';
-constexpr char kTeeUp = '\xC1';  // character 193
-constexpr char kFullBlock = '\xDB';
 
 void DrawKeyBar() {
     Locate(25, 1);

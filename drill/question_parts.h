@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "console/key_codes.h"
 #include "console/screen_kit.h"
 #include "drill/drill.h"
@@ -16,8 +17,6 @@ namespace tarvelin::drill {
 // The highlight bar as a row: 11 is none, the choices run from row 12.
 constexpr int kNoHighlightRow = 11;
 constexpr int kFirstChoiceRow = 12;
-
-constexpr char kCheckMark = '\xFB';  // character 251
 
 // Thrown by the countdown tick when the time has run out: whatever the tick
 // interrupted is abandoned and the time-out sequence takes over.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "console/screen_kit.h"
 #include "drill/drill.h"
 #include "drill/question_parts.h"
@@ -11,11 +12,6 @@
 
 namespace tarvelin {
 namespace {
-
-constexpr char kLowerHalfBlock = '\xDC';
-constexpr char kUpperHalfBlock = '\xDF';
-constexpr char kFullBlock = '\xDB';
-constexpr char kTeeDown = '\xC2';  // character 194
 
 struct WordBox {
     std::string top;
@@ -85,7 +81,7 @@ void ShowChoices(const SessionState& session, DrillProgress& progress) {
         PrintAt(row, 5, progress.definitionTexts[slot]);
         if (progress.repeatFlag == 4) {
             SetColour(8);
-            PrintAt(drill::ChoiceRow(progress.correctPosition), 4, std::string(1, drill::kCheckMark));
+            PrintAt(drill::ChoiceRow(progress.correctPosition), 4, std::string(1, kCheckMark));
         }
         progress.definitionCopies[slot] = progress.definitionTexts[slot];
     }
@@ -101,7 +97,7 @@ void ShowQuestion(SessionState& session, DrillProgress& progress) {
     RevealWordBox(MakeWordBox(progress.questionNumber, headword), progress.repeatFlag);
     if (progress.repeatFlag == 4) {
         SetColour(8, 7);
-        PrintCentred(7, std::string(" ") + drill::kCheckMark + " Missed Earlier ");
+        PrintCentred(7, std::string(" ") + kCheckMark + " Missed Earlier ");
     }
     if (!session.remarksSuppressed) {
         SetColour(7, 1);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "console/screen_kit.h"
 #include "drill/drill.h"
 #include "drill/drill_texts.h"
@@ -17,11 +18,6 @@ namespace tarvelin {
 namespace {
 
 using namespace drill;
-
-constexpr char kFullBlock = '\xDB';
-constexpr char kLowerHalfBlock = '\xDC';
-constexpr char kUpperHalfBlock = '\xDF';
-constexpr char kHalfBlockPost = '\xDD';  // character 221
 
 const std::string& CorrectDefinition(const DrillProgress& progress) {
     return progress.definitionTexts[static_cast<size_t>(progress.correctPosition)];
@@ -98,7 +94,7 @@ void ShowSign(const DrillProgress& progress) {
     SetColour(0, 7);
     PrintCentred(17, std::string(inner + 4, kUpperHalfBlock));
     SetColour(8, 7);
-    for (int row = 18; row <= 20; ++row) PrintCentred(row, std::string(10, kHalfBlockPost));
+    for (int row = 18; row <= 20; ++row) PrintCentred(row, std::string(10, kLeftHalfBlock));
     PrintCentred(21, std::string(14, kLowerHalfBlock));
 }
 

@@ -3,14 +3,13 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "console/key_codes.h"
 #include "console/screen_kit.h"
 #include "results/results.h"
 
 namespace tarvelin {
 namespace {
-
-constexpr char kFullBlock = '\xDB';
 
 void PlayAnotherDrillSignal(const SessionState& session) {
     if (session.soundOff) return;

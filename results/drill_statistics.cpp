@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "console/screen_kit.h"
 #include "results/history_reading.h"
 #include "results/results.h"
@@ -15,7 +16,6 @@ namespace {
 constexpr int kTablePage = 1;
 constexpr int kFirstBodyRow = 4;
 constexpr int kLastBodyRow = 21;
-constexpr char kDoubleLine = '\xCD';
 constexpr double kLargestRatedPerfectScore = 5000;
 
 void DrawHeaderAndFooter(const SessionState& session) {
@@ -24,14 +24,14 @@ void DrawHeaderAndFooter(const SessionState& session) {
     SetColour(14, 4);
     PrintAt(1, 23, "  Number    Number");
     PrintAt(2, 5, "Date       Time     Of Words  Of Choices    WPM   Perfect   Actual  Pct.");
-    PrintAt(3, 5, std::string(8, kDoubleLine));
+    PrintAt(3, 5, std::string(8, kDoubleHorizontal));
     struct Underline {
         int column;
         size_t length;
     };
     for (const Underline& u : {Underline{14, 7}, Underline{23, 8}, Underline{33, 12}, Underline{47, 3},
                                Underline{53, 8}, Underline{63, 6}, Underline{71, 5}}) {
-        PrintAt(3, u.column, "  " + std::string(u.length, kDoubleLine));
+        PrintAt(3, u.column, "  " + std::string(u.length, kDoubleHorizontal));
     }
     PrintCentred(23, "These are " + session.userName + "'S Drill Statistics.");
     PrintCentred(24, "GO FOR THE GOLD!");

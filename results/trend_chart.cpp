@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "console/screen_kit.h"
 #include "results/history_reading.h"
 #include "results/results.h"
@@ -17,8 +18,6 @@ namespace {
 constexpr int kLatestBars = 10;
 constexpr int kLastScreenRow = 25;
 constexpr int kFirstLabelRow = 3;
-constexpr char kLightHorizontal = '\xC4';
-constexpr char kFullBlock = '\xDB';
 
 constexpr int kBaseLine = 190;
 constexpr int kFullBarHeight = 170;

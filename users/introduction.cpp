@@ -5,19 +5,12 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "console/screen_kit.h"
 #include "users/users.h"
 
 namespace tarvelin {
 namespace {
-
-constexpr char kLattice = '\xCE';  // ╬
-constexpr char kFullBlock = '\xDB';
-constexpr char kDoubleHorizontal = '\xCD';
-constexpr char kDoubleVertical = '\xBA';
-constexpr char kRightArrow = '\x10';
-constexpr char kLeftArrow = '\x11';
-constexpr char kBlankGlyph = '\xFF';
 
 constexpr int kBackdropPage = 1;
 constexpr int kShownPage = 0;
@@ -65,7 +58,7 @@ struct BannerLines {
 BannerLines MakeBannerLines() {
     return {
         std::string("  ") + '\xC9' + Repeat(kDoubleHorizontal, 58) + '\xBB' + "   ",
-        std::string("  ") + kDoubleVertical + " " + kRightArrow + kBannerText + kLeftArrow + " " + kDoubleVertical +
+        std::string("  ") + kDoubleVertical + " " + kRightPointer + kBannerText + kLeftPointer + " " + kDoubleVertical +
             "    ",
         std::string("  ") + '\xC8' + Repeat(kDoubleHorizontal, 58) + '\xBC' + "   ",
     };
@@ -85,8 +78,8 @@ void RevealBanner(const BannerLines& lines) {
     SetColour(2);
     PrintAt(4, 10, std::string(1, kFullBlock));
     SetColour(8, 0);
-    PrintAt(7, 12, Repeat(kLattice, 60));
-    for (int row = 5; row <= 7; ++row) PrintAt(row, 72, Repeat(kLattice, 2));
+    PrintAt(7, 12, Repeat(kDoubleCross, 60));
+    for (int row = 5; row <= 7; ++row) PrintAt(row, 72, Repeat(kDoubleCross, 2));
 }
 
 // The title slides from the top left corner down to row 8, one column a step
@@ -120,12 +113,12 @@ void SettleTitle(const std::string& titleLine) {
     SetColour(8, 4);
     PrintCentred(21, titleLine);
     SetColour(8, 0);
-    PrintCentred(21, Repeat(kLattice, 34));
+    PrintCentred(21, Repeat(kDoubleCross, 34));
     Pause(2);
     SetColour(8, 4);
     PrintCentred(22, titleLine);
     SetColour(9, 7);
-    PrintCentred(22, Repeat(kLattice, 34));
+    PrintCentred(22, Repeat(kDoubleCross, 34));
     Pause(4);
     SetColour(9, 4);
     PrintAt(22, 26, titleLine);
@@ -137,7 +130,7 @@ void DrawTitleBackdrop() {
     SetScreenMode(ScreenMode::Text, kBackdropPage, kShownPage);
     SetColour(9, 7);
     ClearScreen();
-    const std::string latticeRow = Repeat(kLattice, 80);
+    const std::string latticeRow = Repeat(kDoubleCross, 80);
     for (int row = 1; row <= 25; ++row) PrintAt(row, 1, latticeRow);
 
     SetColour(1, 7);
@@ -163,12 +156,12 @@ void DrawTitleBackdrop() {
         PrintAt(row, 22, std::string(1, kDoubleVertical));
         PrintAt(row, 58, std::string(1, kDoubleVertical));
         SetColour(8, 0);
-        PrintAt(row, 60, Repeat(kLattice, 2));
+        PrintAt(row, 60, Repeat(kDoubleCross, 2));
     }
 
     SetColour(8, 0);
-    PrintAt(21, 23, Repeat(kLattice, 39));
-    PrintAt(20, 60, Repeat(kLattice, 2));
+    PrintAt(21, 23, Repeat(kDoubleCross, 39));
+    PrintAt(20, 60, Repeat(kDoubleCross, 2));
 
     SetColour(1);
     PrintAt(1, 1, Repeat(kFullBlock, 80));
@@ -199,10 +192,10 @@ void ShowIntroduction(const std::string& titleLine, const std::string& noticeLin
     Pause(0.3);
 
     SetColour(9, 1);
-    PrintCentred(10, kRightArrow + kWordListHeader + kLeftArrow);
+    PrintCentred(10, kRightPointer + kWordListHeader + kLeftPointer);
     SetColour(4);
-    PrintAt(10, 25, std::string(1, kRightArrow));
-    PrintAt(10, 55, std::string(1, kLeftArrow));
+    PrintAt(10, 25, std::string(1, kRightPointer));
+    PrintAt(10, 55, std::string(1, kLeftPointer));
     Pause(12);
 
     SetColour(26, 1);

@@ -2,14 +2,13 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "console/screen_kit.h"
 #include "users/setup_screens.h"
 
 namespace tarvelin {
 namespace {
 
-constexpr char kUpArrow = '\x18';
-constexpr char kDownArrow = '\x19';
 constexpr int kArrowColumn = 54;
 constexpr int kValueColumn = 48;
 constexpr int kLabelColumn = 25;
