@@ -291,14 +291,6 @@ bool ParseKittyReport(std::string_view sequence, KittyReport& report) {
     return report.modifiers <= 0xff;
 }
 
-uint8_t KittyShiftBits(int modifiers) {
-    uint8_t shift = 0;
-    if (modifiers & kKittyShift) shift |= kShiftLeft;
-    if (modifiers & kKittyCtrl) shift |= kShiftCtrl;
-    if (modifiers & kKittyAlt) shift |= kShiftAlt;
-    return shift;
-}
-
 uint8_t KittyModifiers(int modifiers) {
     return static_cast<uint8_t>(((modifiers & kKittyShift) ? kModShift : 0) | ((modifiers & kKittyAlt) ? kModAlt : 0) |
                                 ((modifiers & kKittyCtrl) ? kModCtrl : 0));
@@ -388,7 +380,7 @@ bool TypedKeyEvent(const KittyReport& report, uint8_t machineLocks, KeyEvent& ev
             event.scanCode = kTypedKeys[report.base].scanCode;
         }
     }
-    event.shift = KittyShiftBits(m);
+    event.shift = ShiftBits(KittyModifiers(m));
     return true;
 }
 
