@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cstdlib>
 
 #include "console/console_state.h"
+#include "console/file_opening.h"
 #include "console/operation.h"
 #include "console/paths.h"
 #include "console/screen_internal.h"
@@ -183,35 +185,10 @@ off_t FileSize(const OpenChannel& channel) {
     return status.st_size;
 }
 
-// Whether a step ".." of the resolved folder path starts at the root: Linux
-// stays there, a PC refuses it.
-bool ClimbsAboveRoot(const std::string& folder) {
-    struct stat root {};
-    if (stat("/", &root) != 0) return false;
-    std::string reached = !folder.empty() && folder.front() == '/' ? "/" : ".";
-    size_t start = 0;
-    while (start < folder.size()) {
-        size_t end = std::min(folder.find('/', start), folder.size());
-        std::string_view component = std::string_view(folder).substr(start, end - start);
-        if (component == "..") {
-            struct stat here {};
-            if (stat(reached.c_str(), &here) == 0 && here.st_dev == root.st_dev && here.st_ino == root.st_ino) {
-                return true;
-            }
-        }
-        if (!component.empty()) {
-            if (reached.back() != '/') reached += '/';
-            reached += component;
-        }
-        start = end + 1;
-    }
-    return false;
-}
-
 // Whether the last of the file's `size` bytes ends a line. (Its channel may be
 // open for writing only.)
 bool EndsWithLineEnd(const std::string& path, off_t size) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return true;  // nothing to mend that can be seen
     char last = '\n';
     const bool read = pread(fd, &last, 1, size - 1) == 1;
@@ -241,23 +218,21 @@ void OpenFile(std::string_view name, FileMode mode, int channel, int recordLengt
         }
         CheckFileName(name);
         std::string path = ResolvePath(name);
-        int fd = open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
+        // The files a program writes whole are its own, made anew past whatever
+        // stands at their name; a file read, or added to, is used only as the
+        // regular file it is.
+        const bool ownFile = mode == FileMode::Output || mode == FileMode::Binary || mode == FileMode::Random;
+        int error = 0;
+        int fd = OpenAtName(path, OpenFlags(mode), ownFile ? AtTheName::Replace : AtTheName::Refuse, error);
         bool readOnly = false;
-        if (fd < 0 && (mode == FileMode::Binary || mode == FileMode::Random) &&
-            ErrorForErrno(errno, path) == kPermissionDenied) {
+        if (fd < 0 && (mode == FileMode::Binary || mode == FileMode::Random) && error == kPermissionDenied) {
             // As on a PC: a file that may not be written is opened for reading,
             // so that a bank on a read-only folder can still be read.
-            int refused = errno;
-            fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0) errno = refused;
+            int readError = 0;
+            fd = OpenAtName(path, O_RDONLY, AtTheName::Refuse, readError);
             readOnly = fd >= 0;
         }
-        if (fd < 0) FailFor(errno, path);
-        struct stat status {};
-        if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
-            close(fd);
-            Fail(kPathFileAccessError);
-        }
+        if (fd < 0) Fail(error);
         slot = OpenChannel{};
         slot.open = true;
         slot.mode = mode;
@@ -433,11 +408,16 @@ void RenameFile(std::string_view oldName, std::string_view newName) {
 void ChangeFolder(std::string_view path) {
     RunOperation([&] {
         if (path.empty()) Fail(kPathNotFound);
-        std::string folder = ResolvePath(path);
-        if (ClimbsAboveRoot(folder)) Fail(kPathNotFound);
+        bool climbsAboveRoot = false;
+        std::string folder = ResolvePath(path, &climbsAboveRoot);
+        if (climbsAboveRoot) Fail(kPathNotFound);  // Linux stays at the root, a PC refuses
+        const std::string byName = AbsoluteByName(folder);
         if (chdir(folder.c_str()) != 0) {
             Fail(errno == ENOENT || errno == ENOTDIR ? kPathNotFound : ErrorForErrno(errno, folder));
         }
+        // Kept for the programs this one starts too, so that ".." leads back
+        // the way the folder was reached.
+        setenv("PWD", byName.c_str(), 1);
     });
 }
 

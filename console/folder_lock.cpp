@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/paths.h"
+
 namespace tarvelin {
 namespace {
 
@@ -39,7 +41,8 @@ int OpenLockFile(const std::string& lockPath) {
 }  // namespace
 
 bool ClaimProgramFolder(std::string_view programFolder) {
-    const std::string lockPath = std::string(programFolder) + "/" + std::string(kFolderLockFileName);
+    // ".." by name: from a scores that is a link, the folder it is found in.
+    const std::string lockPath = ResolvePath(programFolder) + "/" + std::string(kFolderLockFileName);
     const int inherited = InheritedLockFd(lockPath);
     const int fd = inherited >= 0 ? inherited : OpenLockFile(lockPath);
     if (fd < 0) return true;

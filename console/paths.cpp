@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cerrno>
 #include <filesystem>
 
@@ -85,20 +86,55 @@ bool IsPlainFileName(std::string_view name) {
     });
 }
 
-std::string ResolvePath(std::string_view name) {
+std::string ResolvePath(std::string_view name, bool* climbsAboveRoot) {
     std::string resolved = (!name.empty() && IsSeparator(name.front())) ? "/" : "";
+    if (climbsAboveRoot != nullptr) *climbsAboveRoot = false;
     size_t start = 0;
     while (start <= name.size()) {
         size_t end = start;
         while (end < name.size() && !IsSeparator(name[end])) ++end;
         std::string_view component = name.substr(start, end - start);
-        if (!component.empty()) {
-            bool special = component == "." || component == "..";
-            resolved = Join(resolved, special ? std::string(component) : FindEntry(resolved, component));
+        if (component == "..") {
+            // By name: the folder above is the one this path came down from,
+            // never the parent of a link's target.
+            if (resolved.empty() || resolved == ".") resolved = CurrentFolder();
+            if (resolved == "/") {
+                if (climbsAboveRoot != nullptr) *climbsAboveRoot = true;
+            } else {
+                resolved = FolderOf(resolved);
+            }
+        } else if (component == ".") {
+            if (resolved.empty()) resolved = ".";
+        } else if (!component.empty()) {
+            resolved = Join(resolved == "." ? std::string() : resolved, FindEntry(resolved, component));
         }
         start = end + 1;
     }
     return resolved;
+}
+
+std::string CurrentFolder() {
+    // $PWD names the folder by the way it was reached, as long as it still
+    // names this folder and holds no "." or ".." to take through a link.
+    struct stat here {};
+    struct stat named {};
+    const char* pwd = std::getenv("PWD");
+    if (pwd != nullptr && pwd[0] == '/' && stat(".", &here) == 0 && stat(pwd, &named) == 0 &&
+        here.st_dev == named.st_dev && here.st_ino == named.st_ino) {
+        std::string_view path(pwd);
+        const bool plain = path.find("/./") == std::string_view::npos && path.find("/../") == std::string_view::npos &&
+                           !path.ends_with("/.") && !path.ends_with("/..");
+        if (plain) return std::string(path.size() > 1 && path.back() == '/' ? path.substr(0, path.size() - 1) : path);
+    }
+    std::error_code error;
+    std::string physical = std::filesystem::current_path(error).string();
+    return error ? std::string(".") : physical;
+}
+
+std::string AbsoluteByName(const std::string& resolvedPath) {
+    if (!resolvedPath.empty() && resolvedPath.front() == '/') return resolvedPath;
+    const std::string here = CurrentFolder();
+    return resolvedPath.empty() || resolvedPath == "." ? here : Join(here, resolvedPath);
 }
 
 std::string FolderOf(const std::string& resolvedPath) {

@@ -19,8 +19,17 @@ bool IsPlainFileName(std::string_view name);
 
 // The name as the file system knows it: each component is replaced by the
 // existing entry of any case (the exact spelling first), and kept as given where
-// none exists, so that a file or folder can be created under it.
-std::string ResolvePath(std::string_view name);
+// none exists, so that a file or folder can be created under it. ".." is taken
+// by name: it drops the component before it, and a leading one starts from the
+// current folder's own name (an absolute path then), so that a folder reached
+// through a link leads back to where it was reached from. A ".." at the root
+// stays there and sets `climbsAboveRoot`.
+std::string ResolvePath(std::string_view name, bool* climbsAboveRoot = nullptr);
+
+// The current folder by the names it was reached through (absolute).
+std::string CurrentFolder();
+// A resolved path made absolute from the current folder's name.
+std::string AbsoluteByName(const std::string& resolvedPath);
 
 // The folder part of a resolved path ("." when it has none).
 std::string FolderOf(const std::string& resolvedPath);

@@ -1,7 +1,4 @@
 // The documentation: the outside viewer run from the program folder, on page 1.
-#include <filesystem>
-#include <system_error>
-
 #include "console/console.h"
 #include "users/users.h"
 
@@ -16,12 +13,7 @@ void ShowDocumentation() {
     SetScreenMode(ScreenMode::Text, kDocumentationPage, kDocumentationPage);
     SetColour(kKeep, 1);
     ClearScreen();
-    std::error_code error;
-    const std::string scoresFolder = std::filesystem::current_path(error).string();
-    ChangeFolder("..");
-    RunCommand("qv-doc.exe");
-    // Back to the very folder we left, whatever the viewer did.
-    ChangeFolder(error ? std::string("scores") : scoresFolder);
+    InProgramFolder([] { RunCommand("qv-doc.exe"); });
     ClearScreen();
 }
 

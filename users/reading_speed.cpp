@@ -3,9 +3,7 @@
 // speed in words per minute that the user may take for the drill.
 #include <array>
 #include <cmath>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "console/console.h"
 #include "console/screen_kit.h"
@@ -140,11 +138,7 @@ void CloseMeasurement() {
 
 // No drill set up: the whole system starts again from the launcher.
 void RestartFromLauncher() {
-    std::error_code error;
-    const std::string scoresFolder = std::filesystem::current_path(error).string();
-    ChangeFolder("..");
-    RunProgram("qvq.exe");
-    if (!error) ChangeFolder(scoresFolder);
+    InProgramFolder([] { RunProgram("qvq.exe"); });
 }
 
 }  // namespace

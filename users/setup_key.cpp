@@ -1,8 +1,6 @@
 // The key reader of the set-up screens. Typed characters share the codes of the
 // function keys (";" is F1, "D" is F10, "H" and "P" the arrows), as on a PC.
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "console/console.h"
 #include "console/key_codes.h"
@@ -18,12 +16,8 @@ namespace {
 // F1: after a failed restart of the program, try once more from its file.
 void StartOver(SessionState& session) {
     if (session.programRestartFailed) {
-        std::error_code error;
-        const std::string scoresFolder = std::filesystem::current_path(error).string();
-        ChangeFolder("..");
-        RunProgram("tarvelin.exe");
-        // Still here: it did not start. Back into scores for the user list.
-        if (!error) ChangeFolder(scoresFolder);
+        // Still here afterwards: it did not start, and the user list follows.
+        InProgramFolder([] { RunProgram("tarvelin.exe"); });
     }
     session.startOverRequested = true;
 }

@@ -26,6 +26,10 @@ void SetUpDrill(SessionState& session, const std::function<void()>& endSession);
 // May replace session.settings.readingSpeedWpm.
 void MeasureReadingSpeed(SessionState& session);
 
+// Runs `step` in the program folder (the folder above scores), then returns to
+// scores; for a step that starts a program, only when it did not start.
+void InProgramFolder(const std::function<void()>& step);
+
 // ---- help and documentation ------------------------------------------------------
 
 // Both leave page 1 active and visible; the caller restores its own screen.

@@ -9,6 +9,7 @@
 
 #include "console/command/command.h"
 #include "console/console_state.h"
+#include "console/file_opening.h"
 #include "console/operation.h"
 #include "console/paths.h"
 #include "console/screen_internal.h"
@@ -21,6 +22,7 @@ constexpr const char* kBadCommand = "Bad command or file name";
 struct Output {
     enum class To { Screen, File, Nowhere } to = To::Screen;
     int fd = -1;
+    std::string path;
     std::string pending;  // file output, written in one piece when the command ends
 };
 
@@ -99,9 +101,13 @@ void InterpretCommand(std::string_view line) {
             out.to = Output::To::Nowhere;
         } else {
             std::string path = ResolvePath(*command.redirectTo);
-            int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (command.appendToRedirect ? O_APPEND : O_TRUNC);
-            out.fd = open(path.c_str(), flags, 0666);
+            // "> FILE" makes the file anew, whatever stood at its name; ">>" adds
+            // only to a regular file.
+            int flags = O_WRONLY | O_CREAT | (command.appendToRedirect ? O_APPEND : O_TRUNC);
+            int error = 0;
+            out.fd = OpenAtName(path, flags, command.appendToRedirect ? AtTheName::Refuse : AtTheName::Replace, error);
             if (out.fd < 0) return WriteLine("File creation error");
+            out.path = path;
             out.to = Output::To::File;
         }
     }
@@ -117,7 +123,13 @@ void InterpretCommand(std::string_view line) {
     }
     if (out.to == Output::To::File) {
         bool written = WriteWhole(out.fd, out.pending);
-        if (close(out.fd) != 0 || !written) WriteLine("Write fault");
+        if (close(out.fd) != 0) written = false;
+        if (!written) {
+            // Part of a listing would be read as all of it: a file made anew
+            // here is not left half written.
+            if (!command.appendToRedirect) unlink(out.path.c_str());
+            WriteLine("Write fault");
+        }
     }
 }
 

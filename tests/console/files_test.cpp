@@ -347,7 +347,8 @@ TEST_F(Files, NamesResolveToTheEntryOfAnyCase) {
     Put("SCORES/FileList.Txt", "old listing");
     EXPECT_EQ(ResolvePath("scores\\WRDBNK4.BIN"), "SCORES/WrdBnk4.bin");
     EXPECT_EQ(ResolvePath("scores/new.txt"), "SCORES/new.txt") << "a missing name is kept for creation";
-    EXPECT_EQ(ResolvePath("..\\no-such-folder\\x"), "../no-such-folder/x");
+    EXPECT_EQ(ResolvePath("..\\no-such-folder\\x"), (folder.parent_path() / "no-such-folder/x").string())
+        << "\"..\" is taken from the current folder's name";
 
     OpenFile("scores\\FILELIST.TXT", FileMode::Output, 1);
     CloseFile(1);
@@ -386,6 +387,99 @@ TEST_F(Files, NoFolderLiesAboveTheRoot) {
         EXPECT_EQ(ErrorOf([&] { ChangeFolder(path); }), 76) << path;
         EXPECT_EQ(std::filesystem::current_path(), "/") << path;
     }
+}
+
+// "outside/kept.txt" stands for a file of another folder that a name of ours
+// may be made to reach.
+struct Standing {
+    const char* what;
+    std::function<void(const char* name)> make;
+};
+
+const Standing kStandings[] = {
+    {"a link to a file elsewhere", [](const char* name) { symlink("outside/kept.txt", name); }},
+    {"a link to a folder elsewhere", [](const char* name) { symlink("outside", name); }},
+    {"a dangling link", [](const char* name) { symlink("outside/new.txt", name); }},
+    {"a named pipe", [](const char* name) { mkfifo(name, 0644); }},
+};
+
+bool IsRegularFile(const char* name) {
+    struct stat status {};
+    return lstat(name, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+TEST_F(Files, TheProgramsOwnFilesAreMadeAnewWhereSomethingElseStands) {
+    for (FileMode mode : {FileMode::Output, FileMode::Binary, FileMode::Random}) {
+        for (const Standing& standing : kStandings) {
+            SCOPED_TRACE(standing.what);
+            SCOPED_TRACE(static_cast<int>(mode));
+            std::filesystem::remove_all("outside");
+            Put("outside/kept.txt", "kept");
+            std::filesystem::remove("WrdBnk4.bin");
+            standing.make("WrdBnk4.bin");
+
+            ASSERT_EQ(ErrorOf([&] { OpenFile("wrdbnk4.bin", mode, 1, 4); }), 0);
+            const bool lines = mode == FileMode::Output;
+            if (lines) WriteFields(1, {Value("bank")});
+            else PutRecord(1, 1, "bank");
+            CloseFile(1);
+            EXPECT_TRUE(IsRegularFile("WrdBnk4.bin"));
+            EXPECT_EQ(Bytes("WrdBnk4.bin"), lines ? "\"bank\"\r\n" : "bank");
+            EXPECT_EQ(Bytes("outside/kept.txt"), "kept");
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator("outside"), {}), 1) << "nothing made there";
+        }
+    }
+}
+
+TEST_F(Files, AFileEmptiedByOutputLeavesItsOtherNameAsItWas) {
+    Put("outside/kept.txt", "kept");
+    ASSERT_EQ(link("outside/kept.txt", "FileList.Txt"), 0);
+    OpenFile("FileList.Txt", FileMode::Output, 1);
+    WriteFields(1, {Value("listing")});
+    CloseFile(1);
+    EXPECT_EQ(Bytes("outside/kept.txt"), "kept");
+    EXPECT_EQ(Bytes("FileList.Txt"), "\"listing\"\r\n");
+}
+
+TEST_F(Files, AFileReadOrAddedToMustBeARegularFileAtItsName) {
+    for (FileMode mode : {FileMode::Input, FileMode::Append}) {
+        for (const Standing& standing : kStandings) {
+            SCOPED_TRACE(standing.what);
+            SCOPED_TRACE(static_cast<int>(mode));
+            std::filesystem::remove_all("outside");
+            Put("outside/kept.txt", "kept");
+            std::filesystem::remove("USR10001.PTS");
+            standing.make("USR10001.PTS");
+
+            // At once, for a pipe too: nothing waits for its other end.
+            EXPECT_EQ(ErrorOf([&] { OpenFile("Usr10001.pts", mode, 1); }), 75);
+            EXPECT_EQ(FreeChannel(), 1);
+            EXPECT_FALSE(IsRegularFile("USR10001.PTS")) << "left as it was";
+            EXPECT_EQ(Bytes("outside/kept.txt"), "kept");
+            EXPECT_FALSE(Exists("outside/new.txt"));
+        }
+    }
+}
+
+TEST_F(Files, DotDotLeadsBackTheWayALinkedFolderWasReached) {
+    // prog/scores is a link to elsewhere/scores; elsewhere holds a program of its own.
+    std::filesystem::create_directories("elsewhere/scores");
+    Put("elsewhere/TARVELIN.EXE", "not ours");
+    Put("prog/TARVELIN.EXE", "ours");
+    std::filesystem::create_directory_symlink(folder / "elsewhere/scores", "prog/scores");
+
+    ChangeFolder("prog\\scores");
+    EXPECT_EQ(std::filesystem::current_path(), folder / "elsewhere/scores") << "the files are the link's";
+    EXPECT_EQ(CurrentFolder(), (folder / "prog/scores").string());
+    EXPECT_EQ(ResolvePath("..\\tarvelin.exe"), (folder / "prog/TARVELIN.EXE").string());
+    OpenFile("..\\Tarvelin.exe", FileMode::Input, 1);
+    EXPECT_EQ(ReadField(1, FieldKind::Text).text, "ours");
+    CloseFile(1);
+
+    ChangeFolder("..");
+    EXPECT_EQ(std::filesystem::current_path(), folder / "prog");
+    ChangeFolder("scores\\..\\scores\\..");
+    EXPECT_EQ(std::filesystem::current_path(), folder / "prog");
 }
 
 TEST_F(Files, PlainFileNamesStayInTheirFolder) {
