@@ -46,11 +46,11 @@ void UsersProgram(const std::string& argument) {
     std::string chosen;
     if (mode == "ready") {
         const auto start = std::chrono::steady_clock::now();
-        ShowUserDirectory(session, chosen);  // the measuring side types n until it returns
+        ShowUserDirectory(session, chosen, [] { EndProgram(); });  // the measuring side types n until it returns
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         std::ofstream(folder / "ready.txt") << elapsed.count() << "\n";
     } else if (mode == "list") {
-        ShowUserDirectory(session, chosen);
+        ShowUserDirectory(session, chosen, [] { EndProgram(); });
     } else if (mode == "name" || mode == "notice") {
         if (mode == "notice") {
             session.userName = "User 1";

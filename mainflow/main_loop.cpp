@@ -180,7 +180,7 @@ void RunUser(SessionState& session, DrillProgress& progress) {
     SetKeyTrap(kSoundKeySlot, TrapState::Off);
 
     std::string chosenUserName;
-    ShowUserDirectory(session, chosenUserName);
+    ShowUserDirectory(session, chosenUserName, kEndSession);
     session.userName = chosenUserName;
     SetUpDrill(session, kEndSession);
     SetKeyTrap(kSoundKeySlot, TrapState::On);

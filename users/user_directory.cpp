@@ -1,6 +1,7 @@
 // The list of previous users: the history files found by the command
 // interpreter's directory listing, each shown by the user name stored in it,
 // in a scrolling window with a selection bar.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,12 @@ constexpr int kUpCode = 104;    // Up arrow (H lowered), h, H
 constexpr int kDownCode = 112;  // Down arrow (P lowered), p, P
 constexpr int kEnterCode = 13;
 constexpr int kNewUserCode = 110;
+constexpr char kF7ScanCode = 65;
+
+// Console error numbers the listing's failure puts into words.
+constexpr int kMissingError = 53;
+constexpr int kPermissionError = 70;
+constexpr int kNotAFileError = 75;
 
 const std::string kBlankRow(80, ' ');
 const std::string kBarBlank(70, ' ');
@@ -117,7 +124,9 @@ bool ReadStoredUserName(const std::string& fileName, std::string& userName, int&
     return found;
 }
 
-std::vector<UserListEntry> ReadUserList(SessionState& session) {
+// The users the listing names. `listingFailure` is the error number of a
+// listing that could not be made or read in full (0 when it was).
+std::vector<UserListEntry> ReadUserList(SessionState& session, int& listingFailure) {
     std::vector<UserListEntry> entries;
     int failure = 0;
     OnError([&failure](int number) {
@@ -131,9 +140,11 @@ std::vector<UserListEntry> ReadUserList(SessionState& session) {
     const int listing = FreeChannel();
     if (failure == 0) OpenFile("FileList.Txt", FileMode::Input, listing);
     const bool opened = failure == 0;
+    listingFailure = failure;
     while (opened) {
         failure = 0;
         const bool atEnd = EndOfFile(listing);
+        listingFailure = failure;
         if (atEnd || failure != 0) break;
         FlushKeys();
         SetColour(2, 7);
@@ -141,6 +152,7 @@ std::vector<UserListEntry> ReadUserList(SessionState& session) {
         SetColour(7, 1);
         Tone(kSilentFrequency, 0.5);
         const std::string line = ReadField(listing, FieldKind::Text).text;
+        listingFailure = failure;
         if (failure != 0) break;
         UserListEntry entry;
         if (!ReadListingLine(line, entry)) continue;
@@ -162,6 +174,42 @@ std::vector<UserListEntry> ReadUserList(SessionState& session) {
     if (opened) CloseFile(listing);
     OnError(nullptr);
     return entries;
+}
+
+// Why the listing is missing, in the user's words. (A listing that could not
+// be written whole is not left behind, so it reads as missing.)
+std::string ListingFailureReason(int error) {
+    switch (error) {
+        case kNotAFileError: return "FileList.Txt in scores is not a file: remove or rename it.";
+        case kMissingError: return "FileList.Txt could not be written in scores: disk full or no permission.";
+        case kPermissionError: return "FileList.Txt in scores may not be read or written (no permission).";
+        default: return "FileList.Txt in scores could not be read (error " + std::to_string(error) + ").";
+    }
+}
+
+// The listing failed: no list is offered, since an empty one would take a
+// returning user for a new one. True to try again; F7 ends the session.
+bool OfferListingAgain(int error, const std::function<void()>& endSession) {
+    ClearTextWindow();
+    SetColour(15, 4);
+    const std::string blanks(76, ' ');
+    PrintCentred(4, blanks);
+    PrintCentred(5, "The List Of Previous Users Cannot Be Made");
+    PrintCentred(6, blanks);
+    PrintCentred(7, ListingFailureReason(error));
+    PrintCentred(8, blanks);
+    PrintCentred(9, "<Enter> = Try Again          <F7> = End This Session");
+    PrintCentred(10, blanks);
+    SetColour(7, 1);
+    FlushKeys();
+    for (;;) {
+        const std::string key = WaitForKey();
+        if (key == "\r") return true;
+        if (key.size() == 2 && key[0] == '\0' && key[1] == kF7ScanCode) {
+            endSession();
+            return false;
+        }
+    }
 }
 
 void ShowPastScoresNotice(const std::string& userName) {
@@ -226,7 +274,7 @@ void MoveUp(const std::vector<UserListEntry>& entries, ListWindow& window) {
 
 }  // namespace
 
-void ShowUserDirectory(SessionState& session, std::string& chosenUserName) {
+void ShowUserDirectory(SessionState& session, std::string& chosenUserName, const std::function<void()>& endSession) {
     SetKeyTrap(kEscKeySlot, TrapState::Off);
     ClearLockFlags(16);
     ClearLockFlags(64);
@@ -241,16 +289,22 @@ void ShowUserDirectory(SessionState& session, std::string& chosenUserName) {
     FlushKeys();
 
     SetTextWindow(kWindowTop, kScrollRow);
-    SetColour(7, 0);
-    const std::string boxBlanks(26, ' ');
-    PrintCentred(5, boxBlanks);
-    PrintCentred(6, "   Getting User Files     ");
-    PrintCentred(7, boxBlanks);
-    Tone(kSilentFrequency, 1);
+    std::vector<UserListEntry> entries;
+    for (int listingFailure = 0;;) {
+        SetColour(7, 0);
+        const std::string boxBlanks(26, ' ');
+        PrintCentred(5, boxBlanks);
+        PrintCentred(6, "   Getting User Files     ");
+        PrintCentred(7, boxBlanks);
+        Tone(kSilentFrequency, 1);
 
-    const std::vector<UserListEntry> entries = ReadUserList(session);
-    SetColour(7, 1);
-    ClearTextWindow();
+        entries = ReadUserList(session, listingFailure);
+        SetColour(7, 1);
+        ClearTextWindow();
+        if (listingFailure == 0) break;
+        if (!OfferListingAgain(listingFailure, endSession)) return;
+        ClearTextWindow();
+    }
 
     session.historyFileName.clear();
     if (!entries.empty()) {

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "console/command/command.h"
@@ -146,6 +148,41 @@ TEST_F(Command, DelTakesWildcardsAndItsMessageFollowsTheRedirection) {
     EXPECT_EQ(Bytes("message.txt"), "File not found\r\n");
     RunCommand("del scores\\WrdBnk4.bin");
     EXPECT_EQ(RowText(1).substr(0, 14), "File not found");
+}
+
+TEST_F(Command, RedirectionMakesItsFileAnewAndAddsOnlyToARegularFile) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;  // what stands at FileList.Txt
+        bool madeAnew;               // else the interpreter's message, and it stays
+    };
+    const Case cases[] = {
+        {"a link to a file elsewhere", [] { symlink("outside/kept.txt", "FileList.Txt"); }, true},
+        {"a named pipe", [] { mkfifo("FileList.Txt", 0644); }, true},
+        {"a folder", [] { std::filesystem::create_directory("FileList.Txt"); }, false},
+    };
+    Put("ann.pts", "\"ANN\"\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all("FileList.Txt");
+        Put("outside/kept.txt", "kept");
+        c.make();
+        ClearScreen();
+        RunCommand("dir *.pts > FileList.Txt");
+        EXPECT_EQ(std::filesystem::is_regular_file(std::filesystem::symlink_status("FileList.Txt")), c.madeAnew);
+        EXPECT_EQ(RowText(1).substr(0, 19) == "File creation error", !c.madeAnew) << RowText(1);
+        if (c.madeAnew) {
+            EXPECT_EQ(ReadListingAsTheUserDirectoryDoes().size(), 1u);
+        }
+        EXPECT_EQ(Bytes("outside/kept.txt"), "kept");
+    }
+
+    std::filesystem::remove_all("FileList.Txt");
+    symlink("outside/kept.txt", "FileList.Txt");
+    ClearScreen();
+    RunCommand("dir *.pts >> FileList.Txt");
+    EXPECT_EQ(RowText(1).substr(0, 19), "File creation error");
+    EXPECT_EQ(Bytes("outside/kept.txt"), "kept");
 }
 
 TEST_F(Command, UnknownCommandShowsTheInterpretersMessageAndRaisesNothing) {

@@ -2,7 +2,10 @@
 // the keys, the past-scores notice, and history files that are empty or damaged.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -61,7 +64,7 @@ protected:
     std::string Run(const std::vector<KeyEvent>& keys) {
         PressLater(keys);
         std::string chosen;
-        ShowUserDirectory(session, chosen);
+        ShowUserDirectory(session, chosen, [] { EndProgram(); });
         return chosen;
     }
     std::string NameOnRow(int row) const {
@@ -209,6 +212,45 @@ TEST_F(UserDirectory, EmptyAndDamagedFilesDoNotStopTheList) {
     EXPECT_EQ(NameOnRow(7), "");
     EXPECT_EQ(Bytes("Usr10003.PTS"), garbage);
     EXPECT_EQ(Bytes("Usr10005.PTS"), cutShort);
+}
+
+TEST_F(UserDirectory, ANamedPipeInTheListingsPlaceIsReplacedAndTheUsersListed) {
+    AddUsers(2);
+    mkfifo("FileList.Txt", 0644);
+    EXPECT_EQ(Run({kDownKey, kEnterKey}), UserName(2));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status("FileList.Txt")));
+}
+
+// A folder where the listing goes: the list says it cannot be made instead of
+// offering a new user, until the folder is gone and Enter tries again.
+TEST_F(UserDirectory, AListingThatCannotBeMadeIsToldAndTriedAgain) {
+    AddUsers(2);
+    std::filesystem::create_directory("FileList.Txt");
+    constexpr int kFolderGoneSlot = 24;
+    DefineTrapKey(kFolderGoneSlot, 0, 87);  // F11: the user removes the folder
+    OnKeyTrap(kFolderGoneSlot, [] { std::filesystem::remove("FileList.Txt"); });
+    SetKeyTrap(kFolderGoneSlot, TrapState::On);
+    EXPECT_EQ(Run({Typed('n'), kPictureKey, kEnterKey, kPictureKey, Key(0, 87), kEnterKey, kDownKey, kEnterKey}),
+              UserName(2));
+    ASSERT_EQ(pictures.size(), 2u);
+    for (const ScreenPicture& picture : pictures) {
+        EXPECT_EQ(picture.rows[4], std::string(20, ' ') + "The List Of Previous Users Cannot Be Made" + std::string(19, ' '))
+            << "n is no answer, and Enter alone tries again";
+        EXPECT_NE(picture.rows[6].find("FileList.Txt in scores is not a file"), std::string::npos) << picture.rows[6];
+        EXPECT_NE(picture.rows[8].find("<Enter> = Try Again"), std::string::npos);
+        EXPECT_EQ(picture.attributes[3 * 80 + 2], 0x4F) << "bright white on red";
+    }
+    EXPECT_EQ(session.historyFileName, "USR10002.PTS");
+}
+
+TEST_F(UserDirectory, F7EndsTheSessionWhereTheListingCannotBeMade) {
+    AddUsers(1);
+    std::filesystem::create_directory("FileList.Txt");
+    struct SessionEnded {};
+    PressLater({kEnterKey, FunctionKey(7)});
+    std::string chosen = "before";
+    EXPECT_THROW(ShowUserDirectory(session, chosen, [] { throw SessionEnded{}; }), SessionEnded);
+    EXPECT_EQ(RowText(5).find("Cannot Be Made") != std::string::npos, true) << RowText(5);
 }
 
 TEST_F(UserDirectory, TheEscKeyIsOnAgainAfterwards) {
