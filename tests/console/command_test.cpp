@@ -12,6 +12,7 @@
 
 #include "console/command/command.h"
 #include "console/console.h"
+#include "tests/console/file_size_limit.h"
 #include "tests/console/scratch_folder.h"
 
 namespace tarvelin {
@@ -183,6 +184,23 @@ TEST_F(Command, RedirectionMakesItsFileAnewAndAddsOnlyToARegularFile) {
     RunCommand("dir *.pts >> FileList.Txt");
     EXPECT_EQ(RowText(1).substr(0, 19), "File creation error");
     EXPECT_EQ(Bytes("outside/kept.txt"), "kept");
+}
+
+TEST_F(Command, AListingCutShortByAFullDiskIsNotLeftBehind) {
+    for (int i = 1; i <= 20; ++i) Put("Usr100" + std::to_string(10 + i) + ".PTS", "\"X\"\r\n");
+    {
+        FileSizeLimit fullDisk(300);  // the heading and a few lines
+        RunCommand("dir *.pts > FileList.Txt");
+    }
+    EXPECT_FALSE(Exists("FileList.Txt"));
+    EXPECT_EQ(RowText(1).substr(0, 11), "Write fault");
+
+    Put("notes.txt", "kept");
+    {
+        FileSizeLimit fullDisk(300);
+        RunCommand("dir *.pts >> notes.txt");
+    }
+    EXPECT_EQ(Bytes("notes.txt").substr(0, 4), "kept") << "a file added to keeps what it had";
 }
 
 TEST_F(Command, UnknownCommandShowsTheInterpretersMessageAndRaisesNothing) {

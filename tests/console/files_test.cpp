@@ -15,6 +15,7 @@
 #include "console/console.h"
 #include "console/console_state.h"
 #include "console/paths.h"
+#include "tests/console/file_size_limit.h"
 #include "tests/console/scratch_folder.h"
 
 namespace tarvelin {
@@ -34,24 +35,6 @@ struct AddressSpaceLimit {
     }
     ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &saved); }
     rlimit saved{};
-};
-
-// Files of this process may grow to `bytes` at most for one block, as on a full
-// disk: the signal a write past the limit sends is ignored, so the write fails.
-struct FileSizeLimit {
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved);
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit capped = saved;
-        capped.rlim_cur = std::min(saved.rlim_cur, bytes);
-        setrlimit(RLIMIT_FSIZE, &capped);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previousHandler);
-    }
-    rlimit saved{};
-    void (*previousHandler)(int) = SIG_DFL;
 };
 
 // A folder "bank" holding WrdBnk4.bin ("0123456789"), both without write
