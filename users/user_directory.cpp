@@ -190,6 +190,11 @@ std::string ListingFailureReason(int error) {
 // The listing failed: no list is offered, since an empty one would take a
 // returning user for a new one. True to try again; F7 ends the session.
 bool OfferListingAgain(int error, const std::function<void()>& endSession) {
+    // The list's own keys do not answer here: their box goes meanwhile.
+    ResetTextWindow();
+    SetColour(7, 1);
+    for (int row = 16; row <= 21; ++row) PrintAt(row, 6, kBarBlank);
+    SetTextWindow(kWindowTop, kScrollRow);
     ClearTextWindow();
     SetColour(15, 4);
     const std::string blanks(76, ' ');
@@ -303,7 +308,9 @@ void ShowUserDirectory(SessionState& session, std::string& chosenUserName, const
         ClearTextWindow();
         if (listingFailure == 0) break;
         if (!OfferListingAgain(listingFailure, endSession)) return;
-        ClearTextWindow();
+        ResetTextWindow();
+        DrawFixedParts();
+        SetTextWindow(kWindowTop, kScrollRow);
     }
 
     session.historyFileName.clear();

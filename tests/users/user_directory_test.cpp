@@ -230,17 +230,21 @@ TEST_F(UserDirectory, AListingThatCannotBeMadeIsToldAndTriedAgain) {
     DefineTrapKey(kFolderGoneSlot, 0, 87);  // F11: the user removes the folder
     OnKeyTrap(kFolderGoneSlot, [] { std::filesystem::remove("FileList.Txt"); });
     SetKeyTrap(kFolderGoneSlot, TrapState::On);
-    EXPECT_EQ(Run({Typed('n'), kPictureKey, kEnterKey, kPictureKey, Key(0, 87), kEnterKey, kDownKey, kEnterKey}),
+    EXPECT_EQ(Run({Typed('n'), kPictureKey, kEnterKey, kPictureKey, Key(0, 87), kEnterKey, kPictureKey, kDownKey,
+                   kEnterKey}),
               UserName(2));
-    ASSERT_EQ(pictures.size(), 2u);
-    for (const ScreenPicture& picture : pictures) {
+    ASSERT_EQ(pictures.size(), 3u);
+    for (const ScreenPicture& picture : {pictures[0], pictures[1]}) {
         EXPECT_EQ(picture.rows[4], std::string(20, ' ') + "The List Of Previous Users Cannot Be Made" + std::string(19, ' '))
             << "n is no answer, and Enter alone tries again";
         EXPECT_NE(picture.rows[6].find("FileList.Txt in scores is not a file"), std::string::npos) << picture.rows[6];
         EXPECT_NE(picture.rows[8].find("<Enter> = Try Again"), std::string::npos);
+        for (int row = 16; row <= 21; ++row) EXPECT_EQ(picture.rows[row - 1], std::string(80, ' ')) << row;
         EXPECT_EQ(picture.attributes[3 * 80 + 2], 0x4F) << "bright white on red";
     }
     EXPECT_EQ(session.historyFileName, "USR10002.PTS");
+    EXPECT_EQ(pictures[2].rows[19].substr(13, 43), "To enter a new User-name, press <n> or <N>.")
+        << "the list's keys are back";
 }
 
 TEST_F(UserDirectory, F7EndsTheSessionWhereTheListingCannotBeMade) {
