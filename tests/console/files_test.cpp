@@ -386,6 +386,14 @@ const Standing kStandings[] = {
     {"a named pipe", [](const char* name) { mkfifo(name, 0644); }},
 };
 
+// A fresh outside/kept.txt, and what `standing` puts at `name`.
+void MakeStanding(const Standing& standing, const char* name) {
+    std::filesystem::remove_all("outside");
+    ScratchFolderConsole::Put("outside/kept.txt", "kept");
+    std::filesystem::remove(name);
+    standing.make(name);
+}
+
 bool IsRegularFile(const char* name) {
     struct stat status {};
     return lstat(name, &status) == 0 && S_ISREG(status.st_mode);
@@ -396,10 +404,7 @@ TEST_F(Files, TheProgramsOwnFilesAreMadeAnewWhereSomethingElseStands) {
         for (const Standing& standing : kStandings) {
             SCOPED_TRACE(standing.what);
             SCOPED_TRACE(static_cast<int>(mode));
-            std::filesystem::remove_all("outside");
-            Put("outside/kept.txt", "kept");
-            std::filesystem::remove("WrdBnk4.bin");
-            standing.make("WrdBnk4.bin");
+            MakeStanding(standing, "WrdBnk4.bin");
 
             ASSERT_EQ(ErrorOf([&] { OpenFile("wrdbnk4.bin", mode, 1, 4); }), 0);
             const bool lines = mode == FileMode::Output;
@@ -429,10 +434,7 @@ TEST_F(Files, AFileReadOrAddedToMustBeARegularFileAtItsName) {
         for (const Standing& standing : kStandings) {
             SCOPED_TRACE(standing.what);
             SCOPED_TRACE(static_cast<int>(mode));
-            std::filesystem::remove_all("outside");
-            Put("outside/kept.txt", "kept");
-            std::filesystem::remove("USR10001.PTS");
-            standing.make("USR10001.PTS");
+            MakeStanding(standing, "USR10001.PTS");
 
             // At once, for a pipe too: nothing waits for its other end.
             EXPECT_EQ(ErrorOf([&] { OpenFile("Usr10001.pts", mode, 1); }), 75);

@@ -44,6 +44,16 @@ protected:
                PressUntil(run, "{Enter}", [&] { return Shows(run, "Listing Of Previous Users /Drills"); });
     }
 
+    // ANN's history file, and a folder where the listing goes: the user list
+    // says the listing cannot be made.
+    void ToAListingThatCannotBeMade(RigRun& run) {
+        WriteFile(scores / "Usr10001.PTS", kAnnLine);
+        fs::create_directory(scores / "FileList.Txt");
+        Start(run);
+        ASSERT_TRUE(ToTheUserList(run)) << ScreenDump(run);
+        ASSERT_TRUE(WaitForText(run, "The List Of Previous Users Cannot Be Made")) << ScreenDump(run);
+    }
+
     // A drill of one word for a new user, let run out, then the program end.
     void OneDrillThenTheEnd(RigRun& run, const std::string& name) {
         ASSERT_TRUE(SetUpNewUser(run, name, 500, 1, 3)) << ScreenDump(run);
@@ -151,13 +161,8 @@ TEST_F(LinksAndStrays, ANamedPipeWhereTheListingGoesNeverHoldsUpTheUserList) {
 // A folder where the listing goes: the list says it cannot be made, and no one
 // is taken for a new user; with the folder gone, Enter lists the users again.
 TEST_F(LinksAndStrays, AFolderWhereTheListingGoesIsToldAndTheUsersKept) {
-    WriteFile(scores / "Usr10001.PTS", kAnnLine);
-    fs::create_directory(scores / "FileList.Txt");
-
     RigRun run;
-    Start(run);
-    ASSERT_TRUE(ToTheUserList(run)) << ScreenDump(run);
-    ASSERT_TRUE(WaitForText(run, "The List Of Previous Users Cannot Be Made")) << ScreenDump(run);
+    ASSERT_NO_FATAL_FAILURE(ToAListingThatCannotBeMade(run));
     EXPECT_TRUE(Shows(run, "FileList.Txt in scores is not a file: remove or rename it.")) << ScreenDump(run);
     ASSERT_TRUE(TypeKeys(run, "n{Wait 500}")) << ScreenDump(run);
     EXPECT_FALSE(Shows(run, "Type A New User-name")) << ScreenDump(run);
@@ -171,13 +176,8 @@ TEST_F(LinksAndStrays, AFolderWhereTheListingGoesIsToldAndTheUsersKept) {
 }
 
 TEST_F(LinksAndStrays, F7LeavesFromAListingThatCannotBeMadeWithTheUsualProgramEnd) {
-    WriteFile(scores / "Usr10001.PTS", kAnnLine);
-    fs::create_directory(scores / "FileList.Txt");
-
     RigRun run;
-    Start(run);
-    ASSERT_TRUE(ToTheUserList(run)) << ScreenDump(run);
-    ASSERT_TRUE(WaitForText(run, "The List Of Previous Users Cannot Be Made")) << ScreenDump(run);
+    ASSERT_NO_FATAL_FAILURE(ToAListingThatCannotBeMade(run));
     ASSERT_TRUE(PressUntil(run, "{F7}", [&] { return WaitForExit(run, 0).has_value(); })) << ScreenDump(run);
     EXPECT_EQ(WaitForExit(run), 0) << ScreenDump(run);
     EXPECT_EQ(ProgramEndLeftovers(folder.path), "");
