@@ -465,6 +465,14 @@ TEST_F(Files, DotDotLeadsBackTheWayALinkedFolderWasReached) {
     EXPECT_EQ(std::filesystem::current_path(), folder / "prog");
     ChangeFolder("scores\\..\\scores\\..");
     EXPECT_EQ(std::filesystem::current_path(), folder / "prog");
+
+    // A name that no longer names this folder (left by another program, say),
+    // or one with steps to take, counts for nothing.
+    for (const std::string& stale : {std::string("/"), std::string("prog"), folder.string() + "/elsewhere/../prog",
+                                     folder.string() + "/prog/."}) {
+        setenv("PWD", stale.c_str(), 1);
+        EXPECT_EQ(CurrentFolder(), (folder / "prog").string()) << stale;
+    }
 }
 
 TEST_F(Files, PlainFileNamesStayInTheirFolder) {
