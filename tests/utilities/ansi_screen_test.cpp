@@ -203,5 +203,21 @@ TEST_F(AnsiScreenTest, ShippedScreensDrawTheirWholeAreaAndLeaveRow25) {
     }
 }
 
+// The reading message covers rows 4 to 21, columns 9 to 72 of r.com, and its caller
+// redraws only the frame: outside that area the screen shows nothing but the frame
+// and blanks, or its text would stay on through the measurement.
+TEST_F(AnsiScreenTest, MeasureAgainKeepsItsTextWhereTheMessageCoversIt) {
+    std::ifstream in(std::filesystem::path(TARVELIN_FLA_SCREENS) / "r.com", std::ios::binary);
+    ASSERT_TRUE(in);
+    const AnsiScreen screen = ParseAnsiScreen(std::string(std::istreambuf_iterator<char>(in), {}));
+    for (int r = 1; r <= kAnsiScreenRows; ++r) {
+        for (int c = 1; c <= kAnsiScreenColumns; ++c) {
+            const bool covered = r >= 4 && r <= 21 && c >= 9 && c <= 72;
+            const uint8_t character = screen.cells[r - 1][c - 1].character;
+            if (!covered) ASSERT_TRUE(character == ' ' || character == 0xDB) << r << "," << c;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tarvelin

@@ -301,27 +301,27 @@ def time_ran_out():
 
 def measure_again():
     """r.com: before the reading message unfolds once more. The message then covers
-    rows 4 to 21, columns 9 to 72; what stands outside it stays in view."""
+    rows 4 to 21, columns 9 to 72, and the caller redraws only the frame: so all
+    that is ours stands inside that area, and nothing of it outlives the screen."""
     c = Canvas()
     c.fill(1, 1, ROWS, COLUMNS, " ", WHITE)
     c.frame()
-    c.centre(2, "M E A S U R I N G   A G A I N", YELLOW)
-    c.box(4, 9, 20, 72, LIGHT_CYAN)
+    c.box(4, 9, 21, 72, LIGHT_CYAN)
+    c.centre(5, "M E A S U R I N G   A G A I N", YELLOW)
     lines = [
-        (6, "How the measurement works", YELLOW),
-        (8, "1. The message unfolds from the middle of the screen.", WHITE),
-        (9, "2. Read it once, at the pace you read a question.", WHITE),
-        (10, "3. Press <Enter> as soon as you reach its last word.", WHITE),
-        (12, "The clock starts when the whole message stands. Your speed", GREY),
-        (13, "is its words divided by the minutes you took: 15 seconds", GREY),
-        (14, "give 584 words a minute, one minute 146, two minutes 73.", GREY),
-        (15, "<U> then uses the new speed, <R> measures once more, and", GREY),
-        (16, "any other key keeps the speed of the set-up.", GREY),
-        (18, "Press any key when you are ready . . .", LIGHT_GREEN),
+        (7, "How the measurement works", YELLOW),
+        (9, "1. The message unfolds from the middle of the screen.", WHITE),
+        (10, "2. Read it once, at the pace you read a question.", WHITE),
+        (11, "3. Press <Enter> as soon as you reach its last word.", WHITE),
+        (13, "The clock starts when the whole message stands. Your speed", GREY),
+        (14, "is its words divided by the minutes you took: 15 seconds", GREY),
+        (15, "give 584 words a minute, one minute 146, two minutes 73.", GREY),
+        (16, "<U> then uses the new speed, <R> measures once more, and", GREY),
+        (17, "any other key keeps the speed of the set-up.", GREY),
+        (19, "Press any key when you are ready . . .", LIGHT_GREEN),
     ]
     for row, text, colour in lines:
         c.put(row, 12, text, colour)
-    c.centre(22, "Read at your usual pace, then press <Enter>.", YELLOW)
     return c
 
 
