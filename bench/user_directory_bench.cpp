@@ -3,7 +3,8 @@
 // silent tones its reading sounds, and the processor time of the program and
 // its presenter while the list, the name field, the set-up key reader and the
 // reading-speed timing loop wait for a key.
-// Budgets: ready within the tones' time plus 10%; under 0.5% of one core.
+// Budgets: ready within the tones' time plus 10%; the reading's own cost the same
+// for each user however many there are; under 0.5% of one core.
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 
 #include "bench/hosted_pair.h"
 #include "console/console.h"
+#include "console/machine/machine_link.h"
 #include "mainflow/session_state.h"
 #include "users/users.h"
 
@@ -96,6 +98,30 @@ void MeasureReady(const char* self) {
     fs::remove_all(folder);
 }
 
+// On a simulated machine, whose clock skips the silent tones: the processor time
+// of reading the list alone, which should grow in step with the users.
+void MeasureReadingCost(int users) {
+    const fs::path folder = MakeFolder(users);
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
+    SimulatedMachine machine;
+    AttachMachine(*machine.link);
+    // n once the list is read (the reading flushes the keys typed before that):
+    // later than a whole tick a line.
+    const double readingSeconds = (users + 10) * kTickSeconds;
+    machine.link->Script({{machine.link->NowMicros() + static_cast<int64_t>((readingSeconds + 60) * 1e6),
+                           KeyEvent{49, 0, 'n', 0}}});
+    SessionState session;
+    std::string chosen;
+    const double start = CpuSeconds(getpid());
+    ShowUserDirectory(session, chosen);
+    const double spent = CpuSeconds(getpid()) - start;
+    DetachMachine();
+    fs::current_path(before);
+    std::printf("  %5d users read in %.3f s of processor time, %.1f us a user\n", users, spent, spent / users * 1e6);
+    fs::remove_all(folder);
+}
+
 void MeasureWaiting(const char* self, const char* mode, const char* label, double settleSeconds) {
     const fs::path folder = MakeFolder(3);
     Pair pair = StartPair(self, "--users", std::string(mode) + " " + folder.string(), settleSeconds);
@@ -115,6 +141,7 @@ int main(int argc, char** argv) {
     }
     std::printf("user_directory_bench: the user list and set-up screens, hosted under a pseudo-terminal\n");
     MeasureReady(argv[0]);
+    for (int users : {250, 1000, 5000}) MeasureReadingCost(users);
     MeasureWaiting(argv[0], "list", "user list waiting", 1.5);
     MeasureWaiting(argv[0], "name", "name field waiting", 1.5);
     MeasureWaiting(argv[0], "notice", "set-up key waiting", 1.5);

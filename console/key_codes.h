@@ -14,10 +14,14 @@ constexpr int kF3Code = 61;
 constexpr int kF5Code = 63;
 constexpr int kF7Code = 65;
 constexpr int kF10Code = 68;
+constexpr int kHomeCode = 71;
 constexpr int kUpCode = 72;
+constexpr int kPageUpCode = 73;
 constexpr int kLeftCode = 75;
 constexpr int kRightCode = 77;
+constexpr int kEndCode = 79;
 constexpr int kDownCode = 80;
+constexpr int kPageDownCode = 81;
 constexpr int kShiftF3Code = 86;
 
 }  // namespace tarvelin

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cerrno>
 #include <filesystem>
+#include <map>
 
 #include "console/operation.h"
 
@@ -34,18 +35,52 @@ bool IsFolder(const std::string& path) {
     return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+// The entries of one folder by their lowered names, each with its first spelling
+// in sort order. Kept while the folder is unchanged, so that looking up many names
+// of another case (the listing's capitals, say) reads a large folder once, not once
+// a name.
+struct FolderIndex {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec changed{};
+    std::map<std::string, std::string> entries;
+};
+
+std::string Lowered(std::string_view text) {
+    std::string lowered(text);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(), Lower);
+    return lowered;
+}
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+void ReadFolderIndex(const std::string& folder, const struct stat& status, FolderIndex& index) {
+    index = FolderIndex{status.st_dev, status.st_ino, status.st_mtim, {}};
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::string entry = it->path().filename().string();
+        auto [place, added] = index.entries.emplace(Lowered(entry), entry);
+        if (!added && entry < place->second) place->second = entry;
+    }
+}
+
 // The entry of `folder` that `component` names: the exact spelling if it exists,
 // else the first of any case, else the component as given.
 std::string FindEntry(const std::string& folder, std::string_view component) {
     if (Exists(Join(folder, component))) return std::string(component);
-    std::error_code error;
-    std::string found;
-    for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, error), end;
-         !error && it != end; it.increment(error)) {
-        std::string entry = it->path().filename().string();
-        if (EqualNoCase(entry, component) && (found.empty() || entry < found)) found = entry;
+    static FolderIndex index;
+    const std::string where = folder.empty() ? "." : folder;
+    struct stat status {};
+    if (stat(where.c_str(), &status) != 0) return std::string(component);
+    const bool current = index.device == status.st_dev && index.inode == status.st_ino &&
+                         SameTime(index.changed, status.st_mtim);
+    auto found = index.entries.find(Lowered(component));
+    // A name not found, or found but gone, may be younger than the index.
+    if (!current || found == index.entries.end() || !Exists(Join(folder, found->second))) {
+        ReadFolderIndex(where, status, index);
+        found = index.entries.find(Lowered(component));
     }
-    return found.empty() ? std::string(component) : found;
+    return found == index.entries.end() ? std::string(component) : found->second;
 }
 
 // One part (name or extension) of a PC wildcard match.

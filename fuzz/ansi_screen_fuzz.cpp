@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tarvelin;
     AttachFuzzMachine();
     AnsiScreen screen = ParseAnsiScreen(std::string_view(reinterpret_cast<const char*>(data), size));
-    FUZZ_REQUIRE(screen.cursorRow >= 1 && screen.cursorRow <= kAnsiScreenRows);
+    FUZZ_REQUIRE(screen.cursorRow >= 1 && screen.cursorRow <= screen.rows);
     FUZZ_REQUIRE(screen.cursorColumn >= 1 && screen.cursorColumn <= kAnsiScreenColumns);
     for (const auto& row : screen.cells) {
         for (const AnsiCell& cell : row) {

@@ -32,7 +32,11 @@ void RunPass(const BuilderDesign& design, BuilderState& state, SourceListReader&
     SourceRow row = ReadSourceRow(list);
     ShowNotice(design, row.headword, state.passCounter);
     ClearPassRows(design);
-    if (!design.progressBeforeRead) ShowProgressLabel(design);
+    if (!design.progressBeforeRead) {
+        // The count of the entry on screen, drawn before its pause so that it is seen.
+        ShowProgressLabel(design);
+        ShowProgressCount(design, state.recordCounter + 1);
+    }
     ShowMeaning(design, PickMeaning(row.definitions));
     ShowHeadword(design, row.headword);
     SetCursor(CursorVisibility::Visible, 7, 0);
@@ -49,7 +53,6 @@ void RunPass(const BuilderDesign& design, BuilderState& state, SourceListReader&
     OnBankFile(state, recordNumber >= 1 ? kBuilderBankIndexName : std::string_view{},
                [&] { WriteIndexRecord(recordNumber, place); });
     state.writePosition = static_cast<double>(place.defStart) + place.defLength;
-    if (!design.progressBeforeRead) ShowProgressCount(design, state.recordCounter);
     SetColour(2, 4);
 }
 

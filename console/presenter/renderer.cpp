@@ -17,6 +17,15 @@ bool LooksTheSame(const TerminalCell& a, const TerminalCell& b) {
            (a.background == b.background || !ShowsBackground(a.glyph));
 }
 
+// A full block goes out as a blank on its colour, filled by the terminal itself:
+// in fonts whose block glyph falls short of the line height, rows of blocks
+// would show seams. With only the 16 colours a bright background may come out
+// dark, so there the bright blocks stay glyphs.
+TerminalCell AsFill(const TerminalCell& cell, ColourDepth depth) {
+    if (cell.glyph != U'█' || (depth == ColourDepth::Sixteen && cell.foreground >= 8)) return cell;
+    return TerminalCell{U' ', cell.foreground, cell.foreground};
+}
+
 void AppendNumber(std::string& out, int value) { out += std::to_string(value); }
 
 void AppendColour(std::string& out, ColourDepth depth, int colour, bool background) {
@@ -138,7 +147,7 @@ void RenderFrame(Renderer& r, const Frame& wanted, std::string& out) {
     }
     for (int row = 0; row < kFrameRows; ++row) {
         for (int column = 0; column < kFrameColumns; ++column) {
-            const TerminalCell& cell = wanted.At(row, column);
+            const TerminalCell cell = AsFill(wanted.At(row, column), r.depth);
             if (!everything && LooksTheSame(r.sent.At(row, column), cell)) continue;
             MoveTo(r, row, column, out);
             SetPen(r, cell, out);

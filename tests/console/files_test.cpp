@@ -342,6 +342,21 @@ TEST_F(Files, NamesResolveToTheEntryOfAnyCase) {
     EXPECT_EQ(ReadBytes(1, 4), "bank");
 }
 
+TEST_F(Files, NamesOfAnyCaseFollowTheFolderAsItChanges) {
+    Put("SCORES/Usr10001.PTS", "one");
+    EXPECT_EQ(ResolvePath("SCORES/USR10001.PTS"), "SCORES/Usr10001.PTS");
+    // Each change after a look-up is seen by the next one.
+    Put("SCORES/Usr10002.PTS", "two");
+    EXPECT_EQ(ResolvePath("SCORES/USR10002.PTS"), "SCORES/Usr10002.PTS") << "a file made since";
+    std::filesystem::rename("SCORES/Usr10001.PTS", "SCORES/usr10001.pts");
+    EXPECT_EQ(ResolvePath("SCORES/USR10001.PTS"), "SCORES/usr10001.pts") << "a file renamed since";
+    std::filesystem::remove("SCORES/usr10001.pts");
+    EXPECT_EQ(ResolvePath("SCORES/USR10001.PTS"), "SCORES/USR10001.PTS") << "a file deleted since";
+    Put("SCORES/AUsr.pts", "");
+    Put("SCORES/ausr.PTS", "");
+    EXPECT_EQ(ResolvePath("SCORES/AUSR.PTS"), "SCORES/AUsr.pts") << "of two spellings the first in order";
+}
+
 TEST_F(Files, FoldersAreChangedAndMadeWithTheirErrors) {
     std::filesystem::create_directory("SCORES");
     ChangeFolder("scores");

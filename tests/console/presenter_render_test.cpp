@@ -189,11 +189,35 @@ TEST_F(PresenterOutput, OneCellChangeIsSmall) {
         renderer = Renderer{};
         renderer.depth = depth;
         Render();
-        At(12, 40) = Cell{0xDB, 0x1E};
+        At(12, 40) = Cell{0xB2, 0x1E};
         std::string out = Render();
         EXPECT_LT(out.size(), 60u) << out;
-        EXPECT_NE(out.find("\xe2\x96\x88"), std::string::npos) << "the block glyph in UTF-8";
+        EXPECT_NE(out.find("\xe2\x96\x93"), std::string::npos) << "the shade glyph in UTF-8";
         EXPECT_EQ(ColourChanges(out), 1);
+        At(12, 40) = Cell{' ', 0x07};
+    }
+}
+
+struct FullBlockCase {
+    ColourDepth depth;
+    uint8_t attribute;
+    const char* sent;  // what the cell goes out as, after its pen
+};
+
+TEST_F(PresenterOutput, AFullBlockIsABlankOnItsColourWhereThatColourCanBeABackground) {
+    const FullBlockCase cases[] = {
+        {ColourDepth::TrueColour, 0x1E, "\x1b[48;2;255;255;85m "},  // yellow: no seams between rows
+        {ColourDepth::TwoFiftySix, 0x14, "\x1b[48;5;124m "},
+        {ColourDepth::Sixteen, 0x14, "\x1b[41m "},              // red, a colour of the basic eight
+        {ColourDepth::Sixteen, 0x1E, "\x1b[93m\xe2\x96\x88"},  // a bright background may show dark
+    };
+    for (const FullBlockCase& c : cases) {
+        renderer = Renderer{};
+        renderer.depth = c.depth;
+        Render();
+        At(12, 40) = Cell{0xDB, c.attribute};
+        const std::string out = Render();
+        EXPECT_NE(out.find(c.sent), std::string::npos) << static_cast<int>(c.depth) << ": " << out;
         At(12, 40) = Cell{' ', 0x07};
     }
 }

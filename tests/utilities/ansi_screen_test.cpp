@@ -154,28 +154,68 @@ TEST_F(AnsiScreenTest, TextNeverReachesRow25NorScrollsTheScreen) {
     EXPECT_TRUE(RowUntouched(25));
 }
 
+// A SAUCE record (128 bytes after SUB) whose line count is `lines`.
+std::string SauceRecord(int lines) {
+    std::string record = "SAUCE00" + std::string(83, ' ');  // title, author, group, date
+    record += std::string(4, '\0') + "\x01\x01" + std::string("\x50\0", 2);
+    record += static_cast<char>(lines & 0xFF);
+    record += static_cast<char>(lines >> 8);
+    record += std::string(128 - record.size(), '\0');
+    return "\x1a" + record;
+}
+
+TEST_F(AnsiScreenTest, ASauceRecordOf25LinesLetsTheScreenPaintRow25) {
+    struct Case {
+        int lines;
+        bool row25;
+    };
+    for (Case c : {Case{24, false}, {0, false}, {50, false}, {25, true}}) {  // 25 last: it paints row 25
+        Show("\x1b[1;37;44m\x1b[2J\x1b[30;40HFAR\x1b[25;78HEND" + SauceRecord(c.lines));
+        EXPECT_EQ(RowText(25).substr(39, 3) == "FAR", c.row25) << c.lines;
+        EXPECT_EQ(RowText(24).substr(39, 3) == "FAR", !c.row25) << c.lines;
+        EXPECT_EQ(CellAt(25, 1).attribute == Attribute(15, 1), c.row25) << c.lines << ": the clear reaches row 25";
+        EXPECT_EQ(RowText(1).substr(0, 3), "   ") << c.lines << ": nothing scrolled";
+    }
+}
+
 // The shipped screens: complete files (no byte ends one early), on rows 1 to 24
-// only; left.com keeps the drill header (rows 1 to 3) and the rows the
-// explanation's prompt uses (23 and 24).
+// only (Flip.COM, the results backdrop, to 25); left.com keeps the drill header
+// (rows 1 to 3) and the rows the explanation's prompt uses (23 and 24).
 TEST_F(AnsiScreenTest, ShippedScreensDrawTheirWholeAreaAndLeaveRow25) {
     struct Shipped {
         const char* name;
         int firstRow, lastRow;
     };
     for (Shipped s : {Shipped{"L", 1, 24}, {"L.COM", 1, 24}, {"left.com", 4, 22}, {"r.com", 1, 24},
-                      {"Flip.COM", 1, 24}, {"HELP1.COM", 1, 24}, {"HELP2.COM", 1, 24}}) {
+                      {"HELP1.COM", 1, 24}, {"HELP2.COM", 1, 24}, {"Flip.COM", 1, 25}}) {  // Flip.COM last: it paints row 25
         std::ifstream in(std::filesystem::path(TARVELIN_FLA_SCREENS) / s.name, std::ios::binary);
         ASSERT_TRUE(in) << s.name;
         std::string bytes(std::istreambuf_iterator<char>(in), {});
         AnsiScreen screen = ParseAnsiScreen(bytes);
-        for (int r = 1; r <= kAnsiScreenRows; ++r) {
+        for (int r = 1; r <= kAnsiFullScreenRows; ++r) {
             bool inside = r >= s.firstRow && r <= s.lastRow;
             for (int c = 1; c <= kAnsiScreenColumns; ++c) {
                 ASSERT_EQ(screen.cells[r - 1][c - 1].drawn, inside) << s.name << " at " << r << "," << c;
             }
         }
         Show(bytes);
-        EXPECT_TRUE(RowUntouched(25)) << s.name;
+        EXPECT_EQ(RowUntouched(25), s.lastRow < 25) << s.name;
+    }
+}
+
+// The reading message covers rows 4 to 21, columns 9 to 72 of r.com, and its caller
+// redraws only the frame: outside that area the screen shows nothing but the frame
+// and blanks, or its text would stay on through the measurement.
+TEST_F(AnsiScreenTest, MeasureAgainKeepsItsTextWhereTheMessageCoversIt) {
+    std::ifstream in(std::filesystem::path(TARVELIN_FLA_SCREENS) / "r.com", std::ios::binary);
+    ASSERT_TRUE(in);
+    const AnsiScreen screen = ParseAnsiScreen(std::string(std::istreambuf_iterator<char>(in), {}));
+    for (int r = 1; r <= kAnsiScreenRows; ++r) {
+        for (int c = 1; c <= kAnsiScreenColumns; ++c) {
+            const bool covered = r >= 4 && r <= 21 && c >= 9 && c <= 72;
+            const uint8_t character = screen.cells[r - 1][c - 1].character;
+            if (!covered) ASSERT_TRUE(character == ' ' || character == 0xDB) << r << "," << c;
+        }
     }
 }
 

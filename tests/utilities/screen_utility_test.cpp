@@ -59,15 +59,49 @@ TEST_F(ScreenUtilityTest, ShoListsEachHistoryFileWithItsUserDrillsAndLastDate) {
     for (int row : {1, 2, 3, 4, 25}) EXPECT_TRUE(RowUntouched(row)) << row;
 }
 
-TEST_F(ScreenUtilityTest, ShoKeepsToOneScreenAndSaysHowManyMore) {
+struct PagingCase {
+    std::vector<KeyEvent> keys;  // before Enter
+    int firstShown;              // the file on row 8, counted from 0
+};
+
+TEST_F(ScreenUtilityTest, ShoPagesThroughMoreFilesThanFitUntilEnter) {
     for (int i = 0; i < 17; ++i) {
         Put("Usr1" + std::to_string(1000 + i) + ".PTS", "\"USER " + std::to_string(i) + "\",\"03-22-26\",\"09:00\",5,2,20,2,2\r\n");
     }
-    RunScreenUtility({"sho", "*.pts"});
-    EXPECT_EQ(At(8, 4, 12), "Usr11000.PTS");
-    EXPECT_EQ(At(22, 4, 12), "Usr11014.PTS");
-    EXPECT_EQ(At(24, 4, 39), "17 history files: 15 shown, and 2 more.");
-    EXPECT_TRUE(RowUntouched(25));
+    const KeyEvent up = Key(0, 72, kKeyExtended), down = Key(0, 80, kKeyExtended);
+    const KeyEvent pageUp = Key(0, 73, kKeyExtended), pageDown = Key(0, 81, kKeyExtended);
+    const KeyEvent home = Key(0, 71, kKeyExtended), end = Key(0, 79, kKeyExtended);
+    const PagingCase cases[] = {
+        {{}, 0},
+        {{pageDown}, 2},                // a page down stops at the last file
+        {{down, down, down, down}, 2},  // so do the arrows
+        {{end, up}, 1},
+        {{pageDown, pageUp}, 0},
+        {{end, home}, 0},
+        {{Key('P', 0)}, 0},  // a typed P is not Down
+    };
+    for (const PagingCase& c : cases) {
+        std::vector<KeyEvent> keys = c.keys;
+        keys.push_back(Key('\r', 28));
+        Press(keys);
+        RunScreenUtility({"sho", "*.pts"});
+        const std::string first = "Usr1" + std::to_string(1000 + c.firstShown) + ".PTS";
+        const std::string last = "Usr1" + std::to_string(1014 + c.firstShown) + ".PTS";
+        EXPECT_EQ(At(8, 4, 12), first) << c.keys.size();
+        EXPECT_EQ(At(22, 4, 12), last) << c.keys.size();
+        const std::string count = "17 history files, " + std::to_string(c.firstShown + 1) + " to " +
+                                  std::to_string(c.firstShown + 15) + " shown.";
+        EXPECT_EQ(RowText(24), "   " + count + std::string(77 - count.size(), ' ')) << "no key hint once done";
+    }
+    EXPECT_TRUE(RowUntouched(25)) << "row 25 is the caller's";
+}
+
+TEST_F(ScreenUtilityTest, ShoSaysWhichKeysPageWhileItWaits) {
+    for (int i = 0; i < 16; ++i) Put("Usr1" + std::to_string(1000 + i) + ".PTS", "");
+    Press({Key(0, 80, kKeyExtended)});
+    EXPECT_THROW(RunScreenUtility({"sho", "*.pts"}), SimulationStalled);
+    EXPECT_EQ(At(8, 4, 12), "Usr11001.PTS");
+    EXPECT_EQ(At(24, 4, 67), "16 history files, 2 to 16 shown.  PgUp PgDn \x18 \x19: more   Enter: done");
 }
 
 TEST_F(ScreenUtilityTest, ShoWithNoHistoryFilesSaysSo) {

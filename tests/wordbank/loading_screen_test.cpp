@@ -183,14 +183,15 @@ TEST_F(LoadingScreen, ShortEntryInSlowModeWaitsWithNoTimeLimit) {
 struct StopCase {
     int presses;             // of Right, one second apart, after the one that stops
     const char* waitingWord;  // the headword shown while the builder waits
+    const char* waitingCount; // the progress count shown with it
     bool noticeShown;        // the header row's notice on row 25
 };
 
 TEST_F(LoadingScreen, StopModeStepsOneEntryPerRightPress) {
     const StopCase cases[] = {
-        {1, " ABATE (uh BATE) ", true},
-        {5, " ACERBIC (uh SUR bik) ", true},
-        {41, " CONSTRUE (kun STROO) ", false},
+        {1, " ABATE (uh BATE) ", "Reading    1", true},
+        {5, " ACERBIC (uh SUR bik) ", "Reading    5", true},
+        {41, " CONSTRUE (kun STROO) ", "Reading   41", false},
     };
     for (const StopCase& c : cases) {
         AttachMachine(*machine.link);
@@ -205,6 +206,7 @@ TEST_F(LoadingScreen, StopModeStepsOneEntryPerRightPress) {
         EXPECT_THROW(RunBuilder(Lexbld9Design()), SimulationStalled);
         CloseAllFiles();
         EXPECT_NE(RowText(14).find(c.waitingWord), std::string::npos) << RowText(14);
+        EXPECT_EQ(RowText(12).substr(14, 12), c.waitingCount) << "the count stays while its entry waits";
         // The header row and presses - 1 test words are written; the header has no record.
         EXPECT_EQ(std::filesystem::file_size("scores/WrdFnd4.bin"), 12u * (c.presses - 1)) << c.presses;
         EXPECT_EQ(RowText(25).find("Tarvelin word bank") != std::string::npos, c.noticeShown) << c.presses;

@@ -43,6 +43,18 @@ AnsiCell CellOf(const Pen& pen, uint8_t character) {
     return cell;
 }
 
+// The screen's height from the SAUCE record at the end of the file, if any:
+// 25 where its line count says 25, else the usual 24.
+int ScreenRows(std::string_view bytes) {
+    constexpr size_t kRecordSize = 128;
+    constexpr size_t kLinesOffset = 98;  // TInfo2, little-endian
+    if (bytes.size() < kRecordSize) return kAnsiScreenRows;
+    const std::string_view record = bytes.substr(bytes.size() - kRecordSize);
+    if (record.substr(0, 7) != "SAUCE00") return kAnsiScreenRows;
+    const int lines = static_cast<uint8_t>(record[kLinesOffset]) | static_cast<uint8_t>(record[kLinesOffset + 1]) << 8;
+    return lines == kAnsiFullScreenRows ? kAnsiFullScreenRows : kAnsiScreenRows;
+}
+
 int Clamp(int value, int low, int high) { return std::max(low, std::min(value, high)); }
 
 // A missing or zero parameter counts as `fallback`.
@@ -93,7 +105,7 @@ void ControlSequence(Reader& r, uint8_t final, const std::vector<int>& parameter
     switch (final) {
         case 'H':
         case 'f':
-            r.row = Clamp(Parameter(parameters, 0, 1), 1, kAnsiScreenRows);
+            r.row = Clamp(Parameter(parameters, 0, 1), 1, r.screen.rows);
             r.column = Clamp(Parameter(parameters, 1, 1), 1, kAnsiScreenColumns);
             break;
         case 'A':
@@ -101,7 +113,7 @@ void ControlSequence(Reader& r, uint8_t final, const std::vector<int>& parameter
             r.column = column;
             break;
         case 'B':
-            r.row = std::min(kAnsiScreenRows, r.row + Parameter(parameters, 0, 1));
+            r.row = std::min(r.screen.rows, r.row + Parameter(parameters, 0, 1));
             r.column = column;
             break;
         case 'C':
@@ -112,7 +124,7 @@ void ControlSequence(Reader& r, uint8_t final, const std::vector<int>& parameter
             break;
         case 'J':
             if (parameters.size() == 1 && parameters[0] == 2) {
-                for (int row = 1; row <= kAnsiScreenRows; ++row) Blank(r, row, 1);
+                for (int row = 1; row <= r.screen.rows; ++row) Blank(r, row, 1);
                 r.row = 1;
                 r.column = 1;
             }
@@ -138,7 +150,7 @@ void ControlSequence(Reader& r, uint8_t final, const std::vector<int>& parameter
 
 void Glyph(Reader& r, uint8_t character) {
     if (r.column == kPendingWrap) {
-        if (r.row == kAnsiScreenRows) return;  // the screen ends here; nothing scrolls
+        if (r.row == r.screen.rows) return;  // the screen ends here; nothing scrolls
         ++r.row;
         r.column = 1;
     }
@@ -150,6 +162,7 @@ void Glyph(Reader& r, uint8_t character) {
 
 AnsiScreen ParseAnsiScreen(std::string_view bytes) {
     Reader r;
+    r.screen.rows = ScreenRows(bytes);
     size_t i = 0;
     while (i < bytes.size()) {
         uint8_t byte = static_cast<uint8_t>(bytes[i++]);
@@ -190,7 +203,7 @@ AnsiScreen ParseAnsiScreen(std::string_view bytes) {
                 r.column = 1;
                 break;
             case '\n':
-                r.row = std::min(kAnsiScreenRows, r.row + 1);
+                r.row = std::min(r.screen.rows, r.row + 1);
                 r.column = std::min(r.column, kAnsiScreenColumns);
                 break;
             case '\b':

@@ -9,9 +9,10 @@
 //
 // The screen is 24 rows: row 25 belongs to the program that shows the screen
 // (the help pager draws its key bar there), so positions below row 24 are held
-// on row 24, and nothing ever scrolls. Wrapping is deferred, as on a terminal:
-// after column 80 the next glyph goes to column 1 of the next row, and past the
-// end of row 24 glyphs are dropped.
+// on row 24, and nothing ever scrolls. A file whose SAUCE record gives 25 lines
+// paints row 25 too, and then row 25 is its last. Wrapping is deferred, as on a
+// terminal: after column 80 the next glyph goes to column 1 of the next row, and
+// past the end of the last row glyphs are dropped.
 #pragma once
 
 #include <array>
@@ -21,6 +22,7 @@
 namespace tarvelin {
 
 constexpr int kAnsiScreenRows = 24;
+constexpr int kAnsiFullScreenRows = 25;
 constexpr int kAnsiScreenColumns = 80;
 
 struct AnsiCell {
@@ -31,7 +33,8 @@ struct AnsiCell {
 };
 
 struct AnsiScreen {
-    std::array<std::array<AnsiCell, kAnsiScreenColumns>, kAnsiScreenRows> cells{};
+    std::array<std::array<AnsiCell, kAnsiScreenColumns>, kAnsiFullScreenRows> cells{};
+    int rows = kAnsiScreenRows;  // kAnsiFullScreenRows where the SAUCE record says so
     int cursorRow = 1;  // where the file left the cursor
     int cursorColumn = 1;
 };

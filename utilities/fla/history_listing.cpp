@@ -7,6 +7,8 @@
 #include <system_error>
 
 #include "console/console.h"
+#include "console/key_codes.h"
+#include "console/screen_kit.h"
 #include "console/paths.h"
 
 namespace tarvelin {
@@ -89,6 +91,57 @@ std::vector<HistoryFileSummary> SummariseHistoryFiles(std::string_view pattern) 
     return summaries;
 }
 
+namespace {
+
+constexpr int kRoom = kLastEntryRow - kFirstEntryRow + 1;
+
+void PrintCount(const std::string& text) {
+    Print(kCountRow, 1, 7, std::string(80, ' '));
+    Print(kCountRow, kNameColumn, 7, text);
+}
+
+void PrintEntries(const std::vector<HistoryFileSummary>& files, int top) {
+    for (int i = 0; i < kRoom; ++i) {
+        Print(kFirstEntryRow + i, 1, 7, std::string(80, ' '));
+        if (top + i < static_cast<int>(files.size())) PrintEntry(kFirstEntryRow + i, files[top + i]);
+    }
+}
+
+std::string ShownRange(int total, int top) {
+    return std::to_string(total) + " history files, " + std::to_string(top + 1) + " to " +
+           std::to_string(std::min(total, top + kRoom)) + " shown.";
+}
+
+// More files than rows: the arrows, PgUp, PgDn, Home and End move through the
+// list until Enter or Esc, which leave the last view for the caller's prompt.
+void PageThrough(const std::vector<HistoryFileSummary>& files) {
+    const int total = static_cast<int>(files.size());
+    const int lastTop = total - kRoom;
+    int top = 0;
+    SetCursor(CursorVisibility::Hidden);
+    for (;;) {
+        PrintEntries(files, top);
+        PrintCount(ShownRange(total, top) + "  PgUp PgDn \x18 \x19: more   Enter: done");
+        const std::string key = WaitForKey();
+        if (key == "\r" || key == "\x1b") break;
+        if (key.size() != 2) continue;
+        switch (static_cast<unsigned char>(key[1])) {
+            case kUpCode: top -= 1; break;
+            case kDownCode: top += 1; break;
+            case kPageUpCode: top -= kRoom; break;
+            case kPageDownCode: top += kRoom; break;
+            case kHomeCode: top = 0; break;
+            case kEndCode: top = lastTop; break;
+            default: break;
+        }
+        top = std::clamp(top, 0, lastTop);
+    }
+    PrintCount(ShownRange(total, top));
+    SetCursor(CursorVisibility::Visible);
+}
+
+}  // namespace
+
 void ShowHistoryListing(std::string_view pattern) {
     std::vector<HistoryFileSummary> files = SummariseHistoryFiles(pattern);
     for (int row = kFirstListRow; row <= kCountRow; ++row) Print(row, 1, 7, std::string(80, ' '));
@@ -104,18 +157,12 @@ void ShowHistoryListing(std::string_view pattern) {
         Print(kFirstEntryRow, kNameColumn, 7, "No history files match " + std::string(pattern) + ".");
         return;
     }
-    int room = kLastEntryRow - kFirstEntryRow + 1;
-    int shown = std::min(static_cast<int>(files.size()), room);
-    for (int i = 0; i < shown; ++i) PrintEntry(kFirstEntryRow + i, files[i]);
-
-    int total = static_cast<int>(files.size());
-    std::string count = total == 1 ? "1 history file." : std::to_string(total) + " history files";
-    if (total > shown) {
-        count += ": " + std::to_string(shown) + " shown, and " + std::to_string(total - shown) + " more.";
-    } else if (total > 1) {
-        count += ".";
+    if (static_cast<int>(files.size()) > kRoom) {
+        PageThrough(files);
+        return;
     }
-    Print(kCountRow, kNameColumn, 7, count);
+    PrintEntries(files, 0);
+    Print(kCountRow, kNameColumn, 7, files.size() == 1 ? "1 history file." : std::to_string(files.size()) + " history files.");
 }
 
 }  // namespace tarvelin

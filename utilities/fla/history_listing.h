@@ -19,8 +19,8 @@ struct HistoryFileSummary {
 // One summary for each matching file, in name order.
 std::vector<HistoryFileSummary> SummariseHistoryFiles(std::string_view pattern);
 
-// Rows 5 to 24, blanked first: column heads, a line per file (as many as fit, then how many more),
-// and the count.
+// Rows 5 to 24, blanked first: column heads, a line per file and the count. More files than
+// the 15 rows hold are paged with the arrows, PgUp, PgDn, Home and End until Enter or Esc.
 void ShowHistoryListing(std::string_view pattern);
 
 }  // namespace tarvelin

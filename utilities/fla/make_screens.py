@@ -5,6 +5,8 @@ The screens are data: edit this script and run it again (python3 make_screens.py
 then commit the files it writes. Each file is code-page-437 text with ANSI.SYS
 escapes (cursor positioning, clear, SGR colours), ended by SUB and a SAUCE record.
 Every screen stays on rows 1 to 24: row 25 belongs to the program that shows it.
+Only a screen whose SAUCE record says 25 lines paints row 25 too (the results
+backdrop, whose callers leave the frame's bottom row to it).
 """
 
 import os
@@ -41,14 +43,15 @@ def cp437(text):
 
 
 class Canvas:
-    """24 x 80 cells; None is a cell the screen leaves alone."""
+    """24 (or 25) x 80 cells; None is a cell the screen leaves alone."""
 
-    def __init__(self):
-        self.cells = [[None] * COLUMNS for _ in range(ROWS)]
+    def __init__(self, rows=ROWS):
+        self.rows = rows
+        self.cells = [[None] * COLUMNS for _ in range(rows)]
 
     def put(self, row, column, text, fg, bg=BLUE):
         data = cp437(text)
-        if column < 1 or column + len(data) - 1 > COLUMNS or not 1 <= row <= ROWS:
+        if column < 1 or column + len(data) - 1 > COLUMNS or not 1 <= row <= self.rows:
             sys.exit(f"text off the screen at {row},{column}: {text!r}")
         for i, byte in enumerate(data):
             self.cells[row - 1][column - 1 + i] = (byte, fg, bg)
@@ -70,11 +73,13 @@ class Canvas:
 
     def frame(self):
         """The light-blue block frame the drill program draws: row 1 and two columns
-        each side (the program adds row 25)."""
+        each side (the program adds row 25, unless the canvas has it)."""
         self.put(1, 1, "█" * COLUMNS, LIGHT_BLUE)
-        for r in range(2, ROWS + 1):
+        for r in range(2, self.rows + 1):
             self.put(r, 1, "██", LIGHT_BLUE)
             self.put(r, COLUMNS - 1, "██", LIGHT_BLUE)
+        if self.rows > ROWS:
+            self.put(self.rows, 1, "█" * COLUMNS, LIGHT_BLUE)
 
 
 # A 5-row block font for the big words.
@@ -296,43 +301,46 @@ def time_ran_out():
 
 def measure_again():
     """r.com: before the reading message unfolds once more. The message then covers
-    rows 4 to 21, columns 9 to 72; what stands outside it stays in view."""
+    rows 4 to 21, columns 9 to 72, and the caller redraws only the frame: so all
+    that is ours stands inside that area, and nothing of it outlives the screen."""
     c = Canvas()
     c.fill(1, 1, ROWS, COLUMNS, " ", WHITE)
     c.frame()
-    c.centre(2, "M E A S U R I N G   A G A I N", YELLOW)
-    c.box(4, 9, 20, 72, LIGHT_CYAN)
+    c.box(4, 9, 21, 72, LIGHT_CYAN)
+    c.centre(5, "M E A S U R I N G   A G A I N", YELLOW)
     lines = [
-        (6, "How the measurement works", YELLOW),
-        (8, "1. The message unfolds from the middle of the screen.", WHITE),
-        (9, "2. Read it once, at the pace you read a question.", WHITE),
-        (10, "3. Press <Enter> as soon as you reach its last word.", WHITE),
-        (12, "The clock starts when the whole message stands. Your speed", GREY),
-        (13, "is its words divided by the minutes you took: 15 seconds", GREY),
-        (14, "give 584 words a minute, one minute 146, two minutes 73.", GREY),
-        (15, "<U> then uses the new speed, <R> measures once more, and", GREY),
-        (16, "any other key keeps the speed of the set-up.", GREY),
-        (18, "Press any key when you are ready . . .", LIGHT_GREEN),
+        (7, "How the measurement works", YELLOW),
+        (9, "1. The message unfolds from the middle of the screen.", WHITE),
+        (10, "2. Read it once, at the pace you read a question.", WHITE),
+        (11, "3. Press <Enter> as soon as you reach its last word.", WHITE),
+        (13, "The clock starts when the whole message stands. Your speed", GREY),
+        (14, "is its words divided by the minutes you took: 15 seconds", GREY),
+        (15, "give 584 words a minute, one minute 146, two minutes 73.", GREY),
+        (16, "<U> then uses the new speed, <R> measures once more, and", GREY),
+        (17, "any other key keeps the speed of the set-up.", GREY),
+        (19, "Press any key when you are ready . . .", LIGHT_GREEN),
     ]
     for row, text, colour in lines:
         c.put(row, 12, text, colour)
-    c.centre(22, "Read at your usual pace, then press <Enter>.", YELLOW)
     return c
 
 
 def results_backdrop():
-    """Flip.COM: behind the rating, the final score and the another-drill prompt."""
-    c = Canvas()
-    c.fill(1, 1, ROWS, COLUMNS, "░", BLUE, BLACK)
+    """Flip.COM: behind the rating, the final score and the another-drill prompt.
+    Their boxes and prompts take rows 2 to 19; their shadows are black on grey, so
+    the field is plain grey and what is ours stands on rows 21 to 24. Its callers
+    draw no row 25, so the frame's bottom row is the screen's own."""
+    c = Canvas(rows=ROWS + 1)
+    c.fill(1, 1, ROWS, COLUMNS, " ", BLACK, GREY)
     c.frame()
-    top, left, bottom, right = 18, 18, 22, 63
+    top, left, bottom, right = 21, 18, 23, 63
     c.fill(top, left, bottom, right, " ", YELLOW, RED)
     c.box(top, left, bottom, right, YELLOW, RED)
-    c.centre(19, "D R I L L   R E S U L T S", YELLOW, RED)
-    c.centre(21, "Every drill is kept in your history file.", WHITE, RED)
-    c.put(top, right + 1, "▄", BLACK, BLACK)
-    c.fill(top + 1, right + 1, bottom, right + 1, "█", BLACK, BLACK)
-    c.put(bottom + 1, left + 1, "▀" * (right - left + 1), BLACK, BLACK)
+    c.centre(22, "D R I L L   R E S U L T S", YELLOW, RED)
+    # The shadow as the program draws its own: black on the grey field.
+    c.put(top, right + 1, "▄", BLACK, GREY)
+    c.fill(top + 1, right + 1, bottom, right + 1, "█", BLACK, GREY)
+    c.put(bottom + 1, left + 1, "▀" * (right - left + 1), BLACK, GREY)
     return c
 
 
@@ -358,13 +366,13 @@ def sgr(fg, bg):
     return b"\x1b[" + ";".join(codes).encode() + b"m"
 
 
-def sauce(title, size):
+def sauce(title, size, rows):
     def field(text, width):
         return text.encode("ascii")[:width].ljust(width, b" ")
 
     record = b"SAUCE00" + field(title, 35) + field("Tarvelin", 20) + field("", 20) + b"20260322"
     record += size.to_bytes(4, "little") + bytes([1, 1]) + (80).to_bytes(2, "little")
-    record += (ROWS).to_bytes(2, "little") + bytes(4) + bytes([0, 0]) + bytes(22)
+    record += rows.to_bytes(2, "little") + bytes(4) + bytes([0, 0]) + bytes(22)
     assert len(record) == 128
     return record
 
@@ -397,9 +405,10 @@ def main():
     folder = os.path.join(HERE, "screens")
     os.makedirs(folder, exist_ok=True)
     for name, title, build in SCREENS:
-        body = encode(build())
+        canvas = build()
+        body = encode(canvas)
         with open(os.path.join(folder, name), "wb") as f:
-            f.write(body + b"\x1a" + sauce(title, len(body)))
+            f.write(body + b"\x1a" + sauce(title, len(body), canvas.rows))
         print(f"{name}: {len(body)} bytes")
 
 

@@ -10,7 +10,7 @@
 namespace tarvelin {
 
 void ShowAnsiScreen(const AnsiScreen& screen) {
-    for (int row = 1; row <= kAnsiScreenRows; ++row) {
+    for (int row = 1; row <= screen.rows; ++row) {
         const auto& cells = screen.cells[row - 1];
         int column = 1;
         while (column <= kAnsiScreenColumns) {
