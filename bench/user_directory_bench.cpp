@@ -114,7 +114,7 @@ void MeasureReadingCost(int users) {
     SessionState session;
     std::string chosen;
     const double start = CpuSeconds(getpid());
-    ShowUserDirectory(session, chosen);
+    ShowUserDirectory(session, chosen, [] { EndProgram(); });
     const double spent = CpuSeconds(getpid()) - start;
     DetachMachine();
     fs::current_path(before);

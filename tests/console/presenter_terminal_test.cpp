@@ -44,7 +44,8 @@ bool SameIndexOf256(VTermColor colour, int pc) {
 }
 
 // Compares every cell the emulator shows with the frame (a blank's foreground
-// and a full block's background are invisible, so not compared).
+// and a full block's background are invisible, so not compared; a full block
+// may also come as a blank on its colour, the same cell to the eye).
 void ExpectShows(const Emulator& emulator, const Frame& frame, ColourDepth depth) {
     int wrong = 0;
     for (int row = 0; row < kFrameRows; ++row) {
@@ -54,8 +55,10 @@ void ExpectShows(const Emulator& emulator, const Frame& frame, ColourDepth depth
             auto same = depth == ColourDepth::TrueColour    ? SameRgb
                         : depth == ColourDepth::TwoFiftySix ? SameIndexOf256
                                                             : SameIndex;
-            const bool ok = GlyphOf(got) == Utf8(want.glyph) && (want.glyph == U' ' || same(got.fg, want.foreground)) &&
-                            (want.glyph == U'█' || same(got.bg, want.background));
+            const bool fill = want.glyph == U'█' && GlyphOf(got) == " " && same(got.bg, want.foreground);
+            const bool ok = fill || (GlyphOf(got) == Utf8(want.glyph) &&
+                                     (want.glyph == U' ' || same(got.fg, want.foreground)) &&
+                                     (want.glyph == U'█' || same(got.bg, want.background)));
             if (!ok) {
                 ++wrong;
                 ADD_FAILURE() << "cell " << row << "," << column << ": wants " << Utf8(want.glyph) << " "
@@ -121,21 +124,25 @@ TEST(PresenterTerminal, KnownPageShowsGlyphsAndColoursCellByCell) {
             const char* glyph;
         } glyphs[] = {
             {2, 10, "╔"}, {2, 11, "═"}, {2, 17, "╗"}, {3, 10, "║"}, {4, 10, "╚"}, {4, 17, "╝"},
-            {6, 0, "█"},  {6, 1, "▀"},  {6, 2, "▄"},  {6, 3, "░"},  {6, 4, "▒"},  {6, 5, "▓"},
+            {6, 1, "▀"},  {6, 2, "▄"},  {6, 3, "░"},  {6, 4, "▒"},  {6, 5, "▓"},
             {7, 0, "☺"},  {7, 1, "►"},  {7, 2, "◄"},  {7, 3, "↑"},  {7, 4, "↓"},  {7, 5, "√"}, {7, 6, "☻"},
-            {24, 79, "█"},
         };
         for (const auto& g : glyphs) EXPECT_EQ(GlyphOf(shown.emulator.CellAt(g.row, g.column)), g.glyph);
+        // Full blocks: the glyph, or a blank on the block's colour.
+        for (auto [row, column] : {std::pair{6, 0}, {24, 79}}) {
+            const std::string glyph = GlyphOf(shown.emulator.CellAt(row, column));
+            EXPECT_TRUE(glyph == "█" || glyph == " ") << row << "," << column << ": " << glyph;
+        }
         if (depth == ColourDepth::TrueColour) {
-            VTermColor brown = shown.emulator.CellAt(6, 0).fg;
+            VTermColor brown = shown.emulator.CellAt(6, 1).fg;
             EXPECT_TRUE(VTERM_COLOR_IS_RGB(&brown));
             EXPECT_EQ(brown.rgb.red, 0xAA);
             EXPECT_EQ(brown.rgb.green, 0x55);
             EXPECT_EQ(brown.rgb.blue, 0x00);
         } else if (depth == ColourDepth::TwoFiftySix) {
-            EXPECT_EQ(shown.emulator.CellAt(6, 0).fg.indexed.idx, 130) << "brown is #AF5F00, not the theme's yellow";
+            EXPECT_EQ(shown.emulator.CellAt(6, 1).fg.indexed.idx, 130) << "brown is #AF5F00, not the theme's yellow";
         } else {
-            EXPECT_EQ(shown.emulator.CellAt(6, 0).fg.indexed.idx, 3) << "brown is the terminal's yellow";
+            EXPECT_EQ(shown.emulator.CellAt(6, 1).fg.indexed.idx, 3) << "brown is the terminal's yellow";
             EXPECT_EQ(shown.emulator.CellAt(2, 10).bg.indexed.idx, 4) << "PC blue is ANSI blue";
         }
         EXPECT_EQ(shown.emulator.cursorShape, VTERM_PROP_CURSORSHAPE_UNDERLINE);
@@ -151,10 +158,16 @@ TEST(PresenterTerminal, FortyColumnPageIsDoubled) {
     shown.block->display.cursorColumn = 5;
     shown.Present();
     ExpectShows(shown.emulator, shown.frame, ColourDepth::TrueColour);
-    const char* expected[] = {"╔", "═", "═", "═", "╗", " ", " ", " ", "A", " ", "█", "█"};
+    const char* expected[] = {"╔", "═", "═", "═", "╗", " ", " ", " ", "A", " "};
     for (size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(GlyphOf(shown.emulator.CellAt(0, static_cast<int>(i))), expected[i]) << "column " << i;
         EXPECT_TRUE(SameRgb(shown.emulator.CellAt(0, static_cast<int>(i)).fg, 14)) << "column " << i;
+    }
+    // The full block, both halves: yellow, as a glyph or as a blank's background.
+    for (int column : {10, 11}) {
+        const VTermScreenCell cell = shown.emulator.CellAt(0, column);
+        EXPECT_TRUE(GlyphOf(cell) == "█" ? SameRgb(cell.fg, 14) : GlyphOf(cell) == " " && SameRgb(cell.bg, 14))
+            << "column " << column;
     }
     EXPECT_EQ(shown.emulator.Cursor().col, 8);
 }

@@ -214,7 +214,9 @@ TEST_F(AnsiScreenTest, MeasureAgainKeepsItsTextWhereTheMessageCoversIt) {
         for (int c = 1; c <= kAnsiScreenColumns; ++c) {
             const bool covered = r >= 4 && r <= 21 && c >= 9 && c <= 72;
             const uint8_t character = screen.cells[r - 1][c - 1].character;
-            if (!covered) ASSERT_TRUE(character == ' ' || character == 0xDB) << r << "," << c;
+            if (!covered) {
+                ASSERT_TRUE(character == ' ' || character == 0xDB) << r << "," << c;
+            }
         }
     }
 }
