@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "console/console_state.h"
+#include "console_state.h"
 
 namespace tarvelin {
 namespace {

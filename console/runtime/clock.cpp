@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/console_state.h"
-#include "console/operation.h"
+#include "console_state.h"
+#include "operation.h"
 #include "console/waiting.h"
 
 namespace tarvelin {

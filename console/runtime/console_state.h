@@ -4,11 +4,11 @@
 #pragma once
 
 #include "console/console.h"
-#include "console/file_table.h"
+#include "file_table.h"
 #include "console/machine/machine_link.h"
-#include "console/screen_state.h"
+#include "screen_state.h"
 #include "console/sound_state.h"
-#include "console/trap_state.h"
+#include "trap_state.h"
 #include "console/waiting.h"
 
 namespace tarvelin {

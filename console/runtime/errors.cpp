@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/console_state.h"
-#include "console/operation.h"
+#include "console_state.h"
+#include "operation.h"
 
 namespace tarvelin {
 

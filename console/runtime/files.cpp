@@ -10,10 +10,10 @@
 #include <charconv>
 #include <climits>
 
-#include "console/console_state.h"
-#include "console/operation.h"
+#include "console_state.h"
+#include "operation.h"
 #include "console/paths.h"
-#include "console/screen_internal.h"
+#include "screen_internal.h"
 
 namespace tarvelin {
 namespace {

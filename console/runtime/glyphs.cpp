@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "console/screen_internal.h"
+#include "screen_internal.h"
 
 namespace tarvelin {
 namespace {

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "console/console_state.h"
-#include "console/operation.h"
-#include "console/screen_internal.h"
+#include "console_state.h"
+#include "operation.h"
+#include "screen_internal.h"
 
 namespace tarvelin {
 namespace {

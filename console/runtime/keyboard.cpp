@@ -1,6 +1,6 @@
 // Reading keys: the oldest waiting key as a one- or two-character code.
-#include "console/console_state.h"
-#include "console/operation.h"
+#include "console_state.h"
+#include "operation.h"
 #include "console/waiting.h"
 
 namespace tarvelin {

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "console/operation.h"
+#include "operation.h"
 
 namespace tarvelin {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <cerrno>
 
-#include "console/command/command.h"
-#include "console/console_state.h"
-#include "console/operation.h"
+#include "command/command.h"
+#include "console_state.h"
+#include "operation.h"
 #include "console/paths.h"
 #include "console/waiting.h"
 

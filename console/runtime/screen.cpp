@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/console_state.h"
-#include "console/operation.h"
-#include "console/screen_internal.h"
+#include "console_state.h"
+#include "operation.h"
+#include "screen_internal.h"
 
 namespace tarvelin {
 namespace {

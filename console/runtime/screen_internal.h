@@ -10,7 +10,7 @@
 
 #include "console/console.h"
 #include "console/machine/machine_block.h"
-#include "console/screen_state.h"
+#include "screen_state.h"
 
 namespace tarvelin {
 

@@ -2,9 +2,9 @@
 // timing of a PC speaker. Whoever presents the machine plays the queue.
 #include <cmath>
 
-#include "console/console_state.h"
+#include "console_state.h"
 #include "console/machine/futex.h"
-#include "console/operation.h"
+#include "operation.h"
 #include "console/tune.h"
 #include "console/waiting.h"
 

@@ -9,7 +9,7 @@
 #include <exception>
 #include <system_error>
 
-#include "console/console_state.h"
+#include "console_state.h"
 #include "console/presenter/presenter.h"
 #include "console/waiting.h"
 

@@ -2,8 +2,8 @@
 // on the program's own stack, with their slot stopped while they run.
 #include <algorithm>
 
-#include "console/console_state.h"
-#include "console/operation.h"
+#include "console_state.h"
+#include "operation.h"
 #include "console/waiting.h"
 
 namespace tarvelin {

@@ -1,8 +1,8 @@
 // Waits that block on the machine (futex or virtual clock) and keep safe points.
 #include <algorithm>
 
-#include "console/console_state.h"
-#include "console/operation.h"
+#include "console_state.h"
+#include "operation.h"
 #include "console/waiting.h"
 
 namespace tarvelin {

@@ -8,7 +8,7 @@
 #include <ctime>
 #include <vector>
 
-#include "console/command/command.h"
+#include "command/command.h"
 #include "console/console.h"
 #include "tests/console/scratch_folder.h"
 

@@ -1,4 +1,4 @@
-#include "console/check/check_pages.h"
+#include "tools/console_check/check_pages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/console_state.h"
+#include "console_state.h"
 #include "console/waiting.h"
 
 namespace tarvelin {

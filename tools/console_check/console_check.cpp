@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/check/check_pages.h"
+#include "tools/console_check/check_pages.h"
 #include "console/console.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "console/rig/key_script.h"
+#include "tools/rig/key_script.h"
 
 #include <algorithm>
 #include <array>

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "console/rig/rig.h"
+#include "tools/rig/rig.h"
 
 extern char** environ;
 

@@ -1,5 +1,5 @@
 // Starting, driving and ending a program under the rig.
-#include "console/rig/rig.h"
+#include "tools/rig/rig.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -17,7 +17,7 @@
 #include <system_error>
 #include <thread>
 
-#include "console/rig/key_script.h"
+#include "tools/rig/key_script.h"
 
 extern char** environ;
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "console/presenter/cp437.h"
-#include "console/rig/rig.h"
+#include "tools/rig/rig.h"
 
 namespace tarvelin {
 namespace {

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "console/rig/key_script.h"
-#include "console/rig/rig.h"
+#include "tools/rig/key_script.h"
+#include "tools/rig/rig.h"
 
 namespace {
 

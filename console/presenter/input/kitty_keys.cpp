@@ -1,10 +1,10 @@
-#include "console/presenter/kitty_keys.h"
+#include "input/kitty_keys.h"
 
 #include <unistd.h>
 
 #include <string>
 
-#include "console/presenter/terminal.h"
+#include "terminal.h"
 
 namespace tarvelin {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/presenter/kitty_graphics.h"
+#include "output/kitty_graphics.h"
 
 #include <zlib.h>
 

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/presenter/kitty_graphics.h"
+#include "output/kitty_graphics.h"
 #include "console/presenter/palette.h"
-#include "console/presenter/sixel.h"
+#include "output/sixel.h"
 
 namespace tarvelin {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/presenter/sixel.h"
+#include "output/sixel.h"
 
 #include <algorithm>
 #include <array>

@@ -8,7 +8,7 @@
 #include <charconv>
 #include <vector>
 
-#include "console/presenter/terminal.h"
+#include "terminal.h"
 
 namespace tarvelin {
 namespace {

@@ -9,7 +9,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "console/command/command.h"
+#include "command/command.h"
 #include "console/paths.h"
 
 namespace tarvelin {

@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console/command/command.h"
-#include "console/console_state.h"
-#include "console/operation.h"
+#include "command/command.h"
+#include "console_state.h"
+#include "operation.h"
 #include "console/paths.h"
-#include "console/screen_internal.h"
+#include "screen_internal.h"
 
 namespace tarvelin {
 namespace {

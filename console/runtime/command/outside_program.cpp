@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "console/command/command.h"
+#include "command/command.h"
 #include "console/paths.h"
 #include "console/waiting.h"
 

@@ -1,5 +1,5 @@
 // Splitting a command line into words and a redirection, as a PC's interpreter does.
-#include "console/command/command.h"
+#include "command/command.h"
 #include "console/paths.h"
 
 namespace tarvelin {
