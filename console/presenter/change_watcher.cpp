@@ -1,4 +1,4 @@
-#include "console/presenter/change_watcher.h"
+#include "change_watcher.h"
 
 #include <pthread.h>
 #include <sys/eventfd.h>

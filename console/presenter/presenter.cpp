@@ -22,15 +22,15 @@
 #include <thread>
 #include <vector>
 
-#include "console/presenter/change_watcher.h"
+#include "change_watcher.h"
 #include "console/presenter/display_output.h"
 #include "console/presenter/frame.h"
 #include "console/presenter/key_decoder.h"
-#include "console/presenter/kitty_keys.h"
+#include "input/kitty_keys.h"
 #include "console/presenter/last_screen.h"
 #include "console/presenter/renderer.h"
 #include "console/presenter/speaker_output.h"
-#include "console/presenter/terminal.h"
+#include "terminal.h"
 #include "console/presenter/terminal_capabilities.h"
 #include "console/presenter/terminal_queries.h"
 

@@ -1,4 +1,4 @@
-#include "console/presenter/terminal.h"
+#include "terminal.h"
 
 #include <signal.h>
 #include <sys/ioctl.h>

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "console/command/command.h"
+#include "command/command.h"
 #include "console/console.h"
 #include "tests/console/file_size_limit.h"
 #include "tests/console/scratch_folder.h"

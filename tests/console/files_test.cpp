@@ -13,7 +13,7 @@
 #include <fstream>
 
 #include "console/console.h"
-#include "console/console_state.h"
+#include "console_state.h"
 #include "console/paths.h"
 #include "tests/console/file_size_limit.h"
 #include "tests/console/scratch_folder.h"

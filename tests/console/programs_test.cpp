@@ -5,7 +5,7 @@
 #include <fcntl.h>
 
 #include "console/console.h"
-#include "console/console_state.h"
+#include "console_state.h"
 #include "tests/console/scratch_folder.h"
 
 namespace tarvelin {

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "console/rig/rig.h"
+#include "tools/rig/rig.h"
 
 namespace tarvelin {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/operation.h"
+#include "operation.h"
 #include "tests/wordbank/private_mount.h"
 #include "tests/wordbank/program_folder.h"
 #include "wordbank/bank_files.h"

@@ -1,0 +1,41 @@
+// Reading keys: the oldest waiting key as a one- or two-character code.
+#include "console_state.h"
+#include "operation.h"
+#include "console/waiting.h"
+
+namespace tarvelin {
+namespace {
+
+// A ReadKey that finds nothing this soon after the last empty one is a loop of
+// nothing but polls.
+constexpr uint64_t kTightKeyLoopOperations = 3;
+
+std::string KeyCode(const KeyEvent& event) {
+    if (event.character != 0) return std::string(1, static_cast<char>(event.character));
+    return std::string{'\0', static_cast<char>(event.scanCode)};
+}
+
+}  // namespace
+
+std::string TakeWaitingKey() {
+    ConsoleState& con = Con();
+    if (!KeyWaiting()) return std::string();
+    KeyEvent event = con.traps.waitingKeys.front();
+    con.traps.waitingKeys.pop_front();
+    con.polling.emptyKeyRead = PollMark{};
+    con.polling.busyPollsLeft = kBusyPolls;
+    return KeyCode(event);
+}
+
+std::string ReadKey() {
+    return RunOperation([] {
+        if (!KeyWaiting()) PacePoll(Con().polling.emptyKeyRead, kTightKeyLoopOperations);
+        return TakeWaitingKey();
+    });
+}
+
+void ClearLockFlags(int mask) {
+    RunOperation([&] { Block().keyboard.lockFlags.fetch_and(static_cast<uint8_t>(~mask & 0xFF)); });
+}
+
+}  // namespace tarvelin
