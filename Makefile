@@ -35,7 +35,7 @@ install: programs
 
 # Exactly the files the last `make install` from this build put in.
 uninstall:
-	cmake -DMANIFEST=$(abspath $(BUILD))/install_manifest.txt -P install/uninstall.cmake
+	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=$(abspath $(BUILD))/install_manifest.txt -P install/uninstall.cmake
 
 package: programs
 	cd $(BUILD) && cpack -G DEB

@@ -1,12 +1,14 @@
 # make uninstall: removes the files an installation listed in its manifest
-# (MANIFEST), then the folders of Tarvelin's own that this leaves empty.
-#   cmake -DMANIFEST=build/install_manifest.txt -P install/uninstall.cmake
+# (MANIFEST), below DESTDIR as it was given then, and the folders of Tarvelin's
+# own that this leaves empty.
+#   DESTDIR=... cmake -DMANIFEST=build/install_manifest.txt -P install/uninstall.cmake
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "No ${MANIFEST}: nothing was installed from this build")
 endif()
 file(STRINGS "${MANIFEST}" installed)
 set(folders)
-foreach(file ${installed})
+foreach(listed ${installed})
+  set(file "$ENV{DESTDIR}${listed}")
   if(EXISTS "${file}" OR IS_SYMLINK "${file}")
     message(STATUS "Removing ${file}")
     file(REMOVE "${file}")
