@@ -10,19 +10,21 @@ FUZZ_SECONDS ?= 10
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all configure programs build run install uninstall package test bench clean test-sanitize fuzz fuzz-seeds
+.PHONY: all programs build run install uninstall package test bench clean test-sanitize fuzz fuzz-seeds
 
 all: build
 
-configure:
+# Configured once; after that the build itself sees to changed CMake lists. So
+# a `sudo make install` after the build writes nothing into the build folder.
+$(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 # Only what a run needs: the programs, their data and the tarvelin command.
-programs: configure
+programs: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) --target programs -j $(JOBS)
 
 # Everything: the tests, the benchmarks and the developer tools too.
-build: configure
+build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The program folder: $(TARVELIN_HOME), else $(XDG_DATA_HOME)/tarvelin, else
