@@ -20,13 +20,13 @@ namespace fs = std::filesystem;
 void PrintHelp(const std::optional<fs::path>& folder) {
     std::printf(
         "Usage: tarvelin [--help | --version]\n"
-        "Tarvelin, a timed vocabulary drill for the verbal sections of scholastic aptitude tests.\n"
-        "Each start makes or updates your program folder from the installed programs, then\n"
-        "starts the drill there. Your folder: %s\n"
+        "Tarvelin: a timed vocabulary drill for the verbal sections of aptitude tests.\n"
+        "Each start makes or updates your program folder from the installed programs,\n"
+        "then starts the drill there. Your folder: %s\n"
         "  ($TARVELIN_HOME, else $XDG_DATA_HOME/tarvelin, else ~/.local/share/tarvelin)\n"
         "Your history files are scores/Usr*.PTS in it; updates never touch them.\n"
         "Needs a terminal of at least 80 x 25, and one run at a time per folder.\n"
-        "Keys: Up, Down and Enter or 1 to 9, 0 answer; F3 help; S sound; F7 or Esc leaves.\n",
+        "Keys: Up, Down, Enter or 1 to 9, 0 answer; F3 help; S sound; F7 or Esc leaves.\n",
         folder ? folder->c_str() : "(none: set HOME or TARVELIN_HOME)");
 }
 
