@@ -1,5 +1,6 @@
-# Tarvelin: `make run` builds, installs the program folder and starts Tarvelin;
-# `make test` builds and runs every test.
+# Tarvelin: `make run` builds the programs and starts Tarvelin from the user's
+# program folder; `make test` builds everything and runs every test.
+# `make install` / `make uninstall` (PREFIX, DESTDIR), `make package` (a .deb).
 # `make test-sanitize`: the whole suite under AddressSanitizer and UBSan.
 # `make fuzz`: every fuzz target for FUZZ_SECONDS each (clang and libFuzzer).
 BUILD ?= build
@@ -7,21 +8,39 @@ SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 10
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
 
-.PHONY: all build run install test bench clean test-sanitize fuzz fuzz-seeds
+.PHONY: all programs build run install uninstall package test bench clean test-sanitize fuzz fuzz-seeds
 
 all: build
 
-build:
+# Configured once; after that the build itself sees to changed CMake lists. So
+# a `sudo make install` after the build writes nothing into the build folder.
+$(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+# Only what a run needs: the programs, their data and the tarvelin command.
+programs: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) --target programs -j $(JOBS)
+
+# Everything: the tests, the benchmarks and the developer tools too.
+build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The program folder: $(TARVELIN_HOME), by default ~/.local/share/tarvelin.
-install: build
-	install/install-program-folder.sh $(BUILD)/programs
+# The program folder: $(TARVELIN_HOME), else $(XDG_DATA_HOME)/tarvelin, else
+# ~/.local/share/tarvelin, made or updated from the programs just built.
+run: programs
+	$(BUILD)/programs/tarvelin
 
-run: build
-	install/install-program-folder.sh --start $(BUILD)/programs
+install: programs
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+# Exactly the files the last `make install` from this build put in.
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=$(abspath $(BUILD))/install_manifest.txt -P install/uninstall.cmake
+
+package: programs
+	cd $(BUILD) && cpack -G DEB
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

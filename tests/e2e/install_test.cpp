@@ -1,18 +1,17 @@
-// The program-folder installer: hidden names on a fresh install, replacement under
+// The program-folder update: hidden names on a fresh install, replacement under
 // whatever name a program file carries on an update, history files left alone.
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <set>
+#include <sstream>
 
+#include "install/program_folder_update.h"
 #include "tests/e2e/e2e_support.h"
-
-extern char** environ;
 
 namespace tarvelin {
 namespace {
@@ -38,24 +37,11 @@ protected:
         WriteFile(built / "scores" / "L", "screen " + version);
     }
 
-    InstallerResult Install(bool giveDestination = true) {
-        fs::path errors = scratch / "errors.txt";
-        std::string script = TARVELIN_INSTALLER;
-        std::string builtText = built.string(), destText = dest.string();
-        std::vector<char*> argv{script.data(), builtText.data()};
-        if (giveDestination) argv.push_back(destText.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t child = -1;
-        int error = posix_spawn(&child, script.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(error, 0) << script;
-        int status = 0;
-        waitpid(child, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, FileText(errors)};
+    InstallerResult Install() {
+        std::ostringstream errors;
+        const FolderUpdate outcome = UpdateProgramFolder(built, dest, errors).outcome;
+        const int status = outcome == FolderUpdate::kDone ? 0 : outcome == FolderUpdate::kFailed ? 2 : 1;
+        return {status, errors.str()};
     }
 
     // Every file below the destination, as relative paths.
@@ -191,16 +177,40 @@ TEST_F(Installer, FolderThatTarvelinRunsFromIsLeftAlone) {
     EXPECT_EQ(FileText(dest / "qvq.exe"), "qvq.exe v2");
 }
 
-TEST_F(Installer, DestinationComesFromTarvelinHome) {
-    Build("v1");
-    const char* before = std::getenv("TARVELIN_HOME");
-    std::string saved = before ? before : "";
-    setenv("TARVELIN_HOME", dest.c_str(), 1);
-    InstallerResult result = Install(false);
-    if (before) setenv("TARVELIN_HOME", saved.c_str(), 1);
-    else unsetenv("TARVELIN_HOME");
-    ASSERT_EQ(result.status, 0) << result.errors;
-    EXPECT_EQ(FileText(dest / "qvq.exe"), "qvq.exe v1");
+// The folder the environment names, as each start of the tarvelin command finds it.
+TEST(UserProgramFolder, FollowsTarvelinHomeThenTheDataHomeThenHome) {
+    struct Case {
+        const char* tarvelinHome;  // nullptr: not set
+        const char* dataHome;
+        const char* home;
+        std::optional<std::string> folder;
+    };
+    const Case cases[] = {
+        {"/srv/drill", "/data", "/home/ann", "/srv/drill"},
+        {"", "/data", "/home/ann", "/data/tarvelin"},                   // set but empty: not set
+        {nullptr, "/data", "/home/ann", "/data/tarvelin"},
+        {nullptr, "data", "/home/ann", "/home/ann/.local/share/tarvelin"},  // a relative data home is none
+        {nullptr, nullptr, "/home/ann", "/home/ann/.local/share/tarvelin"},
+        {nullptr, nullptr, nullptr, std::nullopt},
+    };
+    const char* names[] = {"TARVELIN_HOME", "XDG_DATA_HOME", "HOME"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char* name : names) {
+        const char* value = std::getenv(name);
+        saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    auto set = [](const char* name, const std::optional<std::string>& value) {
+        if (value) setenv(name, value->c_str(), 1);
+        else unsetenv(name);
+    };
+    for (const Case& c : cases) {
+        const char* values[] = {c.tarvelinHome, c.dataHome, c.home};
+        for (int i = 0; i < 3; ++i) set(names[i], values[i] ? std::optional<std::string>(values[i]) : std::nullopt);
+        const std::optional<fs::path> folder = UserProgramFolder();
+        EXPECT_EQ(folder ? std::optional<std::string>(folder->string()) : std::nullopt, c.folder)
+            << (c.tarvelinHome ? c.tarvelinHome : "-") << " " << (c.dataHome ? c.dataHome : "-");
+    }
+    for (int i = 0; i < 3; ++i) set(names[i], saved[i]);
 }
 
 }  // namespace

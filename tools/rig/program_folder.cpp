@@ -1,15 +1,12 @@
 // Folders for rig runs: scratch program folders and installed program folders.
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 
 #include "tools/rig/rig.h"
-
-extern char** environ;
+#include "install/program_folder_update.h"
 
 namespace tarvelin {
 namespace {
@@ -49,16 +46,13 @@ ScratchFolder MakeScratchProgramFolder() {
 std::string BuiltProgramsFolder() { return TARVELIN_BUILT_PROGRAMS; }
 
 int InstallProgramFolder(const std::string& folder) {
-    std::string script = TARVELIN_INSTALLER;
-    std::string programs = BuiltProgramsFolder();
-    char* argv[] = {script.data(), programs.data(), const_cast<char*>(folder.c_str()), nullptr};
-    pid_t child = -1;
-    int error = posix_spawn(&child, script.c_str(), nullptr, nullptr, argv, environ);
-    if (error != 0) throw std::system_error(error, std::generic_category(), "rig: cannot run " + script);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    switch (UpdateProgramFolder(BuiltProgramsFolder(), folder, std::cerr).outcome) {
+        case FolderUpdate::kDone: return 0;
+        case FolderUpdate::kNoLauncher:
+        case FolderUpdate::kFolderInUse: return 1;
+        case FolderUpdate::kFailed: break;
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    return 2;
 }
 
 }  // namespace tarvelin

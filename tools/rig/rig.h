@@ -56,7 +56,8 @@ ScratchFolder MakeScratchProgramFolder();
 // Where the build puts the programs (qvq.exe, fla.exe ...; prepared screens in scores/).
 std::string BuiltProgramsFolder();
 // Installs the built programs into `folder` as an installation leaves it (hidden
-// names), through install/install-program-folder.sh. Returns the script's exit status.
+// names), as the tarvelin command does: 0 when done, 1 when there is no launcher
+// or Tarvelin runs from the folder, 2 when a file cannot be written.
 int InstallProgramFolder(const std::string& folder);
 
 // Hosts a new machine whose clock runs `clockRate` times real time and starts the

@@ -1,0 +1,89 @@
+// Options, the programs' folder, and the hand-over to the launcher.
+#include "install/tarvelin_command.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string_view>
+
+#include "install/program_folder_update.h"
+
+namespace tarvelin {
+namespace {
+
+namespace fs = std::filesystem;
+
+void PrintHelp(const std::optional<fs::path>& folder) {
+    std::printf(
+        "Usage: tarvelin [--help | --version]\n"
+        "Tarvelin: a timed vocabulary drill for the verbal sections of aptitude tests.\n"
+        "Each start makes or updates your program folder from the installed programs,\n"
+        "then starts the drill there. Your folder: %s\n"
+        "  ($TARVELIN_HOME, else $XDG_DATA_HOME/tarvelin, else ~/.local/share/tarvelin)\n"
+        "Your history files are scores/Usr*.PTS in it; updates never touch them.\n"
+        "Needs a terminal of at least 80 x 25, and one run at a time per folder.\n"
+        "Keys: Up, Down, Enter or 1 to 9, 0 answer; F3 help; S sound; F7 or Esc leaves.\n",
+        folder ? folder->c_str() : "(none: set HOME or TARVELIN_HOME)");
+}
+
+// The installed programs lie in a folder of their own beside bin/; in a build
+// tree they lie next to this command.
+fs::path ProgramsFolder() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    const fs::path here = self.parent_path();
+    if (fs::exists(here / "qvq.exe", error)) return here;
+    return (here / TARVELIN_PROGRAMS_FROM_COMMAND).lexically_normal();
+}
+
+}  // namespace
+
+int RunTarvelinCommand(int argc, char** argv) {
+    const std::optional<fs::path> folder = UserProgramFolder();
+    if (argc > 1) {
+        const std::string_view option = argv[1];
+        if (argc == 2 && (option == "--help" || option == "-h")) {
+            PrintHelp(folder);
+            return 0;
+        }
+        if (argc == 2 && option == "--version") {
+            std::printf("tarvelin %s\n", TARVELIN_VERSION);
+            return 0;
+        }
+        if (argc > 2) {
+            std::fprintf(stderr, "tarvelin: one option at most (see tarvelin --help)\n");
+        } else {
+            std::fprintf(stderr, "tarvelin: unknown option %s (see tarvelin --help)\n", argv[1]);
+        }
+        return 2;
+    }
+    if (!folder) {
+        std::fprintf(stderr, "tarvelin: neither HOME nor TARVELIN_HOME is set: no place for the program folder\n");
+        return 2;
+    }
+
+    const FolderUpdateResult update = UpdateProgramFolder(ProgramsFolder(), *folder, std::cerr);
+    switch (update.outcome) {
+        case FolderUpdate::kDone: break;
+        case FolderUpdate::kFolderInUse: return 1;
+        case FolderUpdate::kNoLauncher:
+        case FolderUpdate::kFailed: return 2;
+    }
+    // The launcher checks the terminal and the folder's lock itself and says
+    // why it will not start.
+    if (chdir(update.launcher.parent_path().c_str()) != 0) {
+        std::fprintf(stderr, "tarvelin: cannot enter %s: %s\n", update.launcher.parent_path().c_str(),
+                     std::strerror(errno));
+        return 2;
+    }
+    const std::string launcher = "./" + update.launcher.filename().string();
+    execl(launcher.c_str(), launcher.c_str(), static_cast<char*>(nullptr));
+    std::fprintf(stderr, "tarvelin: cannot start %s: %s\n", update.launcher.c_str(), std::strerror(errno));
+    return 2;
+}
+
+}  // namespace tarvelin

@@ -1,0 +1,3 @@
+#include "install/tarvelin_command.h"
+
+int main(int argc, char** argv) { return tarvelin::RunTarvelinCommand(argc, argv); }

@@ -1,0 +1,69 @@
+// An installation as make install makes one, into a scratch root (DESTDIR):
+// the command, the programs and their data, the manual page, the desktop entry
+// and the metadata; the installed command makes a user's folder from them; the
+// uninstall takes away every installed file and leaves the user's folder.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "tests/e2e/command_run.h"
+#include "tests/e2e/e2e_support.h"
+
+namespace tarvelin {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> FilesBelow(const fs::path& folder) {
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_directory()) files.insert(fs::relative(entry.path(), folder).string());
+    }
+    return files;
+}
+
+TEST(SystemInstall, InstallsIntoDestdirAndUninstallsEveryFile) {
+    ScratchFolder scratch = MakeScratchProgramFolder();
+    const fs::path root = fs::path(scratch.path) / "root";
+    const fs::path prefix = "/opt/tarvelin-test";
+    const fs::path installed = root.string() + prefix.string();
+    // A component of its own: its manifest is not the one make install writes.
+    CommandRun install = RunCommand({TARVELIN_CMAKE, "--install", TARVELIN_BUILD_DIR, "--component", "tarvelin",
+                                     "--prefix", prefix.string(), "--strip"},
+                                    {{"DESTDIR", root.string()}});
+    ASSERT_EQ(install.status, 0) << install.errors;
+
+    const std::set<std::string> files = FilesBelow(installed);
+    for (const char* file : {"bin/tarvelin", "lib/tarvelin/qvq.exe", "lib/tarvelin/lexbld_9.exe",
+                             "lib/tarvelin/lexbld10.exe", "lib/tarvelin/tarvelin.exe", "lib/tarvelin/fla.exe",
+                             "lib/tarvelin/qv-doc.exe", "lib/tarvelin/qv-doc.txt", "lib/tarvelin/scores/HELP1.COM",
+                             "share/man/man6/tarvelin.6", "share/applications/org.tarvelin.Tarvelin.desktop",
+                             "share/metainfo/org.tarvelin.Tarvelin.metainfo.xml"}) {
+        EXPECT_EQ(files.count(file), 1u) << file;
+    }
+    const std::string desktop = FileText(installed / "share/applications/org.tarvelin.Tarvelin.desktop");
+    for (const char* line : {"\nExec=tarvelin\n", "\nTerminal=true\n", "\nCategories=Education;"}) {
+        EXPECT_NE(desktop.find(line), std::string::npos) << line;
+    }
+
+    const std::string command = (installed / "bin/tarvelin").string();
+    CommandRun version = RunCommand({command, "--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output.rfind("tarvelin ", 0), 0u) << version.output;
+    const fs::path userFolder = fs::path(scratch.path) / "user";
+    CommandRun start = RunCommand({command}, {{"TARVELIN_HOME", userFolder.string()}});
+    EXPECT_EQ(start.status, 1) << "the launcher refuses without a terminal: " << start.errors;
+    EXPECT_EQ(FileText(userFolder / "qv-exec.{e}"), FileText(installed / "lib/tarvelin/tarvelin.exe"));
+    EXPECT_TRUE(fs::exists(userFolder / "scores" / "HELP1.COM"));
+
+    CommandRun uninstall = RunCommand({TARVELIN_CMAKE, "-DMANIFEST=" TARVELIN_BUILD_DIR "/install_manifest_tarvelin.txt",
+                                       "-P", TARVELIN_UNINSTALL_SCRIPT},
+                                      {{"DESTDIR", root.string()}});
+    EXPECT_EQ(uninstall.status, 0) << uninstall.errors;
+    EXPECT_EQ(FilesBelow(root), std::set<std::string>{});
+    EXPECT_FALSE(fs::exists(installed / "lib/tarvelin"));
+    EXPECT_TRUE(fs::exists(userFolder / "qvq.exe")) << "the users' folders stay";
+}
+
+}  // namespace
+}  // namespace tarvelin
