@@ -172,6 +172,7 @@ void StoreWordsToReview(const SessionState& session, const DrillProgress& progre
     }
     if (trouble.empty() && problem.empty()) return;
     if (!problem.empty()) trouble = "The words to review cannot be stored: " + problem + ".";
+    trouble = trouble.substr(0, 76);
     SetTextWindow(1, 25);
     SetColour(15, 4);
     PrintCentred(11, std::string(trouble.size() + 2, ' '));

@@ -58,7 +58,9 @@ enum class ReviewChoice {
     Back,         // Enter or Esc
     ReviewDrill,  // R: the next drill asks these words first
 };
-// The words to review, page after page; the caller keeps its own screen.
+// The words to review, page after page; the caller keeps its own screen. The
+// bank is read with failures passed over; it returns with no error handler
+// installed.
 ReviewChoice ShowWordsToReview(const SessionState& session);
 
 }  // namespace tarvelin

@@ -64,6 +64,7 @@ void ShowReviewOverScreen(SessionState& session) {
     SetKeyTrap(kEscKeySlot, TrapState::Off);
     SaveScreen();
     if (ShowWordsToReview(session) == ReviewChoice::ReviewDrill) session.reviewDrillNext = true;
+    PassOverFailures();
     RestoreScreen();
     SetKeyTrap(kEscKeySlot, TrapState::On);
     FlushKeys();
