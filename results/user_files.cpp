@@ -37,7 +37,8 @@ int WriteAll(int fd, std::string_view text) {
 }  // namespace
 
 std::string CompanionFileName(std::string_view historyFileName, std::string_view extension) {
-    std::string name(historyFileName);
+    // Named as the history file is spelt on the disk, whatever the case it was chosen in.
+    std::string name = ResolvePath(historyFileName);
     const size_t dot = name.rfind('.');
     if (dot != std::string::npos) name.erase(dot);
     name += '.';

@@ -13,8 +13,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +21,7 @@
 #include <vector>
 
 #include "tests/e2e/drill_scenario.h"
+#include "tests/e2e/shown_time.h"
 
 extern char** environ;
 
@@ -99,24 +98,6 @@ std::string Format(const std::vector<Screen>& screens) {
     return text;
 }
 
-// The seconds a question gets at the standard time for the meanings it shows.
-int StandardSeconds(const RigRun& run, const std::vector<BankEntryText>& bank) {
-    double characters = 0;
-    for (int k = 1; k <= kChoices; ++k) {
-        const std::string shown = Trimmed(Cp437Row(run, kFirstChoiceRow + k - 1).substr(4));
-        for (const BankEntryText& entry : bank) {
-            const auto meaning = std::find_if(entry.meanings.begin(), entry.meanings.end(),
-                                              [&](const std::string& m) { return Trimmed(m) == shown; });
-            if (meaning != entry.meanings.end()) {
-                characters += static_cast<double>(meaning->size());
-                break;
-            }
-        }
-    }
-    const double seconds = std::nearbyint(characters / 6 / (kWordsPerMinute / 60.0));
-    return static_cast<int>(std::min(seconds, 60.0));
-}
-
 int InstallFrom(const std::string& programs, const std::string& folder) {
     std::string script = TARVELIN_INSTALLER;
     std::string from = programs;
@@ -176,7 +157,8 @@ TEST(StandardDrill, EveryScreenIsTheRecordedOne) {
         ASSERT_TRUE(WaitUntil(run, [&] { return QuestionShown(run, number, kChoices); })) << ScreenDump(run);
         const std::string question = "question " + std::to_string(number);
         capture(run, question + " shown", Masks::Question);
-        EXPECT_EQ(std::atoi(Cp437Row(run, 3).substr(1, 3).c_str()), StandardSeconds(run, bank)) << ScreenDump(run);
+        EXPECT_EQ(HeaderSecondsAllowed(run), SecondsForShownMeanings(run, bank, kChoices, kWordsPerMinute))
+            << ScreenDump(run);
         const int right = CorrectChoice(run, bank, kChoices);
         ASSERT_NE(right, 0) << ScreenDump(run);
         ASSERT_TRUE(PressUntil(run, std::string(1, ChoiceLabel(right)), [&] { return Shows(run, kCorrectBanner); }, 500))

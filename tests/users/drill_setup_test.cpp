@@ -287,7 +287,8 @@ TEST_F(DrillSetUp, F2StepsTheExtendedTimeShownOnlyWhenNotStandardAndKeptForTheUs
     EXPECT_TRUE(pictures[4] == pictures[1]) << "back to standard: the screen as it was";
     EXPECT_EQ(pictures[2].attributes[16 * 80 + 40], 0x4E);
     EXPECT_EQ(session.extendedTimePercent, 150);
-    EXPECT_EQ(Bytes("USR10001.OPT"), "extended time 150\r\n");
+    // Beside the history file, spelt as it is on the disk (the list names it in capitals).
+    EXPECT_EQ(Bytes("Usr10001.OPT"), "extended time 150\r\n");
 
     // The next run of the program: the user's choice read back and shown from the start.
     session = SessionState{};
