@@ -6,12 +6,10 @@
 // the meanings, the seconds (checked against the reading time of the meanings
 // shown instead), the countdown, and dates and times.
 //
-// To record the file again, from the programs of another build:
-//   TARVELIN_RECORD_SCREENS=tests/e2e/golden/standard_drill.txt \
-//   TARVELIN_SCREENS_PROGRAMS=/path/to/build/programs build/tests/e2e/standard_drill_screens_test
+// To record the file again, from a program folder installed from another build:
+//   TARVELIN_RECORD_SCREENS=$PWD/tests/e2e/golden/standard_drill.txt \
+//   TARVELIN_SCREENS_FOLDER=/path/to/installed/folder build/tests/e2e/standard_drill_screens_test
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,8 +20,6 @@
 
 #include "tests/e2e/drill_scenario.h"
 #include "tests/e2e/shown_time.h"
-
-extern char** environ;
 
 namespace tarvelin {
 namespace {
@@ -98,23 +94,15 @@ std::string Format(const std::vector<Screen>& screens) {
     return text;
 }
 
-int InstallFrom(const std::string& programs, const std::string& folder) {
-    std::string script = TARVELIN_INSTALLER;
-    std::string from = programs;
-    std::string to = folder;
-    char* argv[] = {script.data(), from.data(), to.data(), nullptr};
-    pid_t child = -1;
-    if (posix_spawn(&child, script.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(StandardDrill, EveryScreenIsTheRecordedOne) {
     const char* record = std::getenv("TARVELIN_RECORD_SCREENS");
-    const char* programs = std::getenv("TARVELIN_SCREENS_PROGRAMS");
+    const char* installed = std::getenv("TARVELIN_SCREENS_FOLDER");
     ScratchFolder folder = MakeScratchProgramFolder();
-    ASSERT_EQ(InstallFrom(programs != nullptr ? programs : BuiltProgramsFolder(), folder.path), 0);
+    if (installed != nullptr) {
+        fs::copy(installed, folder.path, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    } else {
+        ASSERT_EQ(InstallProgramFolder(folder.path), 0);
+    }
     const fs::path scores = fs::path(folder.path) / "scores";
     std::vector<Screen> screens;
     auto capture = [&](RigRun& run, const std::string& name, Masks masks = Masks::None) {
