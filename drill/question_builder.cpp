@@ -33,9 +33,13 @@ void ComposeChoice(const SessionState& session, DrillProgress& progress, int que
         repeated = drill::InTable(progress.missedWords.size(), question) && progress.missedWords[question] != 0;
         progress.repeatFlag = repeated ? kRepeatedWord : 0;
     }
+    // A review drill's word is asked as a new one, with its distractors drawn.
+    const bool reviewed = isTestWord && !repeated && drill::InTable(progress.reviewWords.size(), question) &&
+                          progress.reviewWords[question] != 0;
     // A repeated missed word stays as it came.
-    const double record = repeated ? progress.missedWords[question]
-                                   : drill::DrawChoiceRecord(progress.choiceEntries, choice, choices, DrawRecord);
+    const double record = repeated   ? progress.missedWords[question]
+                          : reviewed ? progress.reviewWords[question]
+                                     : drill::DrawChoiceRecord(progress.choiceEntries, choice, choices, DrawRecord);
     if (drill::InTable(progress.choiceEntries.size(), choice)) progress.choiceEntries[choice] = record;
     if (isTestWord) progress.correctRecord = record;
 

@@ -25,6 +25,8 @@ void UpdateScore(const SessionState& session, DrillProgress& progress, int16_t p
     const DrillSettings& settings = session.settings;
     progress.credited = static_cast<int16_t>(settings.choices * progress.questionNumber);
     progress.penalties = static_cast<int16_t>(progress.penalties + penalty);
+    // A wrong try or a time-out: the word goes on the user's list to review.
+    if (penalty > 0) progress.questionMissed = true;
     // Penalties beyond the credit so far are forgiven for good.
     if (progress.credited < progress.penalties) progress.penalties = progress.credited;
     progress.score =

@@ -1,6 +1,7 @@
 // The time allowed for a question: one word counted per six characters of the
 // meanings shown, read at the user's speed; half as much again for a repeated
-// word; never more than a minute; unlimited below two words per minute.
+// word; stretched by the user's extended time; never more than a minute;
+// unlimited below two words per minute.
 #include <cmath>
 
 #include "console/console.h"
@@ -42,6 +43,9 @@ void ShowTimeAllowed(SessionState& session, DrillProgress& progress) {
     }
     double seconds = std::nearbyint(wordsToRead / wordsPerSecond);
     if (progress.repeatFlag == 4) seconds = std::nearbyint(seconds * 1.5);
+    if (session.extendedTimePercent != kStandardTimePercent) {
+        seconds = std::nearbyint(seconds * session.extendedTimePercent / 100.0);
+    }
     SetTextWindow(2, 23);
     if (seconds >= kMostSeconds) {
         seconds = kMostSeconds;

@@ -3,6 +3,7 @@
 #include "mainflow/main_loop.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "console/console.h"
 #include "console/screen_kit.h"
@@ -13,6 +14,7 @@
 #include "mainflow/program_texts.h"
 #include "mainflow/startup.h"
 #include "results/results.h"
+#include "results/words_to_review.h"
 #include "users/users.h"
 
 namespace tarvelin {
@@ -46,6 +48,18 @@ void ClearForNextDrill(DrillProgress& progress) {
     std::fill(progress.missedWords.begin(), progress.missedWords.end(), 0);
 }
 
+// The question just left, as the words to review need it.
+void NoteAnsweredWord(DrillProgress& progress) {
+    const auto question = static_cast<size_t>(progress.questionNumber);
+    const auto right = static_cast<size_t>(progress.correctPosition);
+    AnsweredWord answer;
+    answer.record = std::lround(progress.correctRecord);
+    if (question < progress.headwords.size()) answer.headword = progress.headwords[question];
+    if (right < progress.definitionCopies.size()) answer.meaningAsked = progress.definitionCopies[right];
+    answer.missed = progress.questionMissed;
+    progress.answeredWords.push_back(std::move(answer));
+}
+
 // F1 during a question: the program file starts anew in place of this run.
 void RestartProgram(SessionState& session) {
     OnError([](int) { return ResumeNext(); });
@@ -64,6 +78,7 @@ DrillEnd RunQuestionsAndResults(SessionState& session, DrillProgress& progress) 
     progress.secondsAllowed = 0;
     session.resetScoring = false;
     progress.backFillPosition = session.settings.words + 1;
+    PrepareReviewDrill(session, progress);
 
     OnError([](int) -> ErrorResume { throw DrillStartFailed{}; });
     while (progress.questionNumber < session.settings.words) {
@@ -99,8 +114,10 @@ DrillEnd RunQuestionsAndResults(SessionState& session, DrillProgress& progress) 
         UpdateScore(session, progress, 0);
         if (progress.repeatFlag == 4 && !session.sequelNoticeShown) ShowSequelNotice(session, progress);
 
+        progress.questionMissed = false;
         switch (AskQuestion(session, progress, kEndSession)) {
             case QuestionOutcome::Next:
+                NoteAnsweredWord(progress);
                 break;
             case QuestionOutcome::NewDrill:
                 session.setUpAgain = true;
@@ -112,6 +129,7 @@ DrillEnd RunQuestionsAndResults(SessionState& session, DrillProgress& progress) 
     }
 
     OnError(nullptr);
+    StoreWordsToReview(session, progress);
     ShowDrillResult(session, progress);
     ShowFinalScore(session, progress);
     ShowLearningCurveIntro(session, session.historyFileName);

@@ -24,6 +24,17 @@ constexpr int kSoundKeySlot = 16;  // shift state 0, scan code 31 (S)
 // The tick lengths of the countdown tones while the sound is on.
 constexpr std::array<double, 2> kSoundOnTickLengths = {0.01, 0.025};
 
+// Standard time, half as much again, or twice the time allowed.
+constexpr int kStandardTimePercent = 100;
+
+// A question of the drill as it was answered, for the user's words to review.
+struct AnsweredWord {
+    long record = 0;
+    std::string headword;
+    std::string meaningAsked;
+    bool missed = false;  // the time ran out, or a wrong choice came first
+};
+
 struct SessionState {
     std::string userName;
     std::string historyFileName;
@@ -46,6 +57,10 @@ struct SessionState {
     // texts of the last drill stored).
     std::string dateText;  // "mm-dd-yy"
     std::string timeText;  // "hh:mm"
+    // The user's own time allowance, kept beside the history file: 100, 150 or 200.
+    int extendedTimePercent = kStandardTimePercent;
+    // The next drill asks the user's words to review first.
+    bool reviewDrillNext = false;
 };
 
 struct DrillProgress {
@@ -76,6 +91,9 @@ struct DrillProgress {
     std::string lastKey;
     bool startPromptActive = false;
     int32_t pointsPerQuestion = 0;  // kept by the cumulative score line
+    bool questionMissed = false;     // a penalty in the question being asked
+    std::vector<double> reviewWords;          // 1 to words: test words of a review drill; 0 = drawn
+    std::vector<AnsweredWord> answeredWords;  // the questions of this drill so far
 };
 
 constexpr int kDefinitionSlots = 21;
@@ -101,6 +119,8 @@ inline void SizeDrillTables(DrillProgress& progress, const DrillSettings& settin
     progress.headwords.assign(words + 1, {});
     progress.textLengths.assign(words + 1, 0);
     progress.missedWords.assign(words + 2, 0);
+    progress.reviewWords.assign(words + 1, 0);
+    progress.answeredWords.clear();
 }
 
 }  // namespace tarvelin

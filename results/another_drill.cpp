@@ -1,5 +1,5 @@
 // The last result screen: the offer of another drill with the same settings,
-// a new set-up (F1) or the end of the session (F7).
+// a new set-up (F1), the words to review (F4) or the end of the session (F7).
 #include <string>
 
 #include "console/console.h"
@@ -7,6 +7,7 @@
 #include "console/key_codes.h"
 #include "console/screen_kit.h"
 #include "results/results.h"
+#include "results/words_to_review.h"
 
 namespace tarvelin {
 namespace {
@@ -75,14 +76,15 @@ AnotherDrill PromptAnotherDrill(SessionState& session, const std::string& contin
     SetCursor(CursorVisibility::Visible, 7, 0);
     RunCommand("FLA flip.COM ");
     PlayAnotherDrillSignal(session);
-    DrawPromptBox(session);
-    ShowPromptWithShadow(18, continuePrompt);
-
-    FlushKeys();
-    SetKeyTrap(kEscKeySlot, TrapState::Off);
-    const std::string key = WaitForKey();
     AnotherDrill outcome = AnotherDrill::SameSettings;
-    if (key.size() == 2) {
+    for (;;) {
+        DrawPromptBox(session);
+        ShowPromptWithShadow(18, continuePrompt);
+
+        FlushKeys();
+        SetKeyTrap(kEscKeySlot, TrapState::Off);
+        const std::string key = WaitForKey();
+        if (key.size() != 2) break;
         session.promptKeyCode = static_cast<unsigned char>(key[1]);
         if (session.promptKeyCode == kF1Code) {
             session.startOverRequested = true;
@@ -90,7 +92,16 @@ AnotherDrill PromptAnotherDrill(SessionState& session, const std::string& contin
         } else if (session.promptKeyCode == kF7Code) {
             if (endSession) endSession();
             EndProgram();
+        } else if (session.promptKeyCode == kF4Code) {
+            // The words to review, then this prompt again; R there starts the review drill.
+            const bool reviewDrill = ShowWordsToReview(session) == ReviewChoice::ReviewDrill;
+            SetCursor(CursorVisibility::Visible, 7, 0);
+            SetColour(15, 1);
+            RunCommand("FLA flip.COM ");
+            if (!reviewDrill) continue;
+            session.reviewDrillNext = true;
         }
+        break;
     }
     session.resetScoring = true;
     SetCursor(CursorVisibility::Visible, 7, 0);

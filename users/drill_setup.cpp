@@ -54,6 +54,7 @@ bool RunStage(SessionState& session, const std::function<void()>& stage, const s
         if (!session.setupRedrawPending) return true;
         session.setupRedrawPending = false;
         DrawScrollHint(session.userName);
+        ShowSetupAdditions(session);
         afterRedraw();
     }
 }
@@ -91,6 +92,7 @@ void SetUpDrill(SessionState& session, const std::function<void()>& endSession) 
     DeleteFiles("FILELIST.TXT");
     if (session.historyFileName.empty()) EnterNewUserName(session, endSession);
     MakeHistoryFile(session);
+    LoadExtendedTime(session);
 
     FlushKeys();
     SetColour(4, 2);
@@ -102,6 +104,7 @@ void SetUpDrill(SessionState& session, const std::function<void()>& endSession) 
     PrintCentredLeft(3, SetupBanner(session.userName));
     PrintCentredLeft(8, std::string(" Scroll With [") + '\x18' + "] [" + '\x19' + "] <Keys>   ");
     PrintCentredLeft(12, kSelectLine);
+    ShowSetupAdditions(session);
     SetColour(1, 7);
     DrawSetupKeyBar(session.userName);
 

@@ -6,6 +6,7 @@
 #include "console/key_codes.h"
 #include "console/screen_kit.h"
 #include "results/results.h"
+#include "results/words_to_review.h"
 #include "users/setup_screens.h"
 #include "users/users.h"
 
@@ -52,6 +53,18 @@ void ShowPastScores(SessionState& session, const std::function<void()>& endSessi
     session.setupRedrawPending = true;
 }
 
+// The words to review over the set-up screen; R there makes the coming drill a review drill.
+void ShowReviewOverScreen(SessionState& session) {
+    SetKeyTrap(kEscKeySlot, TrapState::Off);
+    SaveScreen();
+    if (ShowWordsToReview(session) == ReviewChoice::ReviewDrill) session.reviewDrillNext = true;
+    PassOverFailures();
+    RestoreScreen();
+    SetKeyTrap(kEscKeySlot, TrapState::On);
+    FlushKeys();
+    ShowSetupAdditions(session);
+}
+
 }  // namespace
 
 std::string SetupBanner(const std::string& userName) { return "\x10 Setting Up A New Drill For " + userName + " \x11"; }
@@ -69,6 +82,15 @@ std::optional<int> ReadSetupKey(SessionState& session, const std::function<void(
     const int code = static_cast<unsigned char>(key.back());
     if (key.size() == 1) Tone(800, 0.5);
     FlushKeys();
+    // Only the keys themselves: the characters of their codes act as before.
+    if (key.size() == 2 && code == kF2Code) {
+        StepExtendedTime(session);
+        return std::nullopt;
+    }
+    if (key.size() == 2 && code == kF4Code) {
+        ShowReviewOverScreen(session);
+        return std::nullopt;
+    }
     switch (code) {
         case kF1Code:
             StartOver(session);

@@ -41,6 +41,14 @@ void EditTextField(SessionState& session, std::string& text, const std::string& 
 void DrawSetupKeyBar(const std::string& userName);
 void DrawScrollHint(const std::string& userName);
 
+// The user's extended time, read from its file beside the history file.
+void LoadExtendedTime(SessionState& session);
+// F2: standard, 1.5 x, 2 x and back, kept for the user at once.
+void StepExtendedTime(SessionState& session);
+// The set-up's lines for what is not as usual: an extended time, a review
+// drill to come. Nothing is drawn for the standard time and an ordinary drill.
+void ShowSetupAdditions(const SessionState& session);
+
 void SelectReadingSpeed(SessionState& session, const std::function<void()>& endSession);
 void SelectWordCount(SessionState& session, const std::function<void()>& endSession);
 void SelectChoiceCount(SessionState& session, const std::function<void()>& endSession);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <numeric>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 #include "drill/drill.h"
 #include "drill/meaning_table.h"
 #include "drill/question_builder.h"
+#include "results/words_to_review.h"
 #include "tests/console/sim_fixture.h"
 #include "tests/wordbank/program_folder.h"
 #include "wordbank/bank_files.h"
@@ -200,6 +202,41 @@ TEST_F(QuestionFromBank, MissedWordComesBackAsTheTestWord) {
     EXPECT_EQ(progress.headwords[10], HeadwordOf(77));
     EXPECT_EQ(progress.definitionTexts[progress.correctPosition], MeaningOf(77));
     ExpectChoicesFromBank(350);
+}
+
+TEST_F(QuestionFromBank, ReviewDrillAsksTheListedWordsFirstAsNewWords) {
+    WriteBank(350);
+    // The list, newest miss first, as the review file keeps it.
+    std::ofstream("Usr12345.RVW", std::ios::binary)
+        << "77\t2\t0\t03-22-2026 09:00\t" << HeadwordOf(77) << "\t" << MeaningOf(77) << "\r\n"
+        << "12\t1\t1\t03-20-2026 18:30\t" << HeadwordOf(12) << "\t" << MeaningOf(12) << "\r\n";
+    session.historyFileName = "Usr12345.PTS";
+    session.reviewDrillNext = true;
+    StartQuestion(1, 4);
+    PrepareReviewDrill(session, progress);
+    EXPECT_FALSE(session.reviewDrillNext) << "one review drill per request";
+    EXPECT_EQ(progress.reviewWords, (std::vector<double>{0, 77, 12, 0, 0})) << "the rest drawn at random";
+
+    const long asked[] = {77, 12};
+    for (int16_t q = 1; q <= 2; ++q) {
+        progress.questionNumber = q;
+        progress.textLengths[static_cast<size_t>(q)] = 6;
+        ComposeQuestion(session, progress);
+        EXPECT_EQ(progress.repeatFlag, 0) << "asked like a new word, its answer not marked";
+        EXPECT_EQ(Record(progress.correctRecord), asked[q - 1]);
+        EXPECT_EQ(progress.headwords[static_cast<size_t>(q)], HeadwordOf(asked[q - 1]));
+        ExpectChoicesFromBank(350);
+    }
+    // A word missed earlier in the review drill comes back as always.
+    progress.missedWords[2] = 200;
+    progress.questionNumber = 2;
+    ComposeQuestion(session, progress);
+    EXPECT_EQ(progress.repeatFlag, 4);
+    EXPECT_EQ(Record(progress.correctRecord), 200);
+
+    // The next drill is an ordinary one again.
+    PrepareReviewDrill(session, progress);
+    EXPECT_EQ(progress.reviewWords, (std::vector<double>(5, 0)));
 }
 
 TEST_F(QuestionFromBank, ShortOrMissingBankLeavesTheFailedStepsEmpty) {

@@ -67,6 +67,67 @@ TEST_F(QuestionScreen, TimeAllowedFollowsTheTextAndTheReadingSpeed) {
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(QuestionScreen, ExtendedTimeStretchesTheSecondsAllowedBeforeTheMinuteCap) {
+    struct Case {
+        const char* name;
+        int percent;
+        int wpm;
+        std::vector<size_t> lengths;
+        int repeatFlag;
+        int16_t secondsAllowed;
+    };
+    const Case cases[] = {
+        {"standard: 150 characters at 250 wpm", 100, 250, {50, 50, 50}, 0, 6},
+        {"1.5 x", 150, 250, {50, 50, 50}, 0, 9},
+        {"2 x", 200, 250, {50, 50, 50}, 0, 12},
+        {"repeated word, standard", 100, 250, {50, 50, 50}, 4, 9},
+        {"repeated word, 1.5 x: 13.5 rounds to the even 14", 150, 250, {50, 50, 50}, 4, 14},
+        {"repeated word, 2 x", 200, 250, {50, 50, 50}, 4, 18},
+        {"400 characters at 20 wpm, 1.5 x: still the most", 150, 20, {200, 200}, 0, 60},
+        {"35 seconds, 2 x: the cap", 200, 60, {105, 105}, 0, 60},
+        {"35 seconds, 1.5 x: 52.5 rounds to 52", 150, 60, {105, 105}, 0, 52},
+        {"unlimited stays unlimited", 200, 1, {50, 50}, 0, kUnlimitedSeconds},
+    };
+    const std::string maximum = "  The Maximum Time Of One Full Minute Is Allowed  ";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetDrill(10, static_cast<int>(c.lengths.size()), c.wpm);
+        session.extendedTimePercent = c.percent;
+        SetQuestion(1, "abate", Meanings(c.lengths), 1, c.repeatFlag);
+        DrawDrillHeader(session, progress);
+        ShowQuestion(session, progress);
+        EXPECT_EQ(progress.secondsAllowed, c.secondsAllowed);
+        if (c.secondsAllowed != kUnlimitedSeconds) {
+            // The header's figure is the one counted down.
+            EXPECT_EQ(RowText(3).substr(1, 3), TemplateText("###", {Number(c.secondsAllowed)}));
+            EXPECT_EQ(RowText(3).substr(4, 17), " Seconds Allowed ");
+            EXPECT_DOUBLE_EQ(progress.columnsPerSecond, 80.0 / c.secondsAllowed);
+            EXPECT_EQ(RowText(9).find(maximum) != std::string::npos, c.secondsAllowed == 60);
+        }
+        SetTimerTrap(TrapState::Off);
+        progress.secondsElapsed = 0;
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(QuestionScreen, DoubleTimeRunsOutAtTheTwelfthTickWithTheBarAtItsPace) {
+    SetDrill(10, 3, 250);
+    session.extendedTimePercent = 200;
+    SetQuestion(1, "abate", Meanings({50, 50, 50}), 1);
+    DrawDrillHeader(session, progress);
+    ShowQuestion(session, progress);
+    ASSERT_EQ(progress.secondsAllowed, 12);
+    for (int second = 1; second <= 11; ++second) SleepSeconds(1.05);
+    EXPECT_EQ(progress.secondsElapsed, 11);
+    EXPECT_EQ(RowText(4).substr(1, 3), "  1");
+    // One second left of twelve: the head 80 / 12 columns from the left edge.
+    EXPECT_EQ(progress.barColumn, 8);
+    EXPECT_EQ(CellAt(23, 8).character, 0x11);
+    EXPECT_THROW(SleepSeconds(1), drill::CountdownExpired);
+    EXPECT_EQ(progress.secondsElapsed, 12);
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(QuestionScreen, EmptyMeaningsShowNoTimeThenGetOneSecond) {
     SetDrill(10, 3, 250);
     SetQuestion(1, "abate", {"", "", ""}, 2);

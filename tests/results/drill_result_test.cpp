@@ -223,6 +223,35 @@ TEST_F(AnotherDrillPrompt, ATickHeldOverFromTheResultsIsDropped) {
     EXPECT_EQ(ticks, 0);
 }
 
+TEST_F(AnotherDrillPrompt, F4ShowsTheWordsToReviewThenThePromptAgainOrAReviewDrill) {
+    Put("Usr12345.RVW", "8\t1\t0\t03-21-2026 10:00\tWORD8 (wurd)\tsense 8\r\n");
+    struct Case {
+        const char* name;
+        KeyEvent onReview;
+        bool reviewDrill;
+    };
+    const Case cases[] = {
+        {"Esc: the prompt again, then Enter", Key(27, 1), false},
+        {"Enter: the prompt again, then Enter", kEnterKey, false},
+        {"R: a review drill with the same settings", Key('R', 19), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.reviewDrillNext = false;
+        std::string reviewRow;
+        PressLater({FunctionKey(4)});
+        PressLater({c.onReview}, 240);
+        if (!c.reviewDrill) PressLater({kEnterKey}, 360);
+        OnTimer(200, [&] { reviewRow = RowText(4); });
+        SetTimerTrap(TrapState::On);
+        EXPECT_EQ(PromptAnotherDrill(session, ContinuePrompt, nullptr), AnotherDrill::SameSettings);
+        SetTimerTrap(TrapState::Off);
+        EXPECT_EQ(reviewRow.substr(2, 12), "WORD8 (wurd)");
+        EXPECT_EQ(session.reviewDrillNext, c.reviewDrill);
+        if (!c.reviewDrill) EXPECT_EQ(RowText(9).substr(4, 18), "Attention: ANN LEE") << "the prompt drawn again";
+    }
+}
+
 TEST_F(AnotherDrillPrompt, TheSkipFlagShowsNothingOnce) {
     session.skipAnotherDrillPrompt = true;
     const std::string before = RowText(10);

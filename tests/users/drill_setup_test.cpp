@@ -264,6 +264,74 @@ TEST_F(DrillSetUp, TheSetUpScreenAndTheWordingThatFollowsTheArrows) {
     EXPECT_EQ(pictures[4].attributes[24 * 80] & 0x0F, 9);
 }
 
+TEST_F(DrillSetUp, F2StepsTheExtendedTimeShownOnlyWhenNotStandardAndKeptForTheUser) {
+    PreviousUser();
+    // "<" shares F2's code but stays an ordinary key.
+    Type({Typed('x'), Typed('x'), kPictureKey, Typed('<'), kPictureKey, FunctionKey(2), kPictureKey, FunctionKey(2), kPictureKey,
+          FunctionKey(2), kPictureKey, FunctionKey(2), kPictureKey});
+    Select({}, {}, {});
+    Run();
+    ASSERT_EQ(pictures.size(), 6u);
+    EXPECT_TRUE(pictures[1] == pictures[0]) << "\"<\" changes nothing";
+    const std::string pattern(43, '\xC4');
+    const struct {
+        const char* row17;
+    } steps[] = {{pattern.c_str()},
+                 {" Extended Time:  1.5 x The Seconds Allowed "},
+                 {" Extended Time:  2 x The Seconds Allowed   "},
+                 {pattern.c_str()}};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pictures[i + 1].rows[16].substr(18, 43), steps[i].row17);
+    }
+    EXPECT_TRUE(pictures[4] == pictures[1]) << "back to standard: the screen as it was";
+    EXPECT_EQ(pictures[2].attributes[16 * 80 + 40], 0x4E);
+    EXPECT_EQ(session.extendedTimePercent, 150);
+    // Beside the history file, spelt as it is on the disk (the list names it in capitals).
+    EXPECT_EQ(Bytes("Usr10001.OPT"), "extended time 150\r\n");
+
+    // The next run of the program: the user's choice read back and shown from the start.
+    session = SessionState{};
+    pictures.clear();
+    PreviousUser();
+    Type({Typed('x'), kPictureKey});
+    Select({}, {}, {});
+    Run();
+    EXPECT_EQ(session.extendedTimePercent, 150);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].rows[16].substr(18, 43), " Extended Time:  1.5 x The Seconds Allowed ");
+}
+
+TEST_F(DrillSetUp, AnotherUserOrAFileNotOursMeansStandardTime) {
+    for (const char* options : {"", "extended time 175\r\n", "time 200\r\n"}) {
+        SCOPED_TRACE(options);
+        Put("USR10001.OPT", options);
+        session = SessionState{};
+        session.extendedTimePercent = 200;  // the user before
+        PreviousUser();
+        Type({Typed('x')});
+        Select({}, {}, {});
+        Run();
+        EXPECT_EQ(session.extendedTimePercent, 100);
+    }
+}
+
+TEST_F(DrillSetUp, F4ShowsTheWordsToReviewAndRAsksThemInTheNextDrill) {
+    PreviousUser();
+    Put("USR10001.RVW", "8\t1\t0\t03-21-2026 10:00\tWORD8 (wurd)\tsense 8\r\n");
+    Type({Typed('x'), Typed('x'), kPictureKey, FunctionKey(4), kPictureKey, Key(13, 28), kPictureKey});
+    Type({FunctionKey(4), Typed('r'), kPictureKey});
+    Select({}, {}, {});
+    Run();
+    ASSERT_EQ(pictures.size(), 4u);
+    EXPECT_NE(pictures[1].rows[3].find("WORD8 (wurd)"), std::string::npos);
+    EXPECT_NE(pictures[1].rows[4].find("Asked:  sense 8"), std::string::npos);
+    EXPECT_TRUE(pictures[2] == pictures[0]) << "Enter: the set-up as it was";
+    EXPECT_EQ(pictures[3].rows[17].substr(19, 42), " The Next Drill Asks Your Words To Review ");
+    EXPECT_TRUE(session.reviewDrillNext);
+    ExpectSettings(session.settings, 25, 10, 100, "the selectors untouched");
+}
+
 TEST_F(DrillSetUp, PastScoresOnTheWordsSelectorRebuildTheScreenAndKeepTheValues) {
     PreviousUser();  // its one drill: 10 words, 3 choices
     Type({Typed('x'), kUpKey, kEnterKey, kDownKey, Typed('D')});

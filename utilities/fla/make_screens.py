@@ -151,14 +151,14 @@ def help_page_1():
     key_line(c, 3, L, "↑ ↓", "scroll the value", LW)
     key_line(c, 4, L, "Enter", "take it; the next one", LW)
     key_line(c, 5, L, "F1  F5  Tab", "start over: user list", LW)
-    key_line(c, 6, L, "F3", "this help", LW)
-    key_line(c, 7, L, "Shift+F3", "the user's guide", LW)
-    key_line(c, 8, L, "F10", "your past scores", LW)
-    key_line(c, 9, L, "F7", "end the session", LW)
-    c.put(10, L, "A new name: up to 25 letters, digits", GREY)
-    c.put(11, L, "and blanks. Backspace takes back one", GREY)
-    c.put(12, L, "letter, Del the whole name; there F1", GREY)
-    c.put(13, L, "gives NO_NAME, F5 the history files.", GREY)
+    key_line(c, 6, L, "F2", "more time: 1.5 x, 2 x", LW)
+    key_line(c, 7, L, "F4", "your words to review", LW)
+    key_line(c, 8, L, "F3", "help; Shift+F3: the guide", LW)
+    key_line(c, 9, L, "F10", "your past scores", LW)
+    key_line(c, 10, L, "F7", "end the session", LW)
+    c.put(11, L, "Names: 25 letters, digits, blanks.", GREY)
+    c.put(12, L, "Backspace erases one, Del them all;", GREY)
+    c.put(13, L, "F1 gives NO_NAME, F5 history files.", GREY)
 
     c.put(14, L, "AT THE START PROMPT", YELLOW)
     key_line(c, 15, L, "Enter Space", "begin the drill", LW)
@@ -191,9 +191,10 @@ def help_page_1():
     c.put(18, R, "F3  Shift+F3  F7  q", WHITE)
     c.put(18, R + 20, "as above", GREY)
 
-    c.put(20, R, "AFTER THE LAST WORD", YELLOW)
-    key_line(c, 21, R, "Enter", "again, same settings", RW)
-    key_line(c, 22, R, "F1", "back to the user list", RW)
+    c.put(19, R, "AFTER THE LAST WORD", YELLOW)
+    key_line(c, 20, R, "Enter", "again, same settings", RW)
+    key_line(c, 21, R, "F1", "back to the user list", RW)
+    key_line(c, 22, R, "F4", "your words to review", RW)
     key_line(c, 23, R, "F7", "end the session", RW)
     return c
 
@@ -205,7 +206,8 @@ def help_page_2():
         ("THE CLOCK", [
             "Each word gets the time it takes to read its definitions: one word for",
             "every six characters shown, at your reading speed, and never more than a",
-            "minute. A missed word that comes back gets half as long again.",
+            "minute. A missed word that comes back gets half as long again. F2 on the",
+            "set-up gives you 1.5 or 2 times as long, for the same points.",
         ]),
         ("POINTS", [
             "A word is worth as many points as it has choices, times your reading speed",
@@ -221,10 +223,10 @@ def help_page_2():
             "<U> uses the new speed, <R> measures again, any other key keeps yours.",
         ]),
         ("MISSED WORDS", [
-            "A word whose time ran out comes back at the end of the drill: the first one",
-            "missed is the last question, the next the one before it. It comes marked",
-            "\"Missed Earlier\", its right choice ticked, and scores as usual. Its right",
-            "definition may not be the one you saw before: many words have several.",
+            "A word whose time ran out comes back at the end of the drill, marked",
+            "\"Missed Earlier\" with its right choice ticked (its meaning may differ).",
+            "Every word you miss is kept for you: F4 lists them, and R there makes the",
+            "next drill ask them first. Right at once in two later drills, it is learned.",
         ]),
     ]
     row = 2
@@ -237,9 +239,8 @@ def help_page_2():
             c.put(row, 3, line, GREY)
             row += 1
     c.put(row, 3, "RESULTS", YELLOW)
-    c.put(row, 12, "Drills worth 250 points or more get a rating. Every drill is kept", GREY)
-    c.put(row + 1, 3, "in your history file; the bar chart shows your ten latest scores and best.", GREY)
-    if row + 1 > ROWS - 1:
+    c.put(row, 12, "Every drill is kept; those worth 250 points or more are rated.", GREY)
+    if row > ROWS - 1:
         sys.exit("help page 2 runs into its frame")
     return c
 
@@ -326,21 +327,19 @@ def measure_again():
 
 
 def results_backdrop():
-    """Flip.COM: behind the rating, the final score and the another-drill prompt.
-    Their boxes and prompts take rows 2 to 19; their shadows are black on grey, so
-    the field is plain grey and what is ours stands on rows 21 to 24. Its callers
-    draw no row 25, so the frame's bottom row is the screen's own."""
+    """Flip.COM: behind the rating, the final score, the learning-curve text and
+    the another-drill prompt. Their shadows are black on grey, so the field is
+    plain grey. What is ours stands on rows 20 to 22, clear of every box, prompt
+    and shadow they draw but the learning-curve text's, which covers it whole.
+    Its callers draw no row 25, so the frame's bottom row is the screen's own."""
     c = Canvas(rows=ROWS + 1)
     c.fill(1, 1, ROWS, COLUMNS, " ", BLACK, GREY)
     c.frame()
-    top, left, bottom, right = 21, 18, 23, 63
+    top, left, bottom, right = 20, 18, 22, 63
     c.fill(top, left, bottom, right, " ", YELLOW, RED)
     c.box(top, left, bottom, right, YELLOW, RED)
-    c.centre(22, "D R I L L   R E S U L T S", YELLOW, RED)
-    # The shadow as the program draws its own: black on the grey field.
-    c.put(top, right + 1, "▄", BLACK, GREY)
-    c.fill(top + 1, right + 1, bottom, right + 1, "█", BLACK, GREY)
-    c.put(bottom + 1, left + 1, "▀" * (right - left + 1), BLACK, GREY)
+    c.centre(top, " D R I L L   R E S U L T S ", YELLOW, RED)
+    c.centre(top + 1, "F4 at the end: the words you missed.", LIGHT_GREEN, RED)
     return c
 
 
