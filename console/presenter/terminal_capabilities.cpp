@@ -59,6 +59,12 @@ void ChooseEncoding(std::string_view codeset, TerminalCapabilities& caps) {
                            " (LANG=C.UTF-8, say)";
 }
 
+TerminalHost TerminalHostOf(const char* tmux, const char* xtermVersion) {
+    if (tmux != nullptr && *tmux != '\0') return TerminalHost::Tmux;
+    if (xtermVersion != nullptr && *xtermVersion != '\0') return TerminalHost::Xterm;
+    return TerminalHost::Window;
+}
+
 TerminalCapabilities LoadTerminalCapabilities() {
     TerminalCapabilities caps;
     const char* term = std::getenv("TERM");
@@ -75,6 +81,7 @@ TerminalCapabilities LoadTerminalCapabilities() {
     caps.depth = ColourDepthOf(colour, caps.terminfo && (HasFlag("RGB") || HasFlag("Tc")),
                                caps.terminfo ? tigetnum("colors") : 8);
     caps.quadrants = !linuxConsole;
+    caps.host = TerminalHostOf(std::getenv("TMUX"), std::getenv("XTERM_VERSION"));
 
     if (linuxConsole) {
         caps.shapes = CursorShapeControl::LinuxConsole;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/presenter/renderer.h"
+#include "console/presenter/size_notice.h"
 
 namespace tarvelin {
 
@@ -17,6 +18,7 @@ struct TerminalCapabilities {
     // PC's glyphs and the terminal's is unknown (empty: nothing to say).
     std::string encodingWarning;
     CursorShapeControl shapes = CursorShapeControl::None;
+    TerminalHost host = TerminalHost::Window;  // what the user can make larger
     bool quadrants = true;  // its font has the quarter blocks (the Linux console's has not)
     // Sequences for entering and leaving full-screen use (terminfo's, else xterm's).
     std::string enterScreen;  // alternate screen
@@ -24,6 +26,10 @@ struct TerminalCapabilities {
     std::string enterKeypad;  // keypad transmit mode: the sequences terminfo lists
     std::string leaveKeypad;
 };
+
+// Where the terminal runs, as its environment tells: a tmux pane, else xterm
+// (which names its version to the programs it starts), else a window.
+TerminalHost TerminalHostOf(const char* tmux, const char* xtermVersion);
 
 // Calls setupterm for TERM (ncursesw's terminfo layer) and works out the rest.
 TerminalCapabilities LoadTerminalCapabilities();

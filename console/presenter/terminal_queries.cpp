@@ -148,6 +148,10 @@ TerminalAnswers QueryTerminal(const TerminalCapabilities& caps) {
 
 void UseTerminalAnswers(const TerminalAnswers& answers, TerminalCapabilities& caps, Renderer& renderer) {
     if (answers.trueColour) caps.depth = ColourDepth::TrueColour;
+    // A terminal started from xterm inherits its version variable: the answer decides.
+    if (answers.complete && caps.host != TerminalHost::Tmux) {
+        caps.host = answers.xterm ? TerminalHost::Xterm : TerminalHost::Window;
+    }
     renderer.depth = caps.depth;
     PageImage& image = renderer.image;
     if (answers.kittyGraphics) {
