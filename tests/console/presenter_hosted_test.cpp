@@ -383,6 +383,7 @@ int64_t MonotonicMicros() {
 void Resize(Session& session, int rows, int columns) {
     winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
     ASSERT_EQ(ioctl(session.terminal, TIOCSWINSZ, &size), 0);
+    session.emulator.Resize(rows, columns);
     kill(session.presenter, SIGWINCH);
 }
 
@@ -429,6 +430,63 @@ TEST(PresenterHosted, TooSmallTerminalPausesTheProgram) {
     EXPECT_GE(takenAt, resizedAt) << "the key reached the program while it could not be seen";
     // The pause began before the notice was seen and ended after the resize.
     EXPECT_GE(stood, resizedAt - noticeSeenAt - 1000) << "the clock ran while the program could not be seen";
+    EXPECT_FALSE(Sent(session, "\x1b[8;")) << "a size the user chose is not undone";
+}
+
+// Too small at start (80 x 24, the common default): the terminal is asked once
+// to grow, the notice says how, and the program goes on once it fits.
+TEST(PresenterHosted, TooSmallAtStartIsAskedOnceToGrow) {
+    Session session(24, 80);
+    StartHosted(session, [] {
+        Locate(1, 1);
+        PrintText("ready");
+        PrintText(WaitForKeyCode());
+    });
+    ASSERT_EQ(ReadUntil(session, [&] { return session.emulator.RowText(1) == "Make the window one row taller."; }),
+              Read::Done)
+        << ScreenDump(session.emulator);
+    EXPECT_EQ(session.emulator.RowText(0), "Tarvelin needs a terminal of 80 x 25; this one is 80 x 24.");
+    Resize(session, 20, 80);
+    ASSERT_EQ(ReadUntil(session, [&] { return session.emulator.RowText(1) == "Make the window 5 rows taller."; }),
+              Read::Done)
+        << ScreenDump(session.emulator);
+    Resize(session, kFrameRows, kFrameColumns);
+    ASSERT_EQ(ReadUntil(session, [&] { return session.emulator.RowText(0) == "ready"; }), Read::Done)
+        << ScreenDump(session.emulator);
+    Type(session, "x");
+    ASSERT_EQ(ReadToTheEnd(session), Read::Closed);
+    EXPECT_EQ(ExitStatus(session.presenter), 0);
+    const size_t asked = session.output.find("\x1b[8;25;80t");
+    ASSERT_NE(asked, std::string::npos) << "asked to become 80 x 25";
+    EXPECT_EQ(session.output.find("\x1b[8;", asked + 1), std::string::npos) << "once only";
+    EXPECT_EQ(session.emulator.RowText(0), "readyx");
+}
+
+// Over a slow link the answers to the start-up questions come after their
+// time: they are taken as "no", and never turn into keys.
+TEST(PresenterHosted, LateAnswersNeverBecomeKeys) {
+    for (const int delayMillis : {300, 2000}) {
+        SCOPED_TRACE(delayMillis);
+        Session session;
+        StartHosted(session, [] {
+            Locate(1, 1);
+            PrintText("ready");
+            std::string typed;
+            for (std::string key; key != "A";) typed += key = WaitForKeyCode();
+            Locate(2, 1);
+            PrintText(typed);
+        });
+        ASSERT_EQ(ReadUntil(session, [&] { return Sent(session, "\x1b[c") && session.emulator.RowText(0) == "ready"; }),
+                  Read::Done);
+        usleep(delayMillis * 1000);
+        Type(session, "\x1b_Gi=31;ENOTSUPPORTED:\x1b\\\x1bP1+r524742=38;2;%lu;%lu;%lum\x1b\\\x1b[6;16;8t"
+                      "\x1b[4;400;640t\x1bP>|XTerm(379)\x1b\\\x1b[?63;1;2;4;6;9;15;22c");
+        ReadUntilQuiet(session);
+        Type(session, "A");
+        ASSERT_EQ(ReadToTheEnd(session), Read::Closed);
+        EXPECT_EQ(ExitStatus(session.presenter), 0);
+        EXPECT_EQ(session.emulator.RowText(1), "A") << ScreenDump(session.emulator);
+    }
 }
 
 TEST(PresenterHosted, LargerTerminalShowsTheScreenInItsMiddle) {

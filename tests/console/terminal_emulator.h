@@ -35,6 +35,11 @@ struct Emulator {
         vterm_input_write(vt, bytes.data(), bytes.size());
         vterm_screen_flush_damage(screen);
     }
+    // As a terminal window the user makes larger or smaller.
+    void Resize(int rows, int columns) {
+        vterm_set_size(vt, rows, columns);
+        columns_ = columns;
+    }
     VTermScreenCell CellAt(int row, int column) const {
         VTermScreenCell cell{};
         vterm_screen_get_cell(screen, VTermPos{row, column}, &cell);
