@@ -65,6 +65,11 @@ TerminalHost TerminalHostOf(const char* tmux, const char* xtermVersion) {
     return TerminalHost::Window;
 }
 
+bool InsideMultiplexer(std::string_view term, const char* tmux, const char* sty) {
+    const auto set = [](const char* value) { return value != nullptr && *value != '\0'; };
+    return set(tmux) || set(sty) || StartsWith(term, "tmux") || StartsWith(term, "screen");
+}
+
 TerminalCapabilities LoadTerminalCapabilities() {
     TerminalCapabilities caps;
     const char* term = std::getenv("TERM");
@@ -82,6 +87,7 @@ TerminalCapabilities LoadTerminalCapabilities() {
                                caps.terminfo ? tigetnum("colors") : 8);
     caps.quadrants = !linuxConsole;
     caps.host = TerminalHostOf(std::getenv("TMUX"), std::getenv("XTERM_VERSION"));
+    caps.multiplexer = InsideMultiplexer(caps.name, std::getenv("TMUX"), std::getenv("STY"));
 
     if (linuxConsole) {
         caps.shapes = CursorShapeControl::LinuxConsole;

@@ -19,6 +19,9 @@ struct TerminalCapabilities {
     std::string encodingWarning;
     CursorShapeControl shapes = CursorShapeControl::None;
     TerminalHost host = TerminalHost::Window;  // what the user can make larger
+    // A tmux pane or a GNU screen window: the multiplexer, not the terminal,
+    // reads what is sent, and takes an APC string for a title.
+    bool multiplexer = false;
     bool quadrants = true;  // its font has the quarter blocks (the Linux console's has not)
     // Sequences for entering and leaving full-screen use (terminfo's, else xterm's).
     std::string enterScreen;  // alternate screen
@@ -30,6 +33,9 @@ struct TerminalCapabilities {
 // Where the terminal runs, as its environment tells: a tmux pane, else xterm
 // (which names its version to the programs it starts), else a window.
 TerminalHost TerminalHostOf(const char* tmux, const char* xtermVersion);
+
+// Whether TERM, TMUX and STY tell of a tmux pane or a GNU screen window.
+bool InsideMultiplexer(std::string_view term, const char* tmux, const char* sty);
 
 // Calls setupterm for TERM (ncursesw's terminfo layer) and works out the rest.
 TerminalCapabilities LoadTerminalCapabilities();

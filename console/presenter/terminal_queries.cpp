@@ -75,10 +75,12 @@ void TakeCsi(std::string_view parameters, char final, TerminalAnswers& answers) 
 
 }  // namespace
 
-std::string TerminalQuestions() {
-    return "\x1b_Gi=" + std::to_string(kKittyQueryId) +
-           ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"  // kitty graphics: a one-pixel image, only checked
-           "\x1bP+q" + std::string(kRgbHex) + "\x1b\\"  // its terminfo's RGB (XTGETTCAP)
+std::string TerminalQuestions(const TerminalCapabilities& caps) {
+    std::string questions;
+    if (!caps.multiplexer) {  // kitty graphics: a one-pixel image, only checked
+        questions = "\x1b_Gi=" + std::to_string(kKittyQueryId) + ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+    }
+    return questions + "\x1bP+q" + std::string(kRgbHex) + "\x1b\\"  // its terminfo's RGB (XTGETTCAP)
            "\x1b[16t"                                   // the cell size in pixels
            "\x1b[14t"                                   // the text area in pixels
            "\x1b[>q"                                    // its name and version (XTVERSION)
@@ -123,7 +125,7 @@ TerminalAnswers QueryTerminal(const TerminalCapabilities& caps) {
     TerminalAnswers answers;
     // The Linux console knows none of these and would print the control strings.
     if (caps.name.rfind("linux", 0) == 0) return answers;
-    if (!WriteAll(STDOUT_FILENO, TerminalQuestions())) return answers;
+    if (!WriteAll(STDOUT_FILENO, TerminalQuestions(caps))) return answers;
     std::string pending;
     const int64_t start = MonotonicMillis();
     bool answering = false;

@@ -27,8 +27,10 @@ struct TerminalAnswers {
 };
 
 // The questions, in one write; the device attributes come last, since every
-// terminal answers them and answers come in order.
-std::string TerminalQuestions();
+// terminal answers them and answers come in order. A multiplexer is not asked
+// of kitty graphics: it would take the question for a title, and its panes
+// have no place for such pictures.
+std::string TerminalQuestions(const TerminalCapabilities& caps);
 
 // Takes the answers out of `bytes` (all that has arrived so far). Returns the
 // bytes at the end that may be the start of an answer still arriving.

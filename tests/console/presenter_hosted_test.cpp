@@ -283,6 +283,29 @@ TEST(PresenterHosted, KilledPresenterLeavesTheTerminalUsable) {
     prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
+int64_t MonotonicMicros() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+// The presenter does not lead the terminal's session, so the kernel tells it
+// nothing of a new size: it is told as a shell's terminal would be.
+void Resize(Session& session, int rows, int columns) {
+    winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+    ASSERT_EQ(ioctl(session.terminal, TIOCSWINSZ, &size), 0);
+    session.emulator.Resize(rows, columns);
+    kill(session.presenter, SIGWINCH);
+}
+
+void Type(Session& session, const std::string& bytes) {
+    ASSERT_EQ(write(session.terminal, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
+
+bool Sent(const Session& session, const std::string& bytes, size_t from = 0) {
+    return session.output.find(bytes, from) != std::string::npos;
+}
+
 // The chart page's pixels as the machine holds them.
 std::vector<int> ChartPixels() {
     SimulatedMachine machine;
@@ -360,6 +383,23 @@ TEST(PresenterHosted, GraphicsPageGoesToAPictureTerminalInItsPixels) {
         }
         ASSERT_EQ(read, Read::Done) << "the picture never matched the page";
 
+        // Too small: the picture goes before the notice, which it would cover.
+        const size_t pictureAt = session.output.size();
+        Resize(session, kFrameRows - 1, kFrameColumns);
+        ASSERT_EQ(ReadUntil(session, [&] { return Sent(session, "needs a terminal", pictureAt); }), Read::Done);
+        const std::string toNotice =
+            session.output.substr(pictureAt, session.output.find("needs a terminal", pictureAt) - pictureAt);
+        if (sixel) {
+            EXPECT_NE(toNotice.find("\x1b[1;1H" + std::string(kFrameColumns, ' ')), std::string::npos)
+                << "sixel pixels written over";
+        } else {
+            EXPECT_EQ(ReadKittyImages(toNotice).size(), size_t{kScreenRows}) << "each row's image removed";
+        }
+        const size_t backAt = session.output.size();
+        Resize(session, kFrameRows, kFrameColumns);
+        ASSERT_EQ(ReadUntil(session, [&] { return Sent(session, sixel ? "\x1bP" : "\x1b_G", backAt); }), Read::Done);
+        ReadUntilQuiet(session);
+
         const size_t shownAt = session.output.size();
         ASSERT_EQ(write(session.terminal, "\r", 1), 1);
         ASSERT_EQ(ReadToTheEnd(session), Read::Closed);
@@ -372,28 +412,6 @@ TEST(PresenterHosted, GraphicsPageGoesToAPictureTerminalInItsPixels) {
     }
 }
 
-int64_t MonotonicMicros() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
-}
-
-// The presenter does not lead the terminal's session, so the kernel tells it
-// nothing of a new size: it is told as a shell's terminal would be.
-void Resize(Session& session, int rows, int columns) {
-    winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
-    ASSERT_EQ(ioctl(session.terminal, TIOCSWINSZ, &size), 0);
-    session.emulator.Resize(rows, columns);
-    kill(session.presenter, SIGWINCH);
-}
-
-void Type(Session& session, const std::string& bytes) {
-    ASSERT_EQ(write(session.terminal, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-}
-
-bool Sent(const Session& session, const std::string& bytes, size_t from = 0) {
-    return session.output.find(bytes, from) != std::string::npos;
-}
 
 // While the notice of a too small terminal shows, a key typed waits and the
 // program's clock stands; both go on once the terminal is big enough again.

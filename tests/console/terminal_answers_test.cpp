@@ -14,11 +14,34 @@ namespace tarvelin {
 namespace {
 
 TEST(TerminalAnswers, QuestionsEndWithTheDeviceAttributesEveryTerminalAnswers) {
-    const std::string questions = TerminalQuestions();
+    TerminalCapabilities caps;
+    const std::string questions = TerminalQuestions(caps);
     EXPECT_NE(questions.find("\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"), std::string::npos);
     EXPECT_NE(questions.find("\x1b[16t"), std::string::npos);
     EXPECT_EQ(questions.substr(questions.size() - 3), "\x1b[c");
     EXPECT_EQ(questions.find("6n"), std::string::npos) << "a cursor report reads as Shift+F3";
+
+    caps.multiplexer = true;
+    const std::string inPane = TerminalQuestions(caps);
+    EXPECT_EQ(inPane.find("\x1b_"), std::string::npos) << "a multiplexer would make it a title";
+    EXPECT_EQ(inPane.substr(inPane.size() - 3), "\x1b[c");
+}
+
+TEST(TerminalAnswers, MultiplexerFromItsVariablesOrItsName) {
+    const struct {
+        const char* term;
+        const char* tmux;
+        const char* sty;
+        bool multiplexer;
+    } cases[] = {
+        {"xterm-256color", "/tmp/tmux-0/default,42,0", nullptr, true},
+        {"xterm-256color", nullptr, "1234.pts-0.host", true},
+        {"tmux-256color", nullptr, nullptr, true},
+        {"screen.xterm-256color", nullptr, nullptr, true},
+        {"xterm-256color", "", "", false},
+        {"foot", nullptr, nullptr, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(InsideMultiplexer(c.term, c.tmux, c.sty), c.multiplexer) << c.term;
 }
 
 TEST(TerminalAnswers, AnswersAreReadAndKeysLeftForTheDecoder) {
