@@ -368,7 +368,12 @@ int PresentMachine(HostedMachine& machine, pid_t child) {
     LeaveTerminal();
     // Leaving the alternate screen took the program's last screen away (an
     // error screen, say): it stays readable as text on the normal screen.
-    if (p.onTerminal) WriteAll(STDOUT_FILENO, LastScreenText(p.block.display, p.renderer.encoding));
+    // Without one the program's screen is still there, the shell's prompt
+    // would land in its middle: it gives way to the same text from the top.
+    if (p.onTerminal) {
+        const std::string last = LastScreenText(p.block.display, p.renderer.encoding);
+        WriteAll(STDOUT_FILENO, p.caps.alternateScreen ? last : "\x1b[H\x1b[2J" + last);
+    }
     if (p.signals >= 0) close(p.signals);
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     if (!failure.empty()) std::fprintf(stderr, "tarvelin: the presenter failed: %s\n", failure.c_str());

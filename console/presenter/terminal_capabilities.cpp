@@ -70,6 +70,12 @@ bool InsideMultiplexer(std::string_view term, const char* tmux, const char* sty)
     return set(tmux) || set(sty) || StartsWith(term, "tmux") || StartsWith(term, "screen");
 }
 
+bool HasAlternateScreen(bool terminfo, bool smcup, const char* sty, const char* tmux) {
+    const auto set = [](const char* value) { return value != nullptr && *value != '\0'; };
+    if (set(sty) && !set(tmux)) return false;
+    return !terminfo || smcup;
+}
+
 TerminalCapabilities LoadTerminalCapabilities() {
     TerminalCapabilities caps;
     const char* term = std::getenv("TERM");
@@ -95,6 +101,8 @@ TerminalCapabilities LoadTerminalCapabilities() {
         caps.shapes = CursorShapeControl::Decscusr;
     }
 
+    caps.alternateScreen =
+        HasAlternateScreen(caps.terminfo, caps.terminfo && HasString("smcup"), std::getenv("STY"), std::getenv("TMUX"));
     if (caps.terminfo) {
         caps.enterScreen = StringCapability("smcup", "\x1b[?1049h");
         caps.leaveScreen = StringCapability("rmcup", "\x1b[?1049l");

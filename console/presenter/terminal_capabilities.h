@@ -23,7 +23,12 @@ struct TerminalCapabilities {
     // reads what is sent, and takes an APC string for a title.
     bool multiplexer = false;
     bool quadrants = true;  // its font has the quarter blocks (the Linux console's has not)
-    // Sequences for entering and leaving full-screen use (terminfo's, else xterm's).
+    // The terminal keeps the shell's screen aside while the program runs: not
+    // the Linux console (by its terminfo), nor GNU screen (by its default);
+    // there the program's last screen is still shown when the run ends.
+    bool alternateScreen = true;
+    // Sequences for entering and leaving full-screen use (terminfo's, else
+    // xterm's, sent even where there is no alternate screen: harmless there).
     std::string enterScreen;  // alternate screen
     std::string leaveScreen;
     std::string enterKeypad;  // keypad transmit mode: the sequences terminfo lists
@@ -36,6 +41,11 @@ TerminalHost TerminalHostOf(const char* tmux, const char* xtermVersion);
 
 // Whether TERM, TMUX and STY tell of a tmux pane or a GNU screen window.
 bool InsideMultiplexer(std::string_view term, const char* tmux, const char* sty);
+
+// Whether the terminal has an alternate screen: its terminfo entry names one
+// (`smcup`: has it, unknown without an entry) and it is no GNU screen window,
+// which shows none unless told to.
+bool HasAlternateScreen(bool terminfo, bool smcup, const char* sty, const char* tmux);
 
 // Calls setupterm for TERM (ncursesw's terminfo layer) and works out the rest.
 TerminalCapabilities LoadTerminalCapabilities();

@@ -43,8 +43,8 @@ struct Session {
     Emulator emulator;
 
     Session() = default;
-    Session(int startRows, int startColumns)
-        : rows(startRows), columns(startColumns), emulator(startRows, startColumns) {}
+    Session(int startRows, int startColumns, bool alternateScreen = true)
+        : rows(startRows), columns(startColumns), emulator(startRows, startColumns, alternateScreen) {}
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
     ~Session() {
@@ -138,23 +138,31 @@ void ShowErrorScreen() {
     PrintText("You should probably re-install Tarvelin.");
 }
 
+// With an alternate screen the text goes where the cursor was before the run;
+// without one (the Linux console) the program's screen gives way to it from
+// the top. Either way a clean line waits below it with the cursor.
 TEST(PresenterHosted, LastScreenStaysOnTheTerminalAsText) {
-    Session session;
-    StartHosted(session, ShowErrorScreen);
-    ASSERT_EQ(ReadToTheEnd(session), Read::Closed);
-    const int status = ExitStatus(session.presenter);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (const char* term : {"xterm-256color", "linux"}) {
+        SCOPED_TRACE(term);
+        Session session(kFrameRows, kFrameColumns, std::string_view(term) != "linux");
+        StartHosted(session, ShowErrorScreen, nullptr, term);
+        ASSERT_EQ(ReadToTheEnd(session), Read::Closed);
+        const int status = ExitStatus(session.presenter);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
-    const Emulator& shown = session.emulator;
-    EXPECT_FALSE(shown.alternateScreen);
-    // Where the cursor was before the run: the blank rows above the text are dropped.
-    EXPECT_EQ(shown.RowText(0), "         This file is missing.") << ScreenDump(shown);
-    EXPECT_EQ(shown.RowText(1), "            QV-Rwrds.{E}");
-    EXPECT_EQ(shown.RowText(2), "");
-    EXPECT_EQ(shown.RowText(3), "         You should probably re-install Tarvelin.");
-    for (int row = 4; row < kFrameRows; ++row) EXPECT_EQ(shown.RowText(row), "") << "row " << row;
-    EXPECT_EQ(shown.Cursor().row, 4);
-    EXPECT_EQ(shown.Cursor().col, 0);
+        const Emulator& shown = session.emulator;
+        EXPECT_FALSE(shown.alternateScreen);
+        // The blank rows above the text are dropped.
+        EXPECT_EQ(shown.RowText(0), "         This file is missing.") << ScreenDump(shown);
+        EXPECT_EQ(shown.RowText(1), "            QV-Rwrds.{E}");
+        EXPECT_EQ(shown.RowText(2), "");
+        EXPECT_EQ(shown.RowText(3), "         You should probably re-install Tarvelin.");
+        for (int row = 4; row < kFrameRows; ++row) EXPECT_EQ(shown.RowText(row), "") << "row " << row;
+        EXPECT_EQ(shown.Cursor().row, 4);
+        EXPECT_EQ(shown.Cursor().col, 0);
+        const VTermScreenCell below = shown.CellAt(4, 0);
+        EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&below.bg)) << "the line below in the terminal's colours";
+    }
 }
 
 TEST(PresenterHosted, ClearedLastScreenLeavesNothing) {

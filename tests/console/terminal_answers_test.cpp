@@ -27,6 +27,14 @@ TEST(TerminalAnswers, QuestionsEndWithTheDeviceAttributesEveryTerminalAnswers) {
     EXPECT_EQ(inPane.substr(inPane.size() - 3), "\x1b[c");
 }
 
+TEST(TerminalAnswers, AlternateScreenWhereTerminfoNamesOneOutsideGnuScreen) {
+    EXPECT_TRUE(HasAlternateScreen(true, true, nullptr, nullptr));
+    EXPECT_FALSE(HasAlternateScreen(true, false, nullptr, nullptr)) << "the Linux console";
+    EXPECT_TRUE(HasAlternateScreen(false, false, nullptr, nullptr)) << "unknown: as xterm";
+    EXPECT_FALSE(HasAlternateScreen(true, true, "1234.pts-0.host", nullptr)) << "GNU screen";
+    EXPECT_TRUE(HasAlternateScreen(true, true, "1234.pts-0.host", "/tmp/tmux-0/default,42,0")) << "tmux inside it";
+}
+
 TEST(TerminalAnswers, MultiplexerFromItsVariablesOrItsName) {
     const struct {
         const char* term;
