@@ -113,6 +113,8 @@ void AskToFit(const Presenter& p) {
 void PlaceScreen(Presenter& p) {
     p.renderer.top = std::max(0, (p.size.rows - kFrameRows) / 2);
     p.renderer.left = std::max(0, (p.size.columns - kFrameColumns) / 2);
+    p.renderer.terminalRows = p.size.rows;
+    p.renderer.terminalColumns = p.size.columns;
 }
 
 void PushKeys(Presenter& p) {

@@ -23,6 +23,7 @@
 
 #include "console/console.h"
 #include "console/machine/machine_link.h"
+#include "console/presenter/colour_mapping.h"
 #include "console/waiting.h"
 #include "tests/console/chart_page.h"
 #include "tests/console/picture_decoders.h"
@@ -529,6 +530,15 @@ TEST(PresenterHosted, LargerTerminalShowsTheScreenInItsMiddle) {
         << ScreenDump(session.emulator);
     EXPECT_EQ(session.emulator.RowText(3), std::string(10, ' ') + "top left");
     for (int row : {0, 1, 2, 28, 29, 30}) EXPECT_EQ(session.emulator.RowText(row), "") << "row " << row;
+    // The margin is black, as a PC's border, whatever the terminal's own background.
+    const struct {
+        int row, column;
+    } margin[] = {{0, 0}, {0, 99}, {3, 0}, {3, 9}, {3, 90}, {27, 99}, {30, 50}};
+    for (const auto& cell : margin) {
+        const VTermColor background = session.emulator.CellAt(cell.row, cell.column).bg;
+        EXPECT_TRUE(VTERM_COLOR_IS_INDEXED(&background) && background.indexed.idx == k256OfPc[0])
+            << "cell " << cell.row << "," << cell.column;
+    }
     Type(session, "x");
     EXPECT_EQ(ReadToTheEnd(session), Read::Closed);
     ExitStatus(session.presenter);

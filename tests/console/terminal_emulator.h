@@ -12,8 +12,8 @@
 namespace tarvelin {
 
 struct Emulator {
-    // Without `alternateScreen`, as the Linux console or GNU screen: one screen only.
-    explicit Emulator(int rows = kFrameRows, int columns = kFrameColumns, bool alternateScreen = true)
+    // Without `withAlternateScreen`, as the Linux console or GNU screen: one screen only.
+    explicit Emulator(int rows = kFrameRows, int columns = kFrameColumns, bool withAlternateScreen = true)
         : vt(vterm_new(rows, columns)), columns_(columns) {
         vterm_set_utf8(vt, 1);
         screen = vterm_obtain_screen(vt);
@@ -25,7 +25,7 @@ struct Emulator {
             return 1;
         };
         vterm_screen_set_callbacks(screen, &callbacks, this);
-        vterm_screen_enable_altscreen(screen, alternateScreen ? 1 : 0);
+        vterm_screen_enable_altscreen(screen, withAlternateScreen ? 1 : 0);
         vterm_screen_reset(screen, 1);
     }
     ~Emulator() { vterm_free(vt); }
