@@ -153,6 +153,9 @@ TEST(PresenterHosted, LastScreenStaysOnTheTerminalAsText) {
 
         const Emulator& shown = session.emulator;
         EXPECT_FALSE(shown.alternateScreen);
+        const size_t altAsEscape = session.output.find("\x1b[?1036s\x1b[?1036h");
+        EXPECT_NE(altAsEscape, std::string::npos) << "Alt keys sent as ESC and the key while it runs";
+        EXPECT_GT(session.output.find("\x1b[?1036r"), altAsEscape) << "and as before at the end";
         // The blank rows above the text are dropped.
         EXPECT_EQ(shown.RowText(0), "         This file is missing.") << ScreenDump(shown);
         EXPECT_EQ(shown.RowText(1), "            QV-Rwrds.{E}");
@@ -278,6 +281,7 @@ TEST(PresenterHosted, KilledPresenterLeavesTheTerminalUsable) {
     ASSERT_EQ(ReadUntil(session, [&] { return session.output.find("\x1b[?1049l", killedAt) != std::string::npos; }),
               Read::Done)
         << "no leave-alternate-screen sequence after the kill";
+    EXPECT_NE(session.output.find("\x1b[?1036r", killedAt), std::string::npos) << "Alt keys as the user had them";
     termios after{};
     ASSERT_EQ(tcgetattr(session.terminal, &after), 0);
     EXPECT_TRUE(SameModes(after, modes)) << "the terminal's modes are back";

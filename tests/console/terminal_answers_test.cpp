@@ -94,6 +94,25 @@ TEST(TerminalAnswers, AnswersAreReadAndKeysLeftForTheDecoder) {
     }
 }
 
+TEST(TerminalAnswers, ColourCountAnsweredInHexadecimalDigits) {
+    const struct {
+        const char* bytes;
+        int colours;
+    } cases[] = {
+        {"\x1bP1+r636F6C6F7273=323536\x1b\\", 256},
+        {"\x1bP1+r636f6c6f7273=3136373737323136\x1b\\", 16777216},  // lower-case digits
+        {"\x1bP1+r636F6C6F7273=38\x1b\\", 8},
+        {"\x1bP0+r636F6C6F7273\x1b\\", 0},
+        {"\x1bP1+r636F6C6F7273=3X\x1b\\", 0},
+        {"\x1bP1+r636F6C6F72=3836\x1b\\", 0},  // another name
+    };
+    for (const auto& c : cases) {
+        TerminalAnswers answers;
+        ReadTerminalAnswers(c.bytes, answers);
+        EXPECT_EQ(answers.colours, c.colours) << testing::PrintToString(std::string(c.bytes));
+    }
+}
+
 TEST(TerminalAnswers, AnswersChooseThePictureProtocolAndColours) {
     const struct {
         TerminalAnswers answers;
@@ -109,7 +128,11 @@ TEST(TerminalAnswers, AnswersChooseThePictureProtocolAndColours) {
         {TerminalAnswers{.sixel = true}, ImageProtocol::Sixel, false, ColourDepth::Sixteen},  // no cell size
         {TerminalAnswers{.trueColour = true}, ImageProtocol::None, false, ColourDepth::TrueColour},
         {TerminalAnswers{.sixel = true, .xterm = true, .cellWidth = 10, .cellHeight = 20}, ImageProtocol::Sixel, true,
-         ColourDepth::Sixteen, kScreenRows - 1, 16},
+         ColourDepth::TwoFiftySix, kScreenRows - 1, 16},
+        // Colours by the terminal's word where its terminfo counts 16.
+        {TerminalAnswers{.colours = 256}, ImageProtocol::None, false, ColourDepth::TwoFiftySix},
+        {TerminalAnswers{.colours = 8}, ImageProtocol::None, false, ColourDepth::Sixteen},
+        {TerminalAnswers{.trueColour = true, .xterm = true}, ImageProtocol::None, false, ColourDepth::TrueColour},
     };
     for (const auto& c : cases) {
         TerminalCapabilities caps;
