@@ -246,6 +246,18 @@ TEST_F(PagePicture, LeavingTheGraphicsModeRemovesThePictureAndDrawsTheTextAfresh
     EXPECT_TRUE(PictureRemoval(renderer).empty()) << "nothing left to remove at the end";
 }
 
+TEST_F(PagePicture, CursorIsHiddenAgainAfterEachPicture) {
+    for (ImageProtocol protocol : {ImageProtocol::Kitty, ImageProtocol::Sixel}) {
+        renderer = Renderer{};
+        if (protocol == ImageProtocol::Sixel) UseSixel(8, 14);
+        renderer.image.protocol = protocol;
+        const std::string out = Present();
+        ASSERT_GE(out.size(), 6u);
+        EXPECT_EQ(out.substr(out.size() - 6), "\x1b[?25l") << static_cast<int>(protocol);
+        EXPECT_EQ(Present(), "") << "a page that stays still sends nothing, not even that";
+    }
+}
+
 TEST_F(PagePicture, AtTheEndOfTheRunThePictureIsRemoved) {
     renderer.image.protocol = ImageProtocol::Kitty;
     Present();
