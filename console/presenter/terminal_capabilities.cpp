@@ -26,6 +26,8 @@ std::string StringCapability(const char* name, const char* fallback) {
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
+bool IsSet(const char* value) { return value != nullptr && *value != '\0'; }
+
 // Emulators known to take DECSCUSR even where their terminfo entry omits Ss.
 bool KnownToShapeCursor(std::string_view term) {
     constexpr std::array<std::string_view, 11> kKnown = {"xterm",  "tmux",      "screen", "rxvt-unicode",
@@ -59,22 +61,21 @@ void ChooseEncoding(std::string_view codeset, TerminalCapabilities& caps) {
                            " (LANG=C.UTF-8, say)";
 }
 
-TerminalHost TerminalHostOf(const char* tmux, const char* xtermVersion) {
-    if (tmux != nullptr && *tmux != '\0') return TerminalHost::Tmux;
-    if (xtermVersion != nullptr && *xtermVersion != '\0') return TerminalHost::Xterm;
+bool InsideGnuScreen(std::string_view term, const char* sty, const char* tmux) {
+    return IsSet(sty) && (!IsSet(tmux) || StartsWith(term, "screen"));
+}
+
+TerminalHost TerminalHostOf(std::string_view term, const char* tmux, const char* sty, const char* xtermVersion) {
+    if (IsSet(tmux) && !InsideGnuScreen(term, sty, tmux)) return TerminalHost::Tmux;
+    if (IsSet(xtermVersion)) return TerminalHost::Xterm;
     return TerminalHost::Window;
 }
 
 bool InsideMultiplexer(std::string_view term, const char* tmux, const char* sty) {
-    const auto set = [](const char* value) { return value != nullptr && *value != '\0'; };
-    return set(tmux) || set(sty) || StartsWith(term, "tmux") || StartsWith(term, "screen");
+    return IsSet(tmux) || IsSet(sty) || StartsWith(term, "tmux") || StartsWith(term, "screen");
 }
 
-bool HasAlternateScreen(bool terminfo, bool smcup, const char* sty, const char* tmux) {
-    const auto set = [](const char* value) { return value != nullptr && *value != '\0'; };
-    if (set(sty) && !set(tmux)) return false;
-    return !terminfo || smcup;
-}
+bool HasAlternateScreen(bool terminfo, bool smcup, bool gnuScreen) { return !gnuScreen && (!terminfo || smcup); }
 
 TerminalCapabilities LoadTerminalCapabilities() {
     TerminalCapabilities caps;
@@ -92,8 +93,10 @@ TerminalCapabilities LoadTerminalCapabilities() {
     caps.depth = ColourDepthOf(colour, caps.terminfo && (HasFlag("RGB") || HasFlag("Tc")),
                                caps.terminfo ? tigetnum("colors") : 8);
     caps.quadrants = !linuxConsole;
-    caps.host = TerminalHostOf(std::getenv("TMUX"), std::getenv("XTERM_VERSION"));
-    caps.multiplexer = InsideMultiplexer(caps.name, std::getenv("TMUX"), std::getenv("STY"));
+    const char* tmux = std::getenv("TMUX");
+    const char* sty = std::getenv("STY");
+    caps.host = TerminalHostOf(caps.name, tmux, sty, std::getenv("XTERM_VERSION"));
+    caps.multiplexer = InsideMultiplexer(caps.name, tmux, sty);
 
     if (linuxConsole) {
         caps.shapes = CursorShapeControl::LinuxConsole;
@@ -102,7 +105,7 @@ TerminalCapabilities LoadTerminalCapabilities() {
     }
 
     caps.alternateScreen =
-        HasAlternateScreen(caps.terminfo, caps.terminfo && HasString("smcup"), std::getenv("STY"), std::getenv("TMUX"));
+        HasAlternateScreen(caps.terminfo, caps.terminfo && HasString("smcup"), InsideGnuScreen(caps.name, sty, tmux));
     if (caps.terminfo) {
         caps.enterScreen = StringCapability("smcup", "\x1b[?1049h");
         caps.leaveScreen = StringCapability("rmcup", "\x1b[?1049l");

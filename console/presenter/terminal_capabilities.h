@@ -35,9 +35,13 @@ struct TerminalCapabilities {
     std::string leaveKeypad;
 };
 
+// A GNU screen window, as STY and TERM tell (a tmux pane started inside screen
+// has STY too, and screen inside tmux has TMUX: TERM tells the inner one).
+bool InsideGnuScreen(std::string_view term, const char* sty, const char* tmux);
+
 // Where the terminal runs, as its environment tells: a tmux pane, else xterm
 // (which names its version to the programs it starts), else a window.
-TerminalHost TerminalHostOf(const char* tmux, const char* xtermVersion);
+TerminalHost TerminalHostOf(std::string_view term, const char* tmux, const char* sty, const char* xtermVersion);
 
 // Whether TERM, TMUX and STY tell of a tmux pane or a GNU screen window.
 bool InsideMultiplexer(std::string_view term, const char* tmux, const char* sty);
@@ -45,7 +49,7 @@ bool InsideMultiplexer(std::string_view term, const char* tmux, const char* sty)
 // Whether the terminal has an alternate screen: its terminfo entry names one
 // (`smcup`: has it, unknown without an entry) and it is no GNU screen window,
 // which shows none unless told to.
-bool HasAlternateScreen(bool terminfo, bool smcup, const char* sty, const char* tmux);
+bool HasAlternateScreen(bool terminfo, bool smcup, bool gnuScreen);
 
 // Calls setupterm for TERM (ncursesw's terminfo layer) and works out the rest.
 TerminalCapabilities LoadTerminalCapabilities();

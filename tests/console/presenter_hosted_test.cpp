@@ -548,6 +548,28 @@ TEST(PresenterHosted, LargerTerminalShowsTheScreenInItsMiddle) {
     ExitStatus(session.presenter);
 }
 
+// One row more than the screen (GNU screen's default window in a 26-row
+// terminal): the margin is the last row alone, and the screen starts at the top.
+TEST(PresenterHosted, OneRowTallerTerminalHasTheMarginBelow) {
+    Session session(kFrameRows + 1, kFrameColumns);
+    StartHosted(session, [] {
+        Locate(1, 1);
+        PrintText("top left");
+        Locate(25, 1);
+        PrintText("last row");
+        WaitForKeyCode();
+    });
+    ASSERT_EQ(ReadUntil(session, [&] { return session.emulator.RowText(24) == "last row"; }), Read::Done)
+        << ScreenDump(session.emulator);
+    EXPECT_EQ(session.emulator.RowText(0), "top left");
+    EXPECT_EQ(session.emulator.RowText(25), "");
+    const VTermColor background = session.emulator.CellAt(25, 40).bg;
+    EXPECT_TRUE(VTERM_COLOR_IS_INDEXED(&background) && background.indexed.idx == k256OfPc[0]);
+    Type(session, "x");
+    EXPECT_EQ(ReadToTheEnd(session), Read::Closed);
+    ExitStatus(session.presenter);
+}
+
 // A terminal that answers the kitty keyboard protocol's query gets it turned
 // on, and off again before the alternate screen is left. With the machine's
 // Caps Lock off, S typed with the keyboard's Caps Lock on is still the S key.

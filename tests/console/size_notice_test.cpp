@@ -44,10 +44,23 @@ TEST(SizeNotice, TellsTheWayOutWhereTarvelinRuns) {
 }
 
 TEST(SizeNotice, HostFromTheEnvironment) {
-    EXPECT_EQ(TerminalHostOf("/tmp/tmux-0/default,123,0", "XTerm(379)"), TerminalHost::Tmux) << "tmux inside xterm";
-    EXPECT_EQ(TerminalHostOf(nullptr, "XTerm(379)"), TerminalHost::Xterm);
-    EXPECT_EQ(TerminalHostOf("", ""), TerminalHost::Window);
-    EXPECT_EQ(TerminalHostOf(nullptr, nullptr), TerminalHost::Window);
+    const char* tmux = "/tmp/tmux-0/default,123,0";
+    const char* sty = "1234.pts-0.host";
+    const struct {
+        const char* term;
+        const char* tmux;
+        const char* sty;
+        const char* xtermVersion;
+        TerminalHost host;
+    } cases[] = {
+        {"tmux-256color", tmux, nullptr, "XTerm(379)", TerminalHost::Tmux},  // tmux inside xterm
+        {"xterm", nullptr, nullptr, "XTerm(379)", TerminalHost::Xterm},
+        {"xterm-256color", "", "", "", TerminalHost::Window},
+        {"xterm-256color", nullptr, nullptr, nullptr, TerminalHost::Window},
+        {"screen", tmux, sty, nullptr, TerminalHost::Window},  // GNU screen inside tmux: no status line
+        {"tmux-256color", tmux, sty, nullptr, TerminalHost::Tmux},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TerminalHostOf(c.term, c.tmux, c.sty, c.xtermVersion), c.host) << c.term;
 }
 
 }  // namespace

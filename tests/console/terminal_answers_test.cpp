@@ -28,11 +28,17 @@ TEST(TerminalAnswers, QuestionsEndWithTheDeviceAttributesEveryTerminalAnswers) {
 }
 
 TEST(TerminalAnswers, AlternateScreenWhereTerminfoNamesOneOutsideGnuScreen) {
-    EXPECT_TRUE(HasAlternateScreen(true, true, nullptr, nullptr));
-    EXPECT_FALSE(HasAlternateScreen(true, false, nullptr, nullptr)) << "the Linux console";
-    EXPECT_TRUE(HasAlternateScreen(false, false, nullptr, nullptr)) << "unknown: as xterm";
-    EXPECT_FALSE(HasAlternateScreen(true, true, "1234.pts-0.host", nullptr)) << "GNU screen";
-    EXPECT_TRUE(HasAlternateScreen(true, true, "1234.pts-0.host", "/tmp/tmux-0/default,42,0")) << "tmux inside it";
+    EXPECT_TRUE(HasAlternateScreen(true, true, false));
+    EXPECT_FALSE(HasAlternateScreen(true, false, false)) << "the Linux console";
+    EXPECT_TRUE(HasAlternateScreen(false, false, false)) << "unknown: as xterm";
+    EXPECT_FALSE(HasAlternateScreen(true, true, true)) << "GNU screen";
+
+    const char* sty = "1234.pts-0.host";
+    const char* tmux = "/tmp/tmux-0/default,42,0";
+    EXPECT_TRUE(InsideGnuScreen("screen", sty, nullptr));
+    EXPECT_TRUE(InsideGnuScreen("screen.xterm-256color", sty, tmux)) << "screen started in tmux";
+    EXPECT_FALSE(InsideGnuScreen("tmux-256color", sty, tmux)) << "tmux started in screen";
+    EXPECT_FALSE(InsideGnuScreen("screen", nullptr, nullptr)) << "no STY: a tmux of old settings, say";
 }
 
 TEST(TerminalAnswers, MultiplexerFromItsVariablesOrItsName) {
