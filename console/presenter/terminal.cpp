@@ -30,9 +30,11 @@ SavedTerminal g_saved;
 
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
-// xterm's metaSendsEscape (mode 1036): saved (XTSAVE), then set. Put back by
-// XTRESTORE, after a reset for terminals that have the mode but cannot restore it.
-constexpr char kAltAsEscape[] = "\x1b[?1036s\x1b[?1036h";
+// xterm's metaSendsEscape (mode 1036): saved once (XTSAVE; a second save on
+// re-entering would save our own setting), then set. Put back by XTRESTORE,
+// after a reset for terminals that have the mode but cannot restore it.
+constexpr char kSaveAlt[] = "\x1b[?1036s";
+constexpr char kAltAsEscape[] = "\x1b[?1036h";
 constexpr char kAltAsBefore[] = "\x1b[?1036l\x1b[?1036r";
 
 void Keep(char (&buffer)[256], size_t& length, const std::string& text) {
@@ -110,7 +112,7 @@ bool EnterTerminal(const TerminalCapabilities& caps, pid_t child, TerminalHandba
         return false;
     }
     g_saved.inUse = true;
-    WriteAll(STDOUT_FILENO, std::string_view(g_saved.setup, g_saved.setupLength));
+    WriteAll(STDOUT_FILENO, kSaveAlt + std::string(g_saved.setup, g_saved.setupLength));
     return true;
 }
 

@@ -153,7 +153,8 @@ TEST(PresenterHosted, LastScreenStaysOnTheTerminalAsText) {
 
         const Emulator& shown = session.emulator;
         EXPECT_FALSE(shown.alternateScreen);
-        const size_t altAsEscape = session.output.find("\x1b[?1036s\x1b[?1036h");
+        const size_t altAsEscape = session.output.find("\x1b[?1036h");
+        EXPECT_LT(session.output.find("\x1b[?1036s"), altAsEscape) << "the user's setting saved first";
         EXPECT_NE(altAsEscape, std::string::npos) << "Alt keys sent as ESC and the key while it runs";
         EXPECT_GT(session.output.find("\x1b[?1036r"), altAsEscape) << "and as before at the end";
         // The blank rows above the text are dropped.
@@ -462,6 +463,33 @@ TEST(PresenterHosted, TooSmallTerminalPausesTheProgram) {
     // The pause began before the notice was seen and ended after the resize.
     EXPECT_GE(stood, resizedAt - noticeSeenAt - 1000) << "the clock ran while the program could not be seen";
     EXPECT_FALSE(Sent(session, "\x1b[8;")) << "a size the user chose is not undone";
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// Stopped and continued from outside, the presenter sets its modes again, but
+// the user's own Alt setting is saved once: a second save would keep ours.
+TEST(PresenterHosted, ContinuedPresenterSavesTheAltSettingOnce) {
+    Session session;
+    StartHosted(session, [] {
+        Locate(1, 1);
+        PrintText("ready");
+        WaitForKeyCode();
+    });
+    ASSERT_EQ(ReadUntil(session, [&] { return session.emulator.RowText(0) == "ready"; }), Read::Done);
+    kill(session.presenter, SIGSTOP);
+    kill(session.presenter, SIGCONT);
+    ASSERT_EQ(ReadUntil(session, [&] { return Count(session.output, "\x1b[?1036h") == 2; }), Read::Done)
+        << "the modes set again";
+    Type(session, "x");
+    ASSERT_EQ(ReadToTheEnd(session), Read::Closed);
+    ExitStatus(session.presenter);
+    EXPECT_EQ(Count(session.output, "\x1b[?1036s"), 1u);
+    EXPECT_GT(session.output.rfind("\x1b[?1036r"), session.output.rfind("\x1b[?1036h"));
 }
 
 // Too small at start (80 x 24, the common default): the terminal is asked once
