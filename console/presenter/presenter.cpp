@@ -177,8 +177,8 @@ void DecodeKeys(Presenter& p, Decoding decode) {
 
 // Images, colours and cell size as the terminal tells them; keys typed
 // meanwhile go to the program.
-// The terminal's answers (pictures, colours, the cell size) may take up to a
-// tenth of a second or never come: they are asked for once the first frame is
+// The terminal's answers (pictures, colours, the cell size) may take a quarter
+// of a second or never come: they are asked for once the first frame is
 // out. That frame is drawn again after them, in the way they tell, and over
 // anything a terminal showed of a question it did not know.
 void AskTheTerminal(Presenter& p) {

@@ -14,7 +14,7 @@
 namespace tarvelin {
 namespace {
 
-constexpr int kFirstAnswerMillis = 100;
+constexpr int kFirstAnswerMillis = 250;
 constexpr int kLastAnswerMillis = 500;  // once the terminal has started answering
 constexpr int kKittyQueryId = 31;
 

@@ -38,8 +38,10 @@ std::string TerminalQuestions(const TerminalCapabilities& caps);
 std::string_view ReadTerminalAnswers(std::string_view bytes, TerminalAnswers& answers);
 
 // Asks the terminal on standard output (already in raw mode) and reads the
-// answers from standard input: up to about 100 ms for a first answer, a little
-// longer for the rest once one has come.
+// answers from standard input: up to a quarter of a second for a first answer
+// (a terminal just opened, or one over a slow link, needs more than a tenth),
+// a little longer for the rest once one has come. Later answers are "no";
+// the key decoder drops them.
 TerminalAnswers QueryTerminal(const TerminalCapabilities& caps);
 
 // Puts what the terminal said to use.
