@@ -29,6 +29,7 @@
 #include "input/kitty_keys.h"
 #include "console/presenter/last_screen.h"
 #include "console/presenter/renderer.h"
+#include "console/presenter/size_notice.h"
 #include "console/presenter/speaker_output.h"
 #include "terminal.h"
 #include "console/presenter/terminal_capabilities.h"
@@ -77,7 +78,6 @@ struct Presenter {
     bool blinkShown = true;
     bool mustDraw = false;  // the terminal needs a frame whatever the counter says
     bool terminalAsked = false;  // its answers come after the first frame, never before
-    bool askedToResize = false;
     bool sizeMessageShown = false;
     int64_t lastFrameMicros = INT64_MIN / 2;
 
@@ -92,34 +92,29 @@ bool TooSmall(const TerminalSize& size) {
 }
 
 void ShowSizeMessage(Presenter& p) {
-    char message[128];
-    std::snprintf(message, sizeof message, "Tarvelin needs a terminal of %d x %d; this one is %d x %d.", kFrameColumns,
-                  kFrameRows, p.size.columns, p.size.rows);
-    std::string text = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
-    // Autowrap is off: break the message into lines by hand, between words
-    // where one fits (a number split in two would misread).
-    std::string_view rest(message);
-    const auto width = static_cast<size_t>(p.size.columns);
-    while (!rest.empty()) {
-        size_t length = rest.size();
-        size_t skip = 0;
-        if (length > width) {
-            const size_t blank = rest.rfind(' ', width);
-            length = blank != std::string_view::npos && blank > 0 ? blank : width;
-            skip = blank != std::string_view::npos && blank > 0 ? 1 : 0;
-        }
-        text += rest.substr(0, length);
-        rest.remove_prefix(length + skip);
-        if (!rest.empty()) text += "\r\n";
-    }
+    // A picture lies over the cells: it would cover the notice.
+    std::string text = PictureRemoval(p.renderer) + "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
+    const std::vector<std::string> lines = SizeNoticeLines(p.size.rows, p.size.columns, p.caps.host);
+    for (size_t i = 0; i < lines.size(); ++i) text += (i > 0 ? "\r\n" : "") + lines[i];
     WriteAll(STDOUT_FILENO, text);
     ForgetTerminal(p.renderer);
+}
+
+// A terminal too small at start is asked once to grow to the screen's size
+// (many obey, and the notice never shows); after that its size is the user's.
+void AskToFit(const Presenter& p) {
+    if (!TooSmall(p.size)) return;
+    const std::string resize = "\x1b[8;" + std::to_string(std::max(p.size.rows, kFrameRows)) + ";" +
+                               std::to_string(std::max(p.size.columns, kFrameColumns)) + "t";
+    WriteAll(STDOUT_FILENO, resize);
 }
 
 // A terminal larger than the screen shows it in its middle.
 void PlaceScreen(Presenter& p) {
     p.renderer.top = std::max(0, (p.size.rows - kFrameRows) / 2);
     p.renderer.left = std::max(0, (p.size.columns - kFrameColumns) / 2);
+    p.renderer.terminalRows = p.size.rows;
+    p.renderer.terminalColumns = p.size.columns;
 }
 
 void PushKeys(Presenter& p) {
@@ -153,10 +148,6 @@ void Draw(Presenter& p, int64_t now) {
     // Read the counter before the cells: a change made while composing shows next frame.
     p.changesShown = p.block.changes.load(std::memory_order_acquire);
     if (TooSmall(p.size)) {
-        if (!p.askedToResize) {
-            WriteAll(STDOUT_FILENO, "\x1b[8;25;80t");  // xterm's window resize
-            p.askedToResize = true;
-        }
         if (!p.sizeMessageShown) ShowSizeMessage(p);
         p.sizeMessageShown = true;
         Pause(p);  // a question's time must not run out unseen
@@ -186,14 +177,15 @@ void DecodeKeys(Presenter& p, Decoding decode) {
 
 // Images, colours and cell size as the terminal tells them; keys typed
 // meanwhile go to the program.
-// The terminal's answers (pictures, colours, the cell size) may take up to a
-// tenth of a second or never come: they are asked for once the first frame is
+// The terminal's answers (pictures, colours, the cell size) may take a quarter
+// of a second or never come: they are asked for once the first frame is
 // out. That frame is drawn again after them, in the way they tell, and over
 // anything a terminal showed of a question it did not know.
 void AskTheTerminal(Presenter& p) {
     p.terminalAsked = true;
     const TerminalAnswers answers = QueryTerminal(p.caps);
     UseTerminalAnswers(answers, p.caps, p.renderer);
+    p.sizeMessageShown = false;  // its advice may depend on what the terminal said
     FeedKeyBytes(p.keys, answers.typed, MonotonicMicros(), p.events);
     PushKeys(p);
     // The keyboard question goes after the others have been answered, so that
@@ -360,6 +352,7 @@ int PresentMachine(HostedMachine& machine, pid_t child) {
         p.onTerminal = EnterTerminal(p.caps, child, p.block.terminal);
         p.size = CurrentTerminalSize();
         PlaceScreen(p);
+        if (p.onTerminal) AskToFit(p);
         p.mustDraw = TooSmall(p.size);  // the notice, and the pause, from the start
         StartChangeWatcher(p.watcher, p.block);
         // Started after the signals are blocked, so that its threads never take them.
@@ -377,7 +370,12 @@ int PresentMachine(HostedMachine& machine, pid_t child) {
     LeaveTerminal();
     // Leaving the alternate screen took the program's last screen away (an
     // error screen, say): it stays readable as text on the normal screen.
-    if (p.onTerminal) WriteAll(STDOUT_FILENO, LastScreenText(p.block.display, p.renderer.encoding));
+    // Without one the program's screen is still there, the shell's prompt
+    // would land in its middle: it gives way to the same text from the top.
+    if (p.onTerminal) {
+        const std::string last = LastScreenText(p.block.display, p.renderer.encoding);
+        WriteAll(STDOUT_FILENO, p.caps.alternateScreen ? last : "\x1b[H\x1b[2J" + last);
+    }
     if (p.signals >= 0) close(p.signals);
     sigprocmask(SIG_SETMASK, &previous, nullptr);
     if (!failure.empty()) std::fprintf(stderr, "tarvelin: the presenter failed: %s\n", failure.c_str());

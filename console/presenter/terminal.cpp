@@ -30,6 +30,13 @@ SavedTerminal g_saved;
 
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
+// xterm's metaSendsEscape (mode 1036): saved once (XTSAVE; a second save on
+// re-entering would save our own setting), then set. Put back by XTRESTORE,
+// after a reset for terminals that have the mode but cannot restore it.
+constexpr char kSaveAlt[] = "\x1b[?1036s";
+constexpr char kAltAsEscape[] = "\x1b[?1036h";
+constexpr char kAltAsBefore[] = "\x1b[?1036l\x1b[?1036r";
+
 void Keep(char (&buffer)[256], size_t& length, const std::string& text) {
     length = std::min(text.size(), sizeof buffer);
     std::memcpy(buffer, text.data(), length);
@@ -75,13 +82,16 @@ bool EnterTerminal(const TerminalCapabilities& caps, pid_t child, TerminalHandba
     g_saved.child = child;
 
     // Alternate screen, keypad mode, no autowrap (a cell in the last column must
-    // not scroll the screen), cursor hidden until the first frame places it.
-    Keep(g_saved.setup, g_saved.setupLength, caps.enterScreen + caps.enterKeypad + "\x1b[?7l\x1b[?25l");
+    // not scroll the screen), cursor hidden until the first frame places it,
+    // and Alt with a key sent as ESC and the key (xterm's and mlterm's default
+    // is an accented letter), the user's own setting saved first.
+    Keep(g_saved.setup, g_saved.setupLength,
+         caps.enterScreen + caps.enterKeypad + "\x1b[?7l\x1b[?25l" + kAltAsEscape);
     std::string shape;
     if (caps.shapes == CursorShapeControl::Decscusr) shape = "\x1b[0 q";
     if (caps.shapes == CursorShapeControl::LinuxConsole) shape = "\x1b[?0c";
     Keep(g_saved.restore, g_saved.restoreLength,
-         "\x1b[0m" + shape + "\x1b[?25h\x1b[?7h" + caps.leaveKeypad + caps.leaveScreen);
+         "\x1b[0m" + shape + "\x1b[?25h\x1b[?7h" + kAltAsBefore + caps.leaveKeypad + caps.leaveScreen);
 
     struct sigaction action {};
     action.sa_handler = OnCrash;
@@ -102,7 +112,7 @@ bool EnterTerminal(const TerminalCapabilities& caps, pid_t child, TerminalHandba
         return false;
     }
     g_saved.inUse = true;
-    WriteAll(STDOUT_FILENO, std::string_view(g_saved.setup, g_saved.setupLength));
+    WriteAll(STDOUT_FILENO, kSaveAlt + std::string(g_saved.setup, g_saved.setupLength));
     return true;
 }
 

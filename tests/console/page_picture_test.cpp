@@ -246,10 +246,36 @@ TEST_F(PagePicture, LeavingTheGraphicsModeRemovesThePictureAndDrawsTheTextAfresh
     EXPECT_TRUE(PictureRemoval(renderer).empty()) << "nothing left to remove at the end";
 }
 
+TEST_F(PagePicture, CursorIsHiddenAgainAfterEachPicture) {
+    for (ImageProtocol protocol : {ImageProtocol::Kitty, ImageProtocol::Sixel}) {
+        renderer = Renderer{};
+        if (protocol == ImageProtocol::Sixel) UseSixel(8, 14);
+        renderer.image.protocol = protocol;
+        const std::string out = Present();
+        ASSERT_GE(out.size(), 6u);
+        EXPECT_EQ(out.substr(out.size() - 6), "\x1b[?25l") << static_cast<int>(protocol);
+        EXPECT_EQ(Present(), "") << "a page that stays still sends nothing, not even that";
+    }
+}
+
 TEST_F(PagePicture, AtTheEndOfTheRunThePictureIsRemoved) {
     renderer.image.protocol = ImageProtocol::Kitty;
     Present();
     EXPECT_EQ(ReadKittyImages(PictureRemoval(renderer)).size(), size_t{kScreenRows});
+
+    // Sixel pixels are written over with blanks, cell row by cell row, where
+    // the picture stands on a larger terminal.
+    renderer = Renderer{};
+    UseSixel(8, 14);
+    renderer.top = 2;
+    renderer.left = 5;
+    Present();
+    const std::string removal = PictureRemoval(renderer);
+    for (int row = 0; row < kScreenRows; ++row) {
+        const std::string blanks = "\x1b[" + std::to_string(row + 3) + ";6H" + std::string(80, ' ');
+        EXPECT_NE(removal.find(blanks), std::string::npos) << "row " << row;
+    }
+    EXPECT_TRUE(PictureRemoval(renderer).empty()) << "once";
 }
 
 // Without a way to show pictures (or a sixel terminal whose cell size is

@@ -23,6 +23,7 @@
 
 #include "console/console.h"
 #include "console/machine/machine_link.h"
+#include "console/presenter/colour_mapping.h"
 #include "console/waiting.h"
 #include "tests/console/chart_page.h"
 #include "tests/console/picture_decoders.h"
@@ -43,8 +44,8 @@ struct Session {
     Emulator emulator;
 
     Session() = default;
-    Session(int startRows, int startColumns)
-        : rows(startRows), columns(startColumns), emulator(startRows, startColumns) {}
+    Session(int startRows, int startColumns, bool alternateScreen = true)
+        : rows(startRows), columns(startColumns), emulator(startRows, startColumns, alternateScreen) {}
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
     ~Session() {
@@ -138,23 +139,35 @@ void ShowErrorScreen() {
     PrintText("You should probably re-install Tarvelin.");
 }
 
+// With an alternate screen the text goes where the cursor was before the run;
+// without one (the Linux console) the program's screen gives way to it from
+// the top. Either way a clean line waits below it with the cursor.
 TEST(PresenterHosted, LastScreenStaysOnTheTerminalAsText) {
-    Session session;
-    StartHosted(session, ShowErrorScreen);
-    ASSERT_EQ(ReadToTheEnd(session), Read::Closed);
-    const int status = ExitStatus(session.presenter);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (const char* term : {"xterm-256color", "linux"}) {
+        SCOPED_TRACE(term);
+        Session session(kFrameRows, kFrameColumns, std::string_view(term) != "linux");
+        StartHosted(session, ShowErrorScreen, nullptr, term);
+        ASSERT_EQ(ReadToTheEnd(session), Read::Closed);
+        const int status = ExitStatus(session.presenter);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 
-    const Emulator& shown = session.emulator;
-    EXPECT_FALSE(shown.alternateScreen);
-    // Where the cursor was before the run: the blank rows above the text are dropped.
-    EXPECT_EQ(shown.RowText(0), "         This file is missing.") << ScreenDump(shown);
-    EXPECT_EQ(shown.RowText(1), "            QV-Rwrds.{E}");
-    EXPECT_EQ(shown.RowText(2), "");
-    EXPECT_EQ(shown.RowText(3), "         You should probably re-install Tarvelin.");
-    for (int row = 4; row < kFrameRows; ++row) EXPECT_EQ(shown.RowText(row), "") << "row " << row;
-    EXPECT_EQ(shown.Cursor().row, 4);
-    EXPECT_EQ(shown.Cursor().col, 0);
+        const Emulator& shown = session.emulator;
+        EXPECT_FALSE(shown.alternateScreen);
+        const size_t altAsEscape = session.output.find("\x1b[?1036h");
+        EXPECT_LT(session.output.find("\x1b[?1036s"), altAsEscape) << "the user's setting saved first";
+        EXPECT_NE(altAsEscape, std::string::npos) << "Alt keys sent as ESC and the key while it runs";
+        EXPECT_GT(session.output.find("\x1b[?1036r"), altAsEscape) << "and as before at the end";
+        // The blank rows above the text are dropped.
+        EXPECT_EQ(shown.RowText(0), "         This file is missing.") << ScreenDump(shown);
+        EXPECT_EQ(shown.RowText(1), "            QV-Rwrds.{E}");
+        EXPECT_EQ(shown.RowText(2), "");
+        EXPECT_EQ(shown.RowText(3), "         You should probably re-install Tarvelin.");
+        for (int row = 4; row < kFrameRows; ++row) EXPECT_EQ(shown.RowText(row), "") << "row " << row;
+        EXPECT_EQ(shown.Cursor().row, 4);
+        EXPECT_EQ(shown.Cursor().col, 0);
+        const VTermScreenCell below = shown.CellAt(4, 0);
+        EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&below.bg)) << "the line below in the terminal's colours";
+    }
 }
 
 TEST(PresenterHosted, ClearedLastScreenLeavesNothing) {
@@ -269,6 +282,7 @@ TEST(PresenterHosted, KilledPresenterLeavesTheTerminalUsable) {
     ASSERT_EQ(ReadUntil(session, [&] { return session.output.find("\x1b[?1049l", killedAt) != std::string::npos; }),
               Read::Done)
         << "no leave-alternate-screen sequence after the kill";
+    EXPECT_NE(session.output.find("\x1b[?1036r", killedAt), std::string::npos) << "Alt keys as the user had them";
     termios after{};
     ASSERT_EQ(tcgetattr(session.terminal, &after), 0);
     EXPECT_TRUE(SameModes(after, modes)) << "the terminal's modes are back";
@@ -281,6 +295,29 @@ TEST(PresenterHosted, KilledPresenterLeavesTheTerminalUsable) {
     EXPECT_GT(program, 0);
     EXPECT_TRUE(WIFSIGNALED(programStatus) && WTERMSIG(programStatus) == SIGTERM) << programStatus;
     prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+int64_t MonotonicMicros() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+// The presenter does not lead the terminal's session, so the kernel tells it
+// nothing of a new size: it is told as a shell's terminal would be.
+void Resize(Session& session, int rows, int columns) {
+    winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+    ASSERT_EQ(ioctl(session.terminal, TIOCSWINSZ, &size), 0);
+    session.emulator.Resize(rows, columns);
+    kill(session.presenter, SIGWINCH);
+}
+
+void Type(Session& session, const std::string& bytes) {
+    ASSERT_EQ(write(session.terminal, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
+
+bool Sent(const Session& session, const std::string& bytes, size_t from = 0) {
+    return session.output.find(bytes, from) != std::string::npos;
 }
 
 // The chart page's pixels as the machine holds them.
@@ -360,6 +397,23 @@ TEST(PresenterHosted, GraphicsPageGoesToAPictureTerminalInItsPixels) {
         }
         ASSERT_EQ(read, Read::Done) << "the picture never matched the page";
 
+        // Too small: the picture goes before the notice, which it would cover.
+        const size_t pictureAt = session.output.size();
+        Resize(session, kFrameRows - 1, kFrameColumns);
+        ASSERT_EQ(ReadUntil(session, [&] { return Sent(session, "needs a terminal", pictureAt); }), Read::Done);
+        const std::string toNotice =
+            session.output.substr(pictureAt, session.output.find("needs a terminal", pictureAt) - pictureAt);
+        if (sixel) {
+            EXPECT_NE(toNotice.find("\x1b[1;1H" + std::string(kFrameColumns, ' ')), std::string::npos)
+                << "sixel pixels written over";
+        } else {
+            EXPECT_EQ(ReadKittyImages(toNotice).size(), size_t{kScreenRows}) << "each row's image removed";
+        }
+        const size_t backAt = session.output.size();
+        Resize(session, kFrameRows, kFrameColumns);
+        ASSERT_EQ(ReadUntil(session, [&] { return Sent(session, sixel ? "\x1bP" : "\x1b_G", backAt); }), Read::Done);
+        ReadUntilQuiet(session);
+
         const size_t shownAt = session.output.size();
         ASSERT_EQ(write(session.terminal, "\r", 1), 1);
         ASSERT_EQ(ReadToTheEnd(session), Read::Closed);
@@ -372,27 +426,6 @@ TEST(PresenterHosted, GraphicsPageGoesToAPictureTerminalInItsPixels) {
     }
 }
 
-int64_t MonotonicMicros() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
-}
-
-// The presenter does not lead the terminal's session, so the kernel tells it
-// nothing of a new size: it is told as a shell's terminal would be.
-void Resize(Session& session, int rows, int columns) {
-    winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
-    ASSERT_EQ(ioctl(session.terminal, TIOCSWINSZ, &size), 0);
-    kill(session.presenter, SIGWINCH);
-}
-
-void Type(Session& session, const std::string& bytes) {
-    ASSERT_EQ(write(session.terminal, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-}
-
-bool Sent(const Session& session, const std::string& bytes, size_t from = 0) {
-    return session.output.find(bytes, from) != std::string::npos;
-}
 
 // While the notice of a too small terminal shows, a key typed waits and the
 // program's clock stands; both go on once the terminal is big enough again.
@@ -429,6 +462,90 @@ TEST(PresenterHosted, TooSmallTerminalPausesTheProgram) {
     EXPECT_GE(takenAt, resizedAt) << "the key reached the program while it could not be seen";
     // The pause began before the notice was seen and ended after the resize.
     EXPECT_GE(stood, resizedAt - noticeSeenAt - 1000) << "the clock ran while the program could not be seen";
+    EXPECT_FALSE(Sent(session, "\x1b[8;")) << "a size the user chose is not undone";
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// Stopped and continued from outside, the presenter sets its modes again, but
+// the user's own Alt setting is saved once: a second save would keep ours.
+TEST(PresenterHosted, ContinuedPresenterSavesTheAltSettingOnce) {
+    Session session;
+    StartHosted(session, [] {
+        Locate(1, 1);
+        PrintText("ready");
+        WaitForKeyCode();
+    });
+    ASSERT_EQ(ReadUntil(session, [&] { return session.emulator.RowText(0) == "ready"; }), Read::Done);
+    kill(session.presenter, SIGSTOP);
+    kill(session.presenter, SIGCONT);
+    ASSERT_EQ(ReadUntil(session, [&] { return Count(session.output, "\x1b[?1036h") == 2; }), Read::Done)
+        << "the modes set again";
+    Type(session, "x");
+    ASSERT_EQ(ReadToTheEnd(session), Read::Closed);
+    ExitStatus(session.presenter);
+    EXPECT_EQ(Count(session.output, "\x1b[?1036s"), 1u);
+    EXPECT_GT(session.output.rfind("\x1b[?1036r"), session.output.rfind("\x1b[?1036h"));
+}
+
+// Too small at start (80 x 24, the common default): the terminal is asked once
+// to grow, the notice says how, and the program goes on once it fits.
+TEST(PresenterHosted, TooSmallAtStartIsAskedOnceToGrow) {
+    Session session(24, 80);
+    StartHosted(session, [] {
+        Locate(1, 1);
+        PrintText("ready");
+        PrintText(WaitForKeyCode());
+    });
+    ASSERT_EQ(ReadUntil(session, [&] { return session.emulator.RowText(1) == "Make the window one row taller."; }),
+              Read::Done)
+        << ScreenDump(session.emulator);
+    EXPECT_EQ(session.emulator.RowText(0), "Tarvelin needs a terminal of 80 x 25; this one is 80 x 24.");
+    Resize(session, 20, 80);
+    ASSERT_EQ(ReadUntil(session, [&] { return session.emulator.RowText(1) == "Make the window 5 rows taller."; }),
+              Read::Done)
+        << ScreenDump(session.emulator);
+    Resize(session, kFrameRows, kFrameColumns);
+    ASSERT_EQ(ReadUntil(session, [&] { return session.emulator.RowText(0) == "ready"; }), Read::Done)
+        << ScreenDump(session.emulator);
+    Type(session, "x");
+    ASSERT_EQ(ReadToTheEnd(session), Read::Closed);
+    EXPECT_EQ(ExitStatus(session.presenter), 0);
+    const size_t asked = session.output.find("\x1b[8;25;80t");
+    ASSERT_NE(asked, std::string::npos) << "asked to become 80 x 25";
+    EXPECT_EQ(session.output.find("\x1b[8;", asked + 1), std::string::npos) << "once only";
+    EXPECT_EQ(session.emulator.RowText(0), "readyx");
+}
+
+// Over a slow link the answers to the start-up questions come after their
+// time: they are taken as "no", and never turn into keys.
+TEST(PresenterHosted, LateAnswersNeverBecomeKeys) {
+    for (const int delayMillis : {300, 2000}) {
+        SCOPED_TRACE(delayMillis);
+        Session session;
+        StartHosted(session, [] {
+            Locate(1, 1);
+            PrintText("ready");
+            std::string typed;
+            for (std::string key; key != "A";) typed += key = WaitForKeyCode();
+            Locate(2, 1);
+            PrintText(typed);
+        });
+        ASSERT_EQ(ReadUntil(session, [&] { return Sent(session, "\x1b[c") && session.emulator.RowText(0) == "ready"; }),
+                  Read::Done);
+        usleep(delayMillis * 1000);
+        Type(session, "\x1b_Gi=31;ENOTSUPPORTED:\x1b\\\x1bP1+r524742=38;2;%lu;%lu;%lum\x1b\\\x1b[6;16;8t"
+                      "\x1b[4;400;640t\x1bP>|XTerm(379)\x1b\\\x1b[?63;1;2;4;6;9;15;22c");
+        ReadUntilQuiet(session);
+        Type(session, "A");
+        ASSERT_EQ(ReadToTheEnd(session), Read::Closed);
+        EXPECT_EQ(ExitStatus(session.presenter), 0);
+        EXPECT_EQ(session.emulator.RowText(1), "A") << ScreenDump(session.emulator);
+    }
 }
 
 TEST(PresenterHosted, LargerTerminalShowsTheScreenInItsMiddle) {
@@ -445,6 +562,37 @@ TEST(PresenterHosted, LargerTerminalShowsTheScreenInItsMiddle) {
         << ScreenDump(session.emulator);
     EXPECT_EQ(session.emulator.RowText(3), std::string(10, ' ') + "top left");
     for (int row : {0, 1, 2, 28, 29, 30}) EXPECT_EQ(session.emulator.RowText(row), "") << "row " << row;
+    // The margin is black, as a PC's border, whatever the terminal's own background.
+    const struct {
+        int row, column;
+    } margin[] = {{0, 0}, {0, 99}, {3, 0}, {3, 9}, {3, 90}, {27, 99}, {30, 50}};
+    for (const auto& cell : margin) {
+        const VTermColor background = session.emulator.CellAt(cell.row, cell.column).bg;
+        EXPECT_TRUE(VTERM_COLOR_IS_INDEXED(&background) && background.indexed.idx == k256OfPc[0])
+            << "cell " << cell.row << "," << cell.column;
+    }
+    Type(session, "x");
+    EXPECT_EQ(ReadToTheEnd(session), Read::Closed);
+    ExitStatus(session.presenter);
+}
+
+// One row more than the screen (GNU screen's default window in a 26-row
+// terminal): the margin is the last row alone, and the screen starts at the top.
+TEST(PresenterHosted, OneRowTallerTerminalHasTheMarginBelow) {
+    Session session(kFrameRows + 1, kFrameColumns);
+    StartHosted(session, [] {
+        Locate(1, 1);
+        PrintText("top left");
+        Locate(25, 1);
+        PrintText("last row");
+        WaitForKeyCode();
+    });
+    ASSERT_EQ(ReadUntil(session, [&] { return session.emulator.RowText(24) == "last row"; }), Read::Done)
+        << ScreenDump(session.emulator);
+    EXPECT_EQ(session.emulator.RowText(0), "top left");
+    EXPECT_EQ(session.emulator.RowText(25), "");
+    const VTermColor background = session.emulator.CellAt(25, 40).bg;
+    EXPECT_TRUE(VTERM_COLOR_IS_INDEXED(&background) && background.indexed.idx == k256OfPc[0]);
     Type(session, "x");
     EXPECT_EQ(ReadToTheEnd(session), Read::Closed);
     ExitStatus(session.presenter);

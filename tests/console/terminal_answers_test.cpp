@@ -14,11 +14,48 @@ namespace tarvelin {
 namespace {
 
 TEST(TerminalAnswers, QuestionsEndWithTheDeviceAttributesEveryTerminalAnswers) {
-    const std::string questions = TerminalQuestions();
+    TerminalCapabilities caps;
+    const std::string questions = TerminalQuestions(caps);
     EXPECT_NE(questions.find("\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"), std::string::npos);
     EXPECT_NE(questions.find("\x1b[16t"), std::string::npos);
     EXPECT_EQ(questions.substr(questions.size() - 3), "\x1b[c");
     EXPECT_EQ(questions.find("6n"), std::string::npos) << "a cursor report reads as Shift+F3";
+
+    caps.multiplexer = true;
+    const std::string inPane = TerminalQuestions(caps);
+    EXPECT_EQ(inPane.find("\x1b_"), std::string::npos) << "a multiplexer would make it a title";
+    EXPECT_EQ(inPane.substr(inPane.size() - 3), "\x1b[c");
+}
+
+TEST(TerminalAnswers, AlternateScreenWhereTerminfoNamesOneOutsideGnuScreen) {
+    EXPECT_TRUE(HasAlternateScreen(true, true, false));
+    EXPECT_FALSE(HasAlternateScreen(true, false, false)) << "the Linux console";
+    EXPECT_TRUE(HasAlternateScreen(false, false, false)) << "unknown: as xterm";
+    EXPECT_FALSE(HasAlternateScreen(true, true, true)) << "GNU screen";
+
+    const char* sty = "1234.pts-0.host";
+    const char* tmux = "/tmp/tmux-0/default,42,0";
+    EXPECT_TRUE(InsideGnuScreen("screen", sty, nullptr));
+    EXPECT_TRUE(InsideGnuScreen("screen.xterm-256color", sty, tmux)) << "screen started in tmux";
+    EXPECT_FALSE(InsideGnuScreen("tmux-256color", sty, tmux)) << "tmux started in screen";
+    EXPECT_FALSE(InsideGnuScreen("screen", nullptr, nullptr)) << "no STY: a tmux of old settings, say";
+}
+
+TEST(TerminalAnswers, MultiplexerFromItsVariablesOrItsName) {
+    const struct {
+        const char* term;
+        const char* tmux;
+        const char* sty;
+        bool multiplexer;
+    } cases[] = {
+        {"xterm-256color", "/tmp/tmux-0/default,42,0", nullptr, true},
+        {"xterm-256color", nullptr, "1234.pts-0.host", true},
+        {"tmux-256color", nullptr, nullptr, true},
+        {"screen.xterm-256color", nullptr, nullptr, true},
+        {"xterm-256color", "", "", false},
+        {"foot", nullptr, nullptr, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(InsideMultiplexer(c.term, c.tmux, c.sty), c.multiplexer) << c.term;
 }
 
 TEST(TerminalAnswers, AnswersAreReadAndKeysLeftForTheDecoder) {
@@ -63,6 +100,25 @@ TEST(TerminalAnswers, AnswersAreReadAndKeysLeftForTheDecoder) {
     }
 }
 
+TEST(TerminalAnswers, ColourCountAnsweredInHexadecimalDigits) {
+    const struct {
+        const char* bytes;
+        int colours;
+    } cases[] = {
+        {"\x1bP1+r636F6C6F7273=323536\x1b\\", 256},
+        {"\x1bP1+r636f6c6f7273=3136373737323136\x1b\\", 16777216},  // lower-case digits
+        {"\x1bP1+r636F6C6F7273=38\x1b\\", 8},
+        {"\x1bP0+r636F6C6F7273\x1b\\", 0},
+        {"\x1bP1+r636F6C6F7273=3X\x1b\\", 0},
+        {"\x1bP1+r636F6C6F72=3836\x1b\\", 0},  // another name
+    };
+    for (const auto& c : cases) {
+        TerminalAnswers answers;
+        ReadTerminalAnswers(c.bytes, answers);
+        EXPECT_EQ(answers.colours, c.colours) << testing::PrintToString(std::string(c.bytes));
+    }
+}
+
 TEST(TerminalAnswers, AnswersChooseThePictureProtocolAndColours) {
     const struct {
         TerminalAnswers answers;
@@ -78,7 +134,11 @@ TEST(TerminalAnswers, AnswersChooseThePictureProtocolAndColours) {
         {TerminalAnswers{.sixel = true}, ImageProtocol::Sixel, false, ColourDepth::Sixteen},  // no cell size
         {TerminalAnswers{.trueColour = true}, ImageProtocol::None, false, ColourDepth::TrueColour},
         {TerminalAnswers{.sixel = true, .xterm = true, .cellWidth = 10, .cellHeight = 20}, ImageProtocol::Sixel, true,
-         ColourDepth::Sixteen, kScreenRows - 1, 16},
+         ColourDepth::TwoFiftySix, kScreenRows - 1, 16},
+        // Colours by the terminal's word where its terminfo counts 16.
+        {TerminalAnswers{.colours = 256}, ImageProtocol::None, false, ColourDepth::TwoFiftySix},
+        {TerminalAnswers{.colours = 8}, ImageProtocol::None, false, ColourDepth::Sixteen},
+        {TerminalAnswers{.trueColour = true, .xterm = true}, ImageProtocol::None, false, ColourDepth::TrueColour},
     };
     for (const auto& c : cases) {
         TerminalCapabilities caps;

@@ -12,7 +12,8 @@
 namespace tarvelin {
 
 struct Emulator {
-    explicit Emulator(int rows = kFrameRows, int columns = kFrameColumns)
+    // Without `withAlternateScreen`, as the Linux console or GNU screen: one screen only.
+    explicit Emulator(int rows = kFrameRows, int columns = kFrameColumns, bool withAlternateScreen = true)
         : vt(vterm_new(rows, columns)), columns_(columns) {
         vterm_set_utf8(vt, 1);
         screen = vterm_obtain_screen(vt);
@@ -24,7 +25,7 @@ struct Emulator {
             return 1;
         };
         vterm_screen_set_callbacks(screen, &callbacks, this);
-        vterm_screen_enable_altscreen(screen, 1);
+        vterm_screen_enable_altscreen(screen, withAlternateScreen ? 1 : 0);
         vterm_screen_reset(screen, 1);
     }
     ~Emulator() { vterm_free(vt); }
@@ -34,6 +35,11 @@ struct Emulator {
     void Feed(const std::string& bytes) {
         vterm_input_write(vt, bytes.data(), bytes.size());
         vterm_screen_flush_damage(screen);
+    }
+    // As a terminal window the user makes larger or smaller.
+    void Resize(int rows, int columns) {
+        vterm_set_size(vt, rows, columns);
+        columns_ = columns;
     }
     VTermScreenCell CellAt(int row, int column) const {
         VTermScreenCell cell{};

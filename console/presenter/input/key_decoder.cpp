@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <array>
+#include <span>
 #include <limits>
 
 #include "console/presenter/cp437.h"
@@ -501,12 +502,80 @@ bool IsKittyKeysAnswer(std::string_view sequence) {
     return true;
 }
 
+// ---- Answers to the start-up questions -------------------------------------
+
+// How the control strings the terminal answers with begin, after ESC P
+// (XTGETTCAP's 1+r and 0+r, XTVERSION's >|) or ESC _ (kitty graphics' G).
+// The same bytes are Alt+P or Alt+_ and then keys, but typed keys never come
+// in one read with them.
+constexpr std::string_view kDcsAnswers[] = {"1+r", "0+r", ">|"};
+constexpr std::string_view kApcAnswers[] = {"G"};
+
+enum class AnswerStart { No, Maybe, Yes };
+
+AnswerStart StartsAnswer(std::string_view bytes) {
+    if (bytes.size() < 2 || (bytes[1] != 'P' && bytes[1] != '_')) return AnswerStart::No;
+    const std::string_view body = bytes.substr(2);
+    const auto& starts = bytes[1] == 'P' ? std::span<const std::string_view>(kDcsAnswers)
+                                         : std::span<const std::string_view>(kApcAnswers);
+    AnswerStart found = AnswerStart::No;
+    for (std::string_view start : starts) {
+        if (body.starts_with(start)) return AnswerStart::Yes;
+        if (start.starts_with(body)) found = AnswerStart::Maybe;
+    }
+    return found;
+}
+
+// The rest of an answer: its bytes up to and with the string terminator
+// (ESC \\ or BEL). Any other control byte ends it without being used, so
+// that a terminal that never finishes its answer still leaves the keys.
+size_t TakeAnswerBytes(KeyDecoder& decoder, std::string_view bytes) {
+    size_t i = 0;
+    if (decoder.answerEscape) {  // the terminator came in two pieces
+        decoder.answerEscape = false;
+        decoder.droppingAnswer = false;
+        return bytes[0] == '\\' ? 1 : 0;
+    }
+    while (i < bytes.size()) {
+        const auto byte = static_cast<uint8_t>(bytes[i]);
+        if (byte == 0x07) {
+            decoder.droppingAnswer = false;
+            return i + 1;
+        }
+        if (byte == kEsc) {
+            if (i + 1 == bytes.size()) {
+                decoder.answerEscape = true;
+                return i + 1;
+            }
+            decoder.droppingAnswer = false;
+            return bytes[i + 1] == '\\' ? i + 2 : i;
+        }
+        if (byte < 0x20 || decoder.answerLength >= kLongestAnswer) {
+            decoder.droppingAnswer = false;
+            return i;
+        }
+        ++decoder.answerLength;
+        ++i;
+    }
+    return i;
+}
+
 // ---- Decoding ------------------------------------------------------------
 
 // Each Take* returns how many bytes at the front it used up (as a key, or
 // dropped), or 0 if they must wait for more; with `final` it never waits.
 
 size_t TakeEscape(KeyDecoder& decoder, std::string_view bytes, bool final, std::vector<KeyEvent>& events) {
+    switch (StartsAnswer(bytes)) {
+    case AnswerStart::Yes:
+        decoder.droppingAnswer = true;
+        decoder.answerLength = 0;
+        return 2;
+    case AnswerStart::Maybe:
+        if (!final) return 0;
+        break;
+    case AnswerStart::No: break;
+    }
     if (bytes.size() >= 2 && bytes[1] == '[') {
         ParsedSequence parsed = ParseControlSequence(bytes);
         if (parsed.status == Parse::Complete) {
@@ -613,6 +682,11 @@ void Decode(KeyDecoder& decoder, bool final, std::vector<KeyEvent>& events) {
         std::string_view rest = pending.substr(used);
         auto front = static_cast<uint8_t>(rest[0]);
         size_t taken;
+        if (decoder.droppingAnswer) {
+            taken = TakeAnswerBytes(decoder, rest);
+            used += taken;
+            continue;
+        }
         if (decoder.droppingSequence) {
             taken = TakeDroppedSequence(decoder, front);
             if (taken > 0) {

@@ -145,18 +145,12 @@ std::vector<KeySequence> TerminfoKeySequences(TerminalKind kind) {
     bool shiftFromEleven = kind != TerminalKind::XtermLike ||
                            (kf13 != nullptr && kf13 != reinterpret_cast<char*>(-1) &&
                             std::string_view(kf13) == "\x1b[25~");
+    // kf11 and kf12 are then both F11/F12 and Shift+F1/F2; the entry names
+    // them F11 and F12, and so does the decoder (the F11 key is the likelier).
+    for (int n = 11; n <= 12; ++n) capabilities.push_back({kFunctionKeys[n - 1], functionKey(n), 0});
     if (shiftFromEleven) {
-        // kf11 and kf12 are then both F11/F12 and Shift+F1/F2: the kind decides.
-        for (int n = 11; n <= 12; ++n) {
-            if (kind == TerminalKind::XtermLike) {
-                capabilities.push_back({kFunctionKeys[n - 1], functionKey(n), 0});
-            } else {
-                capabilities.push_back({kFunctionKeys[n - 1], functionKey(n - 10), kShift});
-            }
-        }
         for (int n = 13; n <= 22; ++n) capabilities.push_back({kFunctionKeys[n - 1], functionKey(n - 10), kShift});
     } else {
-        for (int n = 11; n <= 12; ++n) capabilities.push_back({kFunctionKeys[n - 1], functionKey(n), 0});
         for (int n = 13; n <= 24; ++n) capabilities.push_back({kFunctionKeys[n - 1], functionKey(n - 12), kShift});
     }
 

@@ -22,8 +22,13 @@ void PresentDisplay(Renderer& renderer, const Display& display, const FrameOptio
     RenderFrame(renderer, wanted, out);
     renderer.image.top = renderer.top;
     renderer.image.left = renderer.left;
+    const size_t before = out.size();
     RenderPageImage(renderer.image, display.graphics[display.visiblePage % kGraphicsPages], out);
     renderer.row = renderer.column = -1;  // the picture moved the cursor
+    // A terminal may show the cursor again after a picture (mlterm draws it as
+    // a hollow box over it): hidden once more, as it is in graphics modes.
+    if (out.size() != before) out += "\x1b[?25l";
+    renderer.cursorVisible = 0;
 }
 
 std::string PictureRemoval(Renderer& renderer) {

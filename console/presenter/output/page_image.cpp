@@ -179,8 +179,12 @@ void RemovePageImage(PageImage& image, std::string& out) {
     if (!image.placed) return;
     if (image.protocol == ImageProtocol::Kitty) {
         for (int row = 0; row < kScreenRows; ++row) AppendKittyRemoval(out, kImageIdBase + 1 + row);
+    } else {
+        // Sixel pixels go with the cells written over them; some terminals
+        // keep them through a clear of the screen.
+        out += "\x1b[0m";
+        for (int row = 0; row < image.pictureRows; ++row) out += MoveToPictureRow(image, row) + std::string(80, ' ');
     }
-    // Sixel pixels go with the cells drawn over them.
     image.placed = false;
     image.current = false;
 }

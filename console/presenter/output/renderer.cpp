@@ -1,5 +1,7 @@
 #include "console/presenter/renderer.h"
 
+#include <algorithm>
+
 #include "console/presenter/colour_mapping.h"
 #include "console/presenter/cp437.h"
 #include "console/presenter/palette.h"
@@ -125,6 +127,30 @@ void SetCursor(Renderer& r, const Frame& wanted, std::string& out) {
     r.cursorVisible = 1;
 }
 
+// Around the screen on a larger terminal: black, as a PC's border is, not the
+// terminal's own background. Written as blanks, since many terminals clear in
+// their own colours whatever the pen.
+void PaintMargin(Renderer& r, std::string& out) {
+    const int rows = std::max(r.terminalRows, r.top + kFrameRows);
+    const int columns = std::max(r.terminalColumns, r.left + kFrameColumns);
+    if (rows == kFrameRows && columns == kFrameColumns) return;  // no margin: the terminal's colours
+    SetPen(r, TerminalCell{U' ', 0, 0}, out);
+    const std::string line(static_cast<size_t>(columns), ' ');
+    const std::string left(static_cast<size_t>(r.left), ' ');
+    const auto rightColumn = r.left + kFrameColumns;
+    const std::string right(static_cast<size_t>(columns - rightColumn), ' ');
+    for (int row = 0; row < rows; ++row) {
+        const bool beside = row >= r.top && row < r.top + kFrameRows;
+        if (!beside) {
+            out += "\x1b[" + std::to_string(row + 1) + "H" + line;
+            continue;
+        }
+        if (!left.empty()) out += "\x1b[" + std::to_string(row + 1) + "H" + left;
+        if (!right.empty()) out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(rightColumn + 1) + "H" + right;
+    }
+    out += "\x1b[H";  // where the frame's drawing expects the cursor after a clear
+}
+
 }  // namespace
 
 void ForgetTerminal(Renderer& renderer) {
@@ -138,10 +164,9 @@ void ForgetTerminal(Renderer& renderer) {
 void RenderFrame(Renderer& r, const Frame& wanted, std::string& out) {
     const bool everything = !r.screenKnown;
     if (everything) {
-        // Clear in the terminal's own colours, so that what lies beyond 80 x 25
-        // on a larger terminal stays plain.
         out += "\x1b[0m\x1b[H\x1b[2J";
         r.foreground = r.background = -1;
+        PaintMargin(r, out);
         r.row = r.column = r.top == 0 && r.left == 0 ? 0 : -1;
         r.screenKnown = true;
     }

@@ -26,6 +26,8 @@ std::string StringCapability(const char* name, const char* fallback) {
 
 bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
+bool IsSet(const char* value) { return value != nullptr && *value != '\0'; }
+
 // Emulators known to take DECSCUSR even where their terminfo entry omits Ss.
 bool KnownToShapeCursor(std::string_view term) {
     constexpr std::array<std::string_view, 11> kKnown = {"xterm",  "tmux",      "screen", "rxvt-unicode",
@@ -59,6 +61,22 @@ void ChooseEncoding(std::string_view codeset, TerminalCapabilities& caps) {
                            " (LANG=C.UTF-8, say)";
 }
 
+bool InsideGnuScreen(std::string_view term, const char* sty, const char* tmux) {
+    return IsSet(sty) && (!IsSet(tmux) || StartsWith(term, "screen"));
+}
+
+TerminalHost TerminalHostOf(std::string_view term, const char* tmux, const char* sty, const char* xtermVersion) {
+    if (IsSet(tmux) && !InsideGnuScreen(term, sty, tmux)) return TerminalHost::Tmux;
+    if (IsSet(xtermVersion)) return TerminalHost::Xterm;
+    return TerminalHost::Window;
+}
+
+bool InsideMultiplexer(std::string_view term, const char* tmux, const char* sty) {
+    return IsSet(tmux) || IsSet(sty) || StartsWith(term, "tmux") || StartsWith(term, "screen");
+}
+
+bool HasAlternateScreen(bool terminfo, bool smcup, bool gnuScreen) { return !gnuScreen && (!terminfo || smcup); }
+
 TerminalCapabilities LoadTerminalCapabilities() {
     TerminalCapabilities caps;
     const char* term = std::getenv("TERM");
@@ -75,6 +93,10 @@ TerminalCapabilities LoadTerminalCapabilities() {
     caps.depth = ColourDepthOf(colour, caps.terminfo && (HasFlag("RGB") || HasFlag("Tc")),
                                caps.terminfo ? tigetnum("colors") : 8);
     caps.quadrants = !linuxConsole;
+    const char* tmux = std::getenv("TMUX");
+    const char* sty = std::getenv("STY");
+    caps.host = TerminalHostOf(caps.name, tmux, sty, std::getenv("XTERM_VERSION"));
+    caps.multiplexer = InsideMultiplexer(caps.name, tmux, sty);
 
     if (linuxConsole) {
         caps.shapes = CursorShapeControl::LinuxConsole;
@@ -82,6 +104,8 @@ TerminalCapabilities LoadTerminalCapabilities() {
         caps.shapes = CursorShapeControl::Decscusr;
     }
 
+    caps.alternateScreen =
+        HasAlternateScreen(caps.terminfo, caps.terminfo && HasString("smcup"), InsideGnuScreen(caps.name, sty, tmux));
     if (caps.terminfo) {
         caps.enterScreen = StringCapability("smcup", "\x1b[?1049h");
         caps.leaveScreen = StringCapability("rmcup", "\x1b[?1049l");

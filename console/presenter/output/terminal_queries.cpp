@@ -5,6 +5,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <charconv>
 #include <vector>
 
@@ -13,7 +14,7 @@
 namespace tarvelin {
 namespace {
 
-constexpr int kFirstAnswerMillis = 100;
+constexpr int kFirstAnswerMillis = 250;
 constexpr int kLastAnswerMillis = 500;  // once the terminal has started answering
 constexpr int kKittyQueryId = 31;
 
@@ -37,8 +38,21 @@ std::vector<int> Numbers(std::string_view text) {
     return numbers;
 }
 
-// "RGB" as XTGETTCAP spells a capability name: in hexadecimal.
+// Capability names as XTGETTCAP spells them: in hexadecimal ("RGB", "colors").
 constexpr std::string_view kRgbHex = "524742";
+constexpr std::string_view kColoursHex = "636F6C6F7273";
+
+// A number XTGETTCAP gives as the hexadecimal of its decimal digits; 0 if none.
+int HexDigitsNumber(std::string_view hex) {
+    int value = 0;
+    for (size_t i = 0; i + 1 < hex.size() && value < 100000000; i += 2) {
+        int byte = 0;
+        const auto [end, error] = std::from_chars(hex.data() + i, hex.data() + i + 2, byte, 16);
+        if (error != std::errc() || end != hex.data() + i + 2 || byte < '0' || byte > '9') return 0;
+        value = value * 10 + (byte - '0');
+    }
+    return value;
+}
 
 void TakeControlString(std::string_view body, bool apc, TerminalAnswers& answers) {
     if (apc) {
@@ -47,8 +61,15 @@ void TakeControlString(std::string_view body, bool apc, TerminalAnswers& answers
         if (body == expected) answers.kittyGraphics = true;
         return;
     }
-    // 1+r524742[=value]: the capability exists.
-    if (body.substr(0, 3) == "1+r" && body.substr(3, kRgbHex.size()) == kRgbHex) answers.trueColour = true;
+    // 1+rNAME[=value]: the capability exists.
+    if (body.substr(0, 3) == "1+r") {
+        const std::string_view capability = body.substr(3);
+        if (capability.substr(0, kRgbHex.size()) == kRgbHex) answers.trueColour = true;
+        // Terminals differ in the case of their hexadecimal digits.
+        std::string name(capability.substr(0, kColoursHex.size() + 1));
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (name == std::string(kColoursHex) + "=") answers.colours = HexDigitsNumber(capability.substr(name.size()));
+    }
     if (body.substr(0, 8) == ">|XTerm(") answers.xterm = true;
 }
 
@@ -75,10 +96,14 @@ void TakeCsi(std::string_view parameters, char final, TerminalAnswers& answers) 
 
 }  // namespace
 
-std::string TerminalQuestions() {
-    return "\x1b_Gi=" + std::to_string(kKittyQueryId) +
-           ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"  // kitty graphics: a one-pixel image, only checked
-           "\x1bP+q" + std::string(kRgbHex) + "\x1b\\"  // its terminfo's RGB (XTGETTCAP)
+std::string TerminalQuestions(const TerminalCapabilities& caps) {
+    std::string questions;
+    if (!caps.multiplexer) {  // kitty graphics: a one-pixel image, only checked
+        questions = "\x1b_Gi=" + std::to_string(kKittyQueryId) + ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+    }
+    return questions + "\x1bP+q" + std::string(kRgbHex) + "\x1b\\"  // its terminfo's RGB (XTGETTCAP)
+           "\x1bP+q" + std::string(kColoursHex) + "\x1b\\"  // its colours, asked apart: xterm
+                                                        // stops at the first name it lacks
            "\x1b[16t"                                   // the cell size in pixels
            "\x1b[14t"                                   // the text area in pixels
            "\x1b[>q"                                    // its name and version (XTVERSION)
@@ -123,7 +148,7 @@ TerminalAnswers QueryTerminal(const TerminalCapabilities& caps) {
     TerminalAnswers answers;
     // The Linux console knows none of these and would print the control strings.
     if (caps.name.rfind("linux", 0) == 0) return answers;
-    if (!WriteAll(STDOUT_FILENO, TerminalQuestions())) return answers;
+    if (!WriteAll(STDOUT_FILENO, TerminalQuestions(caps))) return answers;
     std::string pending;
     const int64_t start = MonotonicMillis();
     bool answering = false;
@@ -147,7 +172,16 @@ TerminalAnswers QueryTerminal(const TerminalCapabilities& caps) {
 }
 
 void UseTerminalAnswers(const TerminalAnswers& answers, TerminalCapabilities& caps, Renderer& renderer) {
+    // The most colours the terminal shows by its own word, even where its
+    // terminfo entry (TERM=xterm, screen, ...) counts fewer; xterm has 256.
+    if (caps.depth == ColourDepth::Sixteen && (answers.colours >= 256 || answers.xterm)) {
+        caps.depth = ColourDepth::TwoFiftySix;
+    }
     if (answers.trueColour) caps.depth = ColourDepth::TrueColour;
+    // A terminal started from xterm inherits its version variable: the answer decides.
+    if (answers.complete && caps.host != TerminalHost::Tmux) {
+        caps.host = answers.xterm ? TerminalHost::Xterm : TerminalHost::Window;
+    }
     renderer.depth = caps.depth;
     PageImage& image = renderer.image;
     if (answers.kittyGraphics) {

@@ -20,6 +20,10 @@ constexpr int64_t kKeyTimeoutMicros = 25000;
 // a fault or a flood, and is dropped (with the rest of it as it arrives).
 constexpr size_t kLongestControlSequence = 64;
 
+// An answer in a control string that runs on past this is no answer: the
+// bytes after are read as keys again.
+constexpr size_t kLongestAnswer = 1024;
+
 struct KeyTrieNode {
     uint8_t byte;
     bool hasMeaning;  // a known sequence ends here
@@ -35,6 +39,12 @@ struct KeyDecoder {
     bool droppingSequence = false;  // the rest of an overlong control sequence is to be dropped
     bool droppingCsi = false;       // it is a CSI sequence (intermediate bytes may come)
     bool droppedIntermediate = false;  // an intermediate byte came: no parameter may follow
+    // The terminal is sending an answer to one of the start-up questions as a
+    // control string (ESC P ... or ESC _ ... up to ESC \): dropped however
+    // late or in however many pieces it comes.
+    bool droppingAnswer = false;
+    size_t answerLength = 0;  // bytes of it dropped so far
+    bool answerEscape = false;  // its last byte was an ESC, the start of its terminator
     TerminalKind kind = TerminalKind::XtermLike;
 
     // The kitty keyboard protocol: keys come as CSI code ; modifiers u (and the

@@ -32,6 +32,8 @@ struct Renderer {
     PageImage image;  // graphics pages in real pixels, where the terminal shows images
     int top = 0;      // where the frame's top left cell stands on a larger terminal
     int left = 0;
+    int terminalRows = 0;  // the whole terminal, margin and all; 0: the frame's size
+    int terminalColumns = 0;
 
     Frame sent;
     bool screenKnown = false;  // false: clear and draw every cell

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/presenter/renderer.h"
+#include "console/presenter/size_notice.h"
 
 namespace tarvelin {
 
@@ -17,13 +18,38 @@ struct TerminalCapabilities {
     // PC's glyphs and the terminal's is unknown (empty: nothing to say).
     std::string encodingWarning;
     CursorShapeControl shapes = CursorShapeControl::None;
+    TerminalHost host = TerminalHost::Window;  // what the user can make larger
+    // A tmux pane or a GNU screen window: the multiplexer, not the terminal,
+    // reads what is sent, and takes an APC string for a title.
+    bool multiplexer = false;
     bool quadrants = true;  // its font has the quarter blocks (the Linux console's has not)
-    // Sequences for entering and leaving full-screen use (terminfo's, else xterm's).
+    // The terminal keeps the shell's screen aside while the program runs: not
+    // the Linux console (by its terminfo), nor GNU screen (by its default);
+    // there the program's last screen is still shown when the run ends.
+    bool alternateScreen = true;
+    // Sequences for entering and leaving full-screen use (terminfo's, else
+    // xterm's, sent even where there is no alternate screen: harmless there).
     std::string enterScreen;  // alternate screen
     std::string leaveScreen;
     std::string enterKeypad;  // keypad transmit mode: the sequences terminfo lists
     std::string leaveKeypad;
 };
+
+// A GNU screen window, as STY and TERM tell (a tmux pane started inside screen
+// has STY too, and screen inside tmux has TMUX: TERM tells the inner one).
+bool InsideGnuScreen(std::string_view term, const char* sty, const char* tmux);
+
+// Where the terminal runs, as its environment tells: a tmux pane, else xterm
+// (which names its version to the programs it starts), else a window.
+TerminalHost TerminalHostOf(std::string_view term, const char* tmux, const char* sty, const char* xtermVersion);
+
+// Whether TERM, TMUX and STY tell of a tmux pane or a GNU screen window.
+bool InsideMultiplexer(std::string_view term, const char* tmux, const char* sty);
+
+// Whether the terminal has an alternate screen: its terminfo entry names one
+// (`smcup`: has it, unknown without an entry) and it is no GNU screen window,
+// which shows none unless told to.
+bool HasAlternateScreen(bool terminfo, bool smcup, bool gnuScreen);
 
 // Calls setupterm for TERM (ncursesw's terminfo layer) and works out the rest.
 TerminalCapabilities LoadTerminalCapabilities();

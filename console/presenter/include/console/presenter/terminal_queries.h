@@ -18,6 +18,7 @@ struct TerminalAnswers {
     bool sixel = false;      // a 4 among the primary device attributes
     bool trueColour = false;  // its terminfo, asked through the terminal, has RGB
     bool xterm = false;       // its version answer names XTerm, whose sixels have limits
+    int colours = 0;          // its terminfo's colour count, asked through the terminal; 0: not said
     int cellWidth = 0;       // pixels; 0: not said
     int cellHeight = 0;
     int windowWidth = 0;  // pixels of the text area; 0: not said
@@ -27,16 +28,20 @@ struct TerminalAnswers {
 };
 
 // The questions, in one write; the device attributes come last, since every
-// terminal answers them and answers come in order.
-std::string TerminalQuestions();
+// terminal answers them and answers come in order. A multiplexer is not asked
+// of kitty graphics: it would take the question for a title, and its panes
+// have no place for such pictures.
+std::string TerminalQuestions(const TerminalCapabilities& caps);
 
 // Takes the answers out of `bytes` (all that has arrived so far). Returns the
 // bytes at the end that may be the start of an answer still arriving.
 std::string_view ReadTerminalAnswers(std::string_view bytes, TerminalAnswers& answers);
 
 // Asks the terminal on standard output (already in raw mode) and reads the
-// answers from standard input: up to about 100 ms for a first answer, a little
-// longer for the rest once one has come.
+// answers from standard input: up to a quarter of a second for a first answer
+// (a terminal just opened, or one over a slow link, needs more than a tenth),
+// a little longer for the rest once one has come. Later answers are "no";
+// the key decoder drops them.
 TerminalAnswers QueryTerminal(const TerminalCapabilities& caps);
 
 // Puts what the terminal said to use.
