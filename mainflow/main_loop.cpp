@@ -3,6 +3,8 @@
 #include "mainflow/main_loop.h"
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "console/console.h"
 #include "console/screen_kit.h"
@@ -29,7 +31,9 @@ enum class DrillEnd {
     StartOver,     // back to the user list
 };
 
-const std::function<void()> kEndSession = [] { EndSession(); };
+std::function<void()> EndSessionOf(SessionState& session) {
+    return [&session] { EndSession(session); };
+}
 
 // The reading speed runs with both keys off and the countdown held.
 void MeasureReadingSpeedQuietly(SessionState& session) {
@@ -48,6 +52,7 @@ void ClearForNextDrill(DrillProgress& progress) {
 
 // F1 during a question: the program file starts anew in place of this run.
 void RestartProgram(SessionState& session) {
+    StoreUnstoredDrillsBeforeLeaving(session);
     OnError([](int) { return ResumeNext(); });
     RunProgram("..\\TARVELIN.EXE");
     session.programRestartFailed = true;
@@ -57,6 +62,7 @@ void RestartProgram(SessionState& session) {
 
 // One drill: its questions, then its results. Returns how the next one starts.
 DrillEnd RunQuestionsAndResults(SessionState& session, DrillProgress& progress) {
+    const std::function<void()> endSession = EndSessionOf(session);
     progress.questionNumber = 0;
     progress.score = 0;
     progress.credited = 0;
@@ -99,7 +105,7 @@ DrillEnd RunQuestionsAndResults(SessionState& session, DrillProgress& progress) 
         UpdateScore(session, progress, 0);
         if (progress.repeatFlag == 4 && !session.sequelNoticeShown) ShowSequelNotice(session, progress);
 
-        switch (AskQuestion(session, progress, kEndSession)) {
+        switch (AskQuestion(session, progress, endSession)) {
             case QuestionOutcome::Next:
                 break;
             case QuestionOutcome::NewDrill:
@@ -116,11 +122,11 @@ DrillEnd RunQuestionsAndResults(SessionState& session, DrillProgress& progress) 
     ShowFinalScore(session, progress);
     ShowLearningCurveIntro(session, session.historyFileName);
     SetKeyTrap(kEscKeySlot, TrapState::Off);
-    if (ShowTrendChart(session, session.historyFileName, false, kEndSession)) {
+    if (ShowTrendChart(session, session.historyFileName, false, endSession)) {
         int recordCounter = 1;
         // A table that cannot be read goes straight on to another drill.
         if (ShowDrillStatistics(session, session.historyFileName, recordCounter) &&
-            PromptAnotherDrill(session, ContinuePrompt, kEndSession) == AnotherDrill::StartOver) {
+            PromptAnotherDrill(session, ContinuePrompt, endSession) == AnotherDrill::StartOver) {
             return DrillEnd::StartOver;
         }
     } else if (session.startOverRequested) {  // F1 on the prompt shown in the chart's place
@@ -149,7 +155,7 @@ void RunDrills(SessionState& session, DrillProgress& progress) {
     for (;;) {
         if (session.setUpAgain) {
             session.setUpAgain = false;
-            SetUpDrill(session, kEndSession);
+            SetUpDrill(session, EndSessionOf(session));
             if (session.startOverRequested) return;
             DrawBlockFrame();
             SetCursor(CursorVisibility::Visible);
@@ -182,7 +188,7 @@ void RunUser(SessionState& session, DrillProgress& progress) {
     std::string chosenUserName;
     ShowUserDirectory(session, chosenUserName);
     session.userName = chosenUserName;
-    SetUpDrill(session, kEndSession);
+    SetUpDrill(session, EndSessionOf(session));
     SetKeyTrap(kSoundKeySlot, TrapState::On);
     if (session.startOverRequested) return;
 
@@ -200,7 +206,10 @@ void RunDrillProgram() {
     InstallEventKeyHandlers(session, progress);
     StartUp();
     for (;;) {
+        // A start-over forgets all but the drills still to be stored.
+        std::vector<UnstoredDrill> unstored = std::move(session.unstoredDrills);
         session = SessionState{};
+        session.unstoredDrills = std::move(unstored);
         progress = DrillProgress{};
         RunUser(session, progress);
     }

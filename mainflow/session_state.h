@@ -21,6 +21,18 @@ struct DrillSettings {
 constexpr int kEscKeySlot = 15;    // shift state 0, scan code 1
 constexpr int kSoundKeySlot = 16;  // shift state 0, scan code 31 (S)
 
+// A finished drill whose history line could not be stored yet: kept, byte for
+// byte as it is to be written, to be tried again.
+struct UnstoredDrill {
+    std::string historyFileName;
+    std::string userName;
+    std::string dateText;  // "mm-dd-yy"
+    std::string timeText;  // "hh:mm"
+    DrillSettings settings;
+    int32_t perfectScore = 0;
+    int16_t score = 0;
+};
+
 // The tick lengths of the countdown tones while the sound is on.
 constexpr std::array<double, 2> kSoundOnTickLengths = {0.01, 0.025};
 
@@ -46,6 +58,10 @@ struct SessionState {
     // texts of the last drill stored).
     std::string dateText;  // "mm-dd-yy"
     std::string timeText;  // "hh:mm"
+    // Drills not yet in their history files, oldest first; a start-over keeps them.
+    std::vector<UnstoredDrill> unstoredDrills;
+    // The history file whose damaged line the user has been told about.
+    std::string damageToldFor;
 };
 
 struct DrillProgress {

@@ -197,7 +197,8 @@ TEST_F(ProgramEnd, DeletesTheBankHidesTheProgramFilesAndLeavesTheScreenEmpty) {
         InstallProgramFiles(withBank);
         SetColour(14, 4);
         PrintText("something");
-        EXPECT_THROW(EndSession(), ProgramEnded);
+        SessionState session;
+        EXPECT_THROW(EndSession(session), ProgramEnded);
 
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
