@@ -167,25 +167,45 @@ TEST_F(TrendChart, FromTheSetUpTheStatisticsFollow) {
     EXPECT_EQ(RowText(9).find("Attention"), std::string::npos) << "but no another-drill prompt";
 }
 
-TEST_F(TrendChart, AFileThatCannotBeReadGivesUpTheChart) {
-    const std::string damaged[] = {
-        ScoreLines({500}) + "\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,150,120,1e99\r\n" + ScoreLines({600}),
-        ScoreLines({500}) + "\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,150,120,-9999999999\r\n",
-        ScoreLines({500}) + "\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,150,high,96\r\n",
-        ScoreLines({500}) + "\"ANN LEE\",\"03-15-94\",\"14:07\",20",
+TEST_F(TrendChart, ADamagedFileIsToldOnceAndChartsTheDrillsBeforeIt) {
+    struct Case {
+        std::string text;
+        const char* line;
     };
-    for (const std::string& text : damaged) {
-        SCOPED_TRACE(text);
+    const std::string badLines[] = {
+        "\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,150,120,1e99\r\n",
+        "\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,150,120,-9999999999\r\n",
+        "\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,150,high,96\r\n",
+        "\"ANN LEE\",\"03-15-94\",\"14:07\",20",
+    };
+    for (const std::string& bad : badLines) {
+        SCOPED_TRACE(bad);
+        const std::string text = ScoreLines({500, 800}) + bad + ScoreLines({600});
+        SetScreenMode(ScreenMode::Text, 0, 0);
         ClearScreen();
-        Put(kHistoryFile, text);
+        session = SessionState{};
+        session.userName = "ANN LEE";
         session.settings = DrillSettings{5, 3, 100};
-        PressLater({kEnterKey});
-        EXPECT_FALSE(Chart());
-        EXPECT_NE(RowText(9).find("Attention: ANN LEE"), std::string::npos) << "the another-drill prompt";
-        EXPECT_NE(RowText(10).find("Drill of 5 Words"), std::string::npos) << "the settings of the drill just done";
-        EXPECT_EQ(machine.block->display.mode, DisplayMode::Text);
+        Put(kHistoryFile, text);
+        ScreenPictures shots(machine);
+        PressLater({kPictureKey, kEnterKey, kEnterKey});
+        EXPECT_TRUE(Chart());
+        ASSERT_EQ(shots.pictures.size(), 1u);
+        const ScreenPicture& told = shots.pictures[0];
+        EXPECT_EQ(told.rows[9].substr(6, 50), " Line 3 of the history file Usr12345.PTS cannot be") << "told first";
+        EXPECT_EQ(told.rows[10].substr(6, 57), " The chart and the table show the 2 drills before it.    ");
+        EXPECT_EQ(told.attributes[9 * 80 + 6], 0x4E) << "yellow on red";
+        EXPECT_NE(GraphicsRow(24).find("'s  2 Latest Scores As Of"), std::string::npos) << GraphicsRow(24);
+        EXPECT_EQ(Label(3), "  800 ") << "the highest score before the damage";
+        EXPECT_EQ(session.settings.words, 5) << "the drill's own settings stay";
         EXPECT_EQ(Bytes(kHistoryFile), text);
         EXPECT_EQ(endSessionCalls, 0);
+
+        // The second time in the session nothing is told: the chart shows at once.
+        PressLater({kPictureKey, kEnterKey});
+        EXPECT_TRUE(Chart());
+        ASSERT_EQ(shots.pictures.size(), 2u);
+        EXPECT_EQ(shots.pictures[1].rows[9].substr(6, 50), std::string(50, ' ')) << "taken at the chart's own wait";
     }
 }
 
