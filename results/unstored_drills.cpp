@@ -21,8 +21,10 @@ constexpr int kDiskNotReady = 71;
 constexpr int kPathFileAccessError = 75;
 constexpr int kPathNotFound = 76;
 
-constexpr size_t kBoxWidth = 74;
-constexpr int kBoxLeft = 4;
+// Below the final-score box, where the learning-curve text covers it exactly
+// when it follows.
+constexpr size_t kBoxWidth = 68;
+constexpr int kBoxLeft = 7;
 constexpr int kTopAfterDrill = 17;
 constexpr int kTopWhenLeaving = 10;
 
@@ -38,7 +40,7 @@ void DrawBox(int top, const std::vector<std::string>& lines) {
 }
 
 std::string WhatFailed(const UnstoredDrill& drill, StoringMoment moment) {
-    const std::string which = " Your drill of " + drill.dateText + " at " + drill.timeText;
+    const std::string which = " Your drill of " + drill.dateText + " " + drill.timeText;
     const std::string where = " in " + drill.historyFileName + ".";
     return which + (moment == StoringMoment::Leaving ? " was not stored" : " could not be stored") + where;
 }
@@ -89,7 +91,7 @@ void OfferToStoreAgain(SessionState& session, int failure, StoringMoment moment)
     const size_t waiting = session.unstoredDrills.size();
     while (failure != 0 && !session.unstoredDrills.empty()) {
         const UnstoredDrill& first = session.unstoredDrills.front();
-        DrawBox(top, {"", WhatFailed(first, moment), " " + StoringFailureReason(failure),
+        DrawBox(top, {WhatFailed(first, moment), " " + StoringFailureReason(failure),
                       HowManyWait(session.unstoredDrills.size()), TheChoice(moment), ""});
         FlushKeys();
         std::string key;
@@ -97,15 +99,16 @@ void OfferToStoreAgain(SessionState& session, int failure, StoringMoment moment)
         while (key != "\r" && key != "r" && key != "R");
         if (key == "\r") {
             if (moment == StoringMoment::AfterDrill) {
-                DrawBox(top, {"", WhatFailed(first, moment), " " + StoringFailureReason(failure),
+                DrawBox(top, {WhatFailed(first, moment), " " + StoringFailureReason(failure),
+                              HowManyWait(session.unstoredDrills.size()),
                               " It is kept for now and tried again after your next drill",
-                              " and when you leave Tarvelin.", ""});
+                              " and when you leave Tarvelin."});
             }
             return;
         }
         failure = StoreUnstoredDrills(session);
     }
-    DrawBox(top, {"", waiting == 1 ? " Your drill is stored now." : " Your drills are stored now.", "", "", "", ""});
+    DrawBox(top, {waiting == 1 ? " Your drill is stored now." : " Your drills are stored now.", "", "", "", ""});
 }
 
 void StoreUnstoredDrillsBeforeLeaving(SessionState& session) {

@@ -42,9 +42,10 @@ void MakeHistoryFile(SessionState& session) {
     PassOverFailures();
     if (failure == 0) return;
     SetColour(14, 4);
-    PrintCentred(15, " The scores of this user cannot be stored in " + session.historyFileName + ": ");
-    PrintCentred(16, " " + StoringFailureReason(failure) + " ");
-    PrintCentred(17, " You may still drill: each drill is kept and tried again at its end. ");
+    // Between the notices above and below, which stay readable.
+    PrintCentred(14, " The scores of this user cannot be stored in " + session.historyFileName + ": ");
+    PrintCentred(15, " " + StoringFailureReason(failure) + " ");
+    PrintCentred(16, " You may still drill: each drill is kept and tried again at its end. ");
 }
 
 // Runs a stage until it ends without the past-scores view in between. False

@@ -230,7 +230,7 @@ TEST_F(ProgramEnd, AKeptDrillIsStoredAtTheEndOrToldAsNotStoredAndTheEndStillRuns
         session.unstoredDrills = {kept};
         std::vector<std::string> shownBeforeTheEnd;
         DefineTrapKey(25, 0, 88);
-        OnKeyTrap(25, [&] { shownBeforeTheEnd = {RowText(11), RowText(12), RowText(14)}; });
+        OnKeyTrap(25, [&] { shownBeforeTheEnd = {RowText(10), RowText(11), RowText(13)}; });
         SetKeyTrap(25, TrapState::On);
         machine.link->Script({{machine.link->NowMicros() + 1000000, Key(0, 88)}});
         machine.link->Script({{machine.link->NowMicros() + 2000000, Key(13, 28)}});
@@ -242,7 +242,7 @@ TEST_F(ProgramEnd, AKeptDrillIsStoredAtTheEndOrToldAsNotStoredAndTheEndStillRuns
             EXPECT_TRUE(shownBeforeTheEnd.empty()) << "nothing to tell";
         } else {
             ASSERT_EQ(shownBeforeTheEnd.size(), 3u);
-            EXPECT_NE(shownBeforeTheEnd[0].find("Your drill of 03-22-26 at 08:40 was not stored in Usr12345.PTS."),
+            EXPECT_NE(shownBeforeTheEnd[0].find("Your drill of 03-22-26 08:40 was not stored in Usr12345.PTS."),
                       std::string::npos)
                 << shownBeforeTheEnd[0];
             EXPECT_NE(shownBeforeTheEnd[1].find("It is not a plain file"), std::string::npos);

@@ -39,9 +39,9 @@ protected:
         ShowDrillResult(session, progress);
         ShowFinalScore(session, progress);
     }
-    // Row `row` of the box (columns 4 to 77) begins with `text`.
+    // Row `row` of the box (columns 7 to 74) begins with `text`.
     static void ExpectBoxRow(const ScreenPicture& picture, int row, const std::string& text) {
-        EXPECT_EQ(picture.rows[static_cast<size_t>(row - 1)].substr(3, text.size()), text) << "row " << row;
+        EXPECT_EQ(picture.rows[static_cast<size_t>(row - 1)].substr(6, text.size()), text) << "row " << row;
     }
     ScreenPictures shots{machine};
 };
@@ -51,14 +51,15 @@ TEST_F(UnstoredDrills, ToldWithTheFileAndTheReasonAndKeptWhenTheUserGoesOn) {
     Finish({kPictureKey, kEnterKey, kPictureKey});
     ASSERT_EQ(shots.pictures.size(), 2u);
     const ScreenPicture& told = shots.pictures[0];
-    ExpectBoxRow(told, 18, " Your drill of 03-22-26 at 09:00 could not be stored in Usr12345.PTS. ");
-    ExpectBoxRow(told, 19, " It is not a plain file (a link, a folder or a device).  ");
-    ExpectBoxRow(told, 21, " Free some space and press <R> to try again, or <Enter> to go on. ");
-    EXPECT_EQ(told.attributes[17 * 80 + 3], 0x4E) << "yellow on red";
+    ExpectBoxRow(told, 17, " Your drill of 03-22-26 09:00 could not be stored in Usr12345.PTS. ");
+    ExpectBoxRow(told, 18, " It is not a plain file (a link, a folder or a device).  ");
+    ExpectBoxRow(told, 20, " Free some space and press <R> to try again, or <Enter> to go on. ");
+    EXPECT_EQ(told.attributes[16 * 80 + 6], 0x4E) << "yellow on red";
     const ScreenPicture& kept = shots.pictures[1];  // on the final score's screen
     EXPECT_NE(kept.rows[7].find("Final Score on this Drill was"), std::string::npos);
     ExpectBoxRow(kept, 20, " It is kept for now and tried again after your next drill ");
     ExpectBoxRow(kept, 21, " and when you leave Tarvelin. ");
+    ExpectBoxRow(kept, 17, " Your drill of 03-22-26 09:00 could not be stored");
 
     ASSERT_EQ(session.unstoredDrills.size(), 1u);
     const UnstoredDrill& drill = session.unstoredDrills[0];
@@ -76,8 +77,8 @@ TEST_F(UnstoredDrills, TryingAgainStoresTheLineExactlyOnce) {
     // R while the way is still blocked is told again; freed, R stores it.
     Finish({kRetryKey, kPictureKey, kFreeKey, kRetryKey, kPictureKey});
     ASSERT_EQ(shots.pictures.size(), 2u);
-    ExpectBoxRow(shots.pictures[0], 19, " It is not a plain file ");
-    ExpectBoxRow(shots.pictures[1], 18, " Your drill is stored now.  ");
+    ExpectBoxRow(shots.pictures[0], 18, " It is not a plain file ");
+    ExpectBoxRow(shots.pictures[1], 17, " Your drill is stored now.  ");
     EXPECT_EQ(Bytes(kHistoryFile), kAnnLine);
     EXPECT_TRUE(session.unstoredDrills.empty());
 }
@@ -90,7 +91,7 @@ TEST_F(UnstoredDrills, AKeptDrillIsStoredFirstAfterTheNextDrill) {
     EXPECT_EQ(Bytes(kHistoryFile), earlier + "\"ANN LEE\",\"03-21-26\",\"19:45\",5,3,100,45,30\r\n" + kAnnLine);
     EXPECT_TRUE(session.unstoredDrills.empty());
     ASSERT_EQ(shots.pictures.size(), 1u) << "stored without a word: nothing waited";
-    ExpectBoxRow(shots.pictures[0], 18, std::string(74, ' '));
+    ExpectBoxRow(shots.pictures[0], 17, std::string(68, ' '));
 }
 
 TEST_F(UnstoredDrills, TheResultScreensCountKeptDrillsAfterTheFilesOwn) {
