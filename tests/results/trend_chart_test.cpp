@@ -261,5 +261,55 @@ TEST_F(LearningCurveIntro, OneRecordIsTheFirstScore) {
     EXPECT_EQ(RowText(14).substr(6, 12), "  score.    ");
 }
 
+// The ways a history file comes to be damaged: told above the text with the
+// line and the drills before it, once in the session; the file never rewritten.
+TEST_F(LearningCurveIntro, ADamagedFileIsToldOnceAboveTheText) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* toldLine;
+        const char* drillsBefore;
+    };
+    const std::string two = ScoreLines({100, 200});
+    const Case cases[] = {
+        {"NUL bytes", two + std::string("\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,150,\0\0,96\r\n", 40),
+         " Line 3 of the history file Usr12345.PTS cannot be read.",
+         " The chart and the table show the 2 drills before it."},
+        {"a number out of range", ScoreLines({100}) + "\"ANN LEE\",\"03-15-94\",\"14:07\",99999,4,150,120,96\r\n",
+         " Line 2 of the history file Usr12345.PTS cannot be read.",
+         " The chart and the table show the one drill before it."},
+        {"a line cut short", two + "\"ANN LEE\",\"03-15-94\",\"14:0", " Line 3 of the history file Usr12345.PTS cannot be read.",
+         " The chart and the table show the 2 drills before it."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        session.damageToldFor.clear();
+        ClearScreen();
+        Put(kHistoryFile, c.text);
+        PressLater({kEnterKey});
+        ShowLearningCurveIntro(session, kHistoryFile);
+        EXPECT_EQ(RowText(5).substr(6, std::string(c.toldLine).size()), c.toldLine) << RowText(5);
+        EXPECT_EQ(RowText(6).substr(6, std::string(c.drillsBefore).size()), c.drillsBefore) << RowText(6);
+        EXPECT_EQ(RowText(7).substr(6, 35), " The file itself is left as it is. ");
+        EXPECT_EQ(Attribute(5, 7), 0x4E) << "yellow on red";
+        EXPECT_EQ(Bytes(kHistoryFile), c.text);
+        EXPECT_EQ(RowText(12).substr(23, 8), "T H E   ") << "the text as always";
+
+        ClearScreen();
+        PressLater({kEnterKey});
+        ShowLearningCurveIntro(session, kHistoryFile);
+        EXPECT_EQ(RowText(5), std::string(80, ' ')) << "told once";
+    }
+
+    // Lines ended by CR alone are lines all the same: nothing to tell.
+    session.damageToldFor.clear();
+    ClearScreen();
+    Put(kHistoryFile, "\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,150,5000,100\r\"ANN LEE\",\"03-16-94\",\"14:07\",20,4,150,5000,200\r");
+    PressLater({kEnterKey});
+    ShowLearningCurveIntro(session, kHistoryFile);
+    EXPECT_EQ(RowText(5), std::string(80, ' '));
+    EXPECT_EQ(RowText(13).substr(53, 16), "your  2  most re");
+}
+
 }  // namespace
 }  // namespace tarvelin
