@@ -18,7 +18,6 @@ namespace {
 constexpr int kFirstDrawnNumber = 10000;
 constexpr int kDrawnNumbers = 20000;
 constexpr int kFiveDigitNumbers = 100000;
-constexpr int kDiskFull = 61;  // the console's "disk full"
 
 std::string HistoryFileNameFor(int number) {
     std::string digits = std::to_string(number);

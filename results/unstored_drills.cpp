@@ -11,16 +11,6 @@
 namespace tarvelin {
 namespace {
 
-// Console error numbers the messages put into words.
-constexpr int kDeviceIoError = 57;
-constexpr int kDiskFull = 61;
-constexpr int kBadFileName = 64;
-constexpr int kTooManyFiles = 67;
-constexpr int kPermissionDenied = 70;
-constexpr int kDiskNotReady = 71;
-constexpr int kPathFileAccessError = 75;
-constexpr int kPathNotFound = 76;
-
 // Below the final-score box, where the learning-curve text covers it exactly
 // when it follows.
 constexpr size_t kBoxWidth = 68;
