@@ -7,8 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "console/console.h"
-#include "console/screen_kit.h"
+#include "results/notice_box.h"
 
 namespace tarvelin {
 namespace {
@@ -116,23 +115,11 @@ bool TellHistoryDamage(SessionState& session, std::string_view fileName, const H
     if (reading.state != HistoryState::Damaged || session.damageToldFor == fileName) return false;
     session.damageToldFor = fileName;
     constexpr size_t kWidth = 68;
-    constexpr int kLeft = 7;
-    const std::string lines[] = {
-        "",
-        " Line " + std::to_string(reading.damagedLine) + " of the history file " + std::string(fileName) +
-            " cannot be read.",
-        DrillsBefore(reading.linesRead),
-        " The file itself is left as it is.",
-        "",
-    };
-    SetColour(14, 4);
-    int row = top;
-    for (std::string line : lines) {
-        line.resize(kWidth, ' ');
-        PrintCentred(row++, line);
-    }
-    DrawShadow(top, kLeft, row - 1, kLeft + static_cast<int>(kWidth) - 1);
-    SetColour(15, 1);
+    DrawNoticeBox(top, kWidth,
+                  {"",
+                   " Line " + std::to_string(reading.damagedLine) + " of the history file " + std::string(fileName) +
+                       " cannot be read.",
+                   DrillsBefore(reading.linesRead), " The file itself is left as it is.", ""});
     return true;
 }
 

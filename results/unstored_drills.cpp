@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/screen_kit.h"
+#include "results/notice_box.h"
 #include "results/results.h"
 
 namespace tarvelin {
@@ -14,20 +15,10 @@ namespace {
 // Below the final-score box, where the learning-curve text covers it exactly
 // when it follows.
 constexpr size_t kBoxWidth = 68;
-constexpr int kBoxLeft = 7;
 constexpr int kTopAfterDrill = 17;
 constexpr int kTopWhenLeaving = 10;
 
-void DrawBox(int top, const std::vector<std::string>& lines) {
-    SetColour(14, 4);
-    int row = top;
-    for (std::string line : lines) {
-        line.resize(kBoxWidth, ' ');
-        PrintCentred(row++, line);
-    }
-    DrawShadow(top, kBoxLeft, row - 1, kBoxLeft + static_cast<int>(kBoxWidth) - 1);
-    SetColour(15, 1);
-}
+void DrawBox(int top, const std::vector<std::string>& lines) { DrawNoticeBox(top, kBoxWidth, lines); }
 
 std::string WhatFailed(const UnstoredDrill& drill, StoringMoment moment) {
     const std::string which = " Your drill of " + drill.dateText + " " + drill.timeText;

@@ -61,15 +61,18 @@ protected:
 
     void Install() { ASSERT_EQ(InstallProgramFolder(folder.path), 0); }
 
-    void Start(RigRun& run) { StartProgram(run, folder.path, folder.path + "/qvq.exe", kClockRate); }
-
-    // From the list of previous users to the new user's announcement.
-    void NewUserFromTheList(RigRun& run, const std::string& name) {
+    // Started, and past the introduction to the list, which shows ANN.
+    void StartToTheUserList(RigRun& run) {
+        StartProgram(run, folder.path, folder.path + "/qvq.exe", kClockRate);
         ASSERT_TRUE(WaitUntil(run, [&] { return CellAt(run, 24, 35).attribute == (0x80 | 0x10 | 10); }, 60000))
             << ScreenDump(run);
         ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "Listing Of Previous Users /Drills"); }))
             << ScreenDump(run);
         ASSERT_TRUE(WaitUntil(run, [&] { return ListRowOf(run, "ANN") != 0; })) << ScreenDump(run);
+    }
+
+    // From the list of previous users to the new user's announcement.
+    void NewUserFromTheList(RigRun& run, const std::string& name) {
         ASSERT_TRUE(PressUntil(run, "n", [&] { return Shows(run, "Type A New User-name"); })) << ScreenDump(run);
         ASSERT_TRUE(SetUpNewUser(run, name, 500, 1, 3)) << ScreenDump(run);
     }
@@ -110,7 +113,7 @@ TEST_F(UnstoredDrill, DiskFilledDuringTheLastQuestionIsToldAndARetryStoresTheLin
     Install();
     WriteFile(scores / "Usr10001.PTS", kAnnLine);
     RigRun run;
-    Start(run);
+    StartToTheUserList(run);
     NewUserFromTheList(run, "BO");
     const int perfect = AnnouncedPerfectScore(run);
     std::vector<fs::path> files = HistoryFiles(scores);
@@ -156,11 +159,7 @@ TEST_F(UnstoredDrill, AWriteProtectedHistoryFileIsToldAndTheDrillStillCounts) {
     if (!MountReadOnly(readOnly, ann.string())) GTEST_SKIP() << "no right to mount a file system here";
 
     RigRun run;
-    Start(run);
-    ASSERT_TRUE(WaitUntil(run, [&] { return CellAt(run, 24, 35).attribute == (0x80 | 0x10 | 10); }, 60000))
-        << ScreenDump(run);
-    ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "Listing Of Previous Users /Drills"); }))
-        << ScreenDump(run);
+    StartToTheUserList(run);
     ASSERT_TRUE(ChooseFromList(run, "ANN")) << ScreenDump(run);
     EXPECT_TRUE(WaitUntil(run, [&] { return Shows(run, "The scores of this user cannot be stored in USR10001.PTS"); }))
         << "told before the drill\n" << ScreenDump(run);
@@ -203,12 +202,7 @@ TEST_P(NewUserOnAFullDisk, IsToldBeforeTheDrillAndMayStillDrill) {
     Install();
     WriteFile(scores / "Usr10001.PTS", kAnnLine);
     RigRun run;
-    Start(run);
-    ASSERT_TRUE(WaitUntil(run, [&] { return CellAt(run, 24, 35).attribute == (0x80 | 0x10 | 10); }, 60000))
-        << ScreenDump(run);
-    ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "Listing Of Previous Users /Drills"); }))
-        << ScreenDump(run);
-    ASSERT_TRUE(WaitUntil(run, [&] { return ListRowOf(run, "ANN") != 0; })) << ScreenDump(run);
+    StartToTheUserList(run);
     ASSERT_TRUE(PressUntil(run, "n", [&] { return Shows(run, "Type A New User-name"); })) << ScreenDump(run);
     GetParam().fill(folder.path);
     ASSERT_TRUE(TypeKeys(run, "BO{Enter}")) << ScreenDump(run);
