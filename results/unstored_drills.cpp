@@ -31,9 +31,10 @@ std::string HowManyWait(size_t count) {
     return " " + std::to_string(count) + " drills in all are waiting to be stored.";
 }
 
-std::string TheChoice(StoringMoment moment) {
-    return moment == StoringMoment::Leaving ? " Free some space and press <R> to try again, or <Enter> to leave."
-                                            : " Free some space and press <R> to try again, or <Enter> to go on.";
+std::string TheChoice(int failure, StoringMoment moment) {
+    const std::string mend = failure == kDiskFull ? " Free some space and press <R> to try again,"
+                                                  : " Once it is put right, press <R> to try again,";
+    return mend + (moment == StoringMoment::Leaving ? " or <Enter> to leave." : " or <Enter> to go on.");
 }
 
 }  // namespace
@@ -73,7 +74,7 @@ void OfferToStoreAgain(SessionState& session, int failure, StoringMoment moment)
     while (failure != 0 && !session.unstoredDrills.empty()) {
         const UnstoredDrill& first = session.unstoredDrills.front();
         DrawBox(top, {WhatFailed(first, moment), " " + StoringFailureReason(failure),
-                      HowManyWait(session.unstoredDrills.size()), TheChoice(moment), ""});
+                      HowManyWait(session.unstoredDrills.size()), TheChoice(failure, moment), ""});
         FlushKeys();
         std::string key;
         do key = WaitForKey();

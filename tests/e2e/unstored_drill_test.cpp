@@ -125,6 +125,7 @@ TEST_F(UnstoredDrill, DiskFilledDuringTheLastQuestionIsToldAndARetryStoresTheLin
     LetTheOnlyQuestionRunOut(
         run, [&] { return Shows(run, kNotStoredYet); }, [&] { FillBytes(filler); });
     EXPECT_TRUE(Shows(run, "The disk is full.")) << ScreenDump(run);
+    EXPECT_TRUE(Shows(run, "Free some space and press <R> to try again, or <Enter> to go on.")) << ScreenDump(run);
     EXPECT_TRUE(Shows(run, bo.filename().string())) << ScreenDump(run);
     EXPECT_EQ(FileText(bo), "") << "nothing half-written";
 

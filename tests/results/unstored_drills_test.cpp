@@ -53,7 +53,7 @@ TEST_F(UnstoredDrills, ToldWithTheFileAndTheReasonAndKeptWhenTheUserGoesOn) {
     const ScreenPicture& told = shots.pictures[0];
     ExpectBoxRow(told, 17, " Your drill of 03-22-26 09:00 could not be stored in Usr12345.PTS. ");
     ExpectBoxRow(told, 18, " It is not a plain file (a link, a folder or a device).  ");
-    ExpectBoxRow(told, 20, " Free some space and press <R> to try again, or <Enter> to go on. ");
+    ExpectBoxRow(told, 20, " Once it is put right, press <R> to try again, or <Enter> to go on. ");
     EXPECT_EQ(told.attributes[16 * 80 + 6], 0x4E) << "yellow on red";
     const ScreenPicture& kept = shots.pictures[1];  // on the final score's screen
     EXPECT_NE(kept.rows[7].find("Final Score on this Drill was"), std::string::npos);
