@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <vector>
 
 #include "console/console.h"
 #include "console/screen_kit.h"
@@ -206,10 +205,12 @@ void RunDrillProgram() {
     InstallEventKeyHandlers(session, progress);
     StartUp();
     for (;;) {
-        // A start-over forgets all but the drills still to be stored.
-        std::vector<UnstoredDrill> unstored = std::move(session.unstoredDrills);
-        session = SessionState{};
-        session.unstoredDrills = std::move(unstored);
+        // A start-over forgets all but the drills still to be stored and the
+        // damaged files already told.
+        SessionState fresh;
+        fresh.unstoredDrills = std::move(session.unstoredDrills);
+        fresh.damagedFilesTold = std::move(session.damagedFilesTold);
+        session = std::move(fresh);
         progress = DrillProgress{};
         RunUser(session, progress);
     }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,8 +61,9 @@ struct SessionState {
     std::string timeText;  // "hh:mm"
     // Drills not yet in their history files, oldest first; a start-over keeps them.
     std::vector<UnstoredDrill> unstoredDrills;
-    // The history file whose damaged line the user has been told about.
-    std::string damageToldFor;
+    // The history files whose damaged line the user has been told about; a
+    // start-over keeps them too.
+    std::set<std::string> damagedFilesTold;
 };
 
 struct DrillProgress {

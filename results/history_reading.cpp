@@ -112,8 +112,9 @@ HistoryReading ReadCheckedHistoryRecords(SessionState& session, std::string_view
 }
 
 bool TellHistoryDamage(SessionState& session, std::string_view fileName, const HistoryReading& reading, int top) {
-    if (reading.state != HistoryState::Damaged || session.damageToldFor == fileName) return false;
-    session.damageToldFor = fileName;
+    if (reading.state != HistoryState::Damaged || !session.damagedFilesTold.insert(std::string(fileName)).second) {
+        return false;
+    }
     constexpr size_t kWidth = 68;
     DrawNoticeBox(top, kWidth,
                   {"",

@@ -80,7 +80,7 @@ void ShowLearningCurveIntro(SessionState& session, std::string_view historyFileN
     int count = 0;
     const HistoryReading reading =
         ReadCheckedHistoryRecords(session, historyFileName, [&count](const HistoryRecord&) { ++count; });
-    if (reading.state == HistoryState::Damaged && session.damageToldFor != historyFileName) {
+    if (reading.state == HistoryState::Damaged && session.damagedFilesTold.count(std::string(historyFileName)) == 0) {
         ClearAboveTheText();
         TellHistoryDamage(session, historyFileName, reading, kDamageNoticeTop);
     }

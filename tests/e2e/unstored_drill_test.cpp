@@ -151,7 +151,8 @@ TEST_F(UnstoredDrill, DiskFilledDuringTheLastQuestionIsToldAndARetryStoresTheLin
 }
 
 // A history file that may not be written: told, the drill still in the results
-// (the chart and the table count it), told again at the end, the file untouched.
+// (the chart and the table count it), kept through a start-over, told again at
+// the end, the file untouched.
 TEST_F(UnstoredDrill, AWriteProtectedHistoryFileIsToldAndTheDrillStillCounts) {
     Install();
     const fs::path ann = scores / "Usr10001.PTS";
@@ -182,6 +183,13 @@ TEST_F(UnstoredDrill, AWriteProtectedHistoryFileIsToldAndTheDrillStillCounts) {
         << ScreenDump(run);
     EXPECT_EQ(StatisticsRows(run), 2) << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, kAnotherDrillPrompt); })) << ScreenDump(run);
+
+    // A start-over keeps the drill: F7 on the next set-up still tells of it.
+    ASSERT_TRUE(PressUntil(run, "{F1}", [&] { return Shows(run, "Listing Of Previous Users /Drills"); }))
+        << ScreenDump(run);
+    ASSERT_TRUE(ChooseFromList(run, "ANN")) << ScreenDump(run);
+    ASSERT_TRUE(PressUntil(run, "{Space}", [&] { return Shows(run, "Setting Up A New Drill For ANN"); }))
+        << ScreenDump(run);
     EndWithF7(run, true);
     EXPECT_EQ(FileText(ann), kAnnLine) << "the earlier line byte for byte";
 }

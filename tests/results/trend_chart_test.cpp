@@ -283,7 +283,7 @@ TEST_F(LearningCurveIntro, ADamagedFileIsToldOnceAboveTheText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        session.damageToldFor.clear();
+        session.damagedFilesTold.clear();
         ClearScreen();
         Put(kHistoryFile, c.text);
         PressLater({kEnterKey});
@@ -302,7 +302,7 @@ TEST_F(LearningCurveIntro, ADamagedFileIsToldOnceAboveTheText) {
     }
 
     // Lines ended by CR alone are lines all the same: nothing to tell.
-    session.damageToldFor.clear();
+    session.damagedFilesTold.clear();
     ClearScreen();
     Put(kHistoryFile, "\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,150,5000,100\r\"ANN LEE\",\"03-16-94\",\"14:07\",20,4,150,5000,200\r");
     PressLater({kEnterKey});
