@@ -79,9 +79,11 @@ void CreateHistoryFile(std::string_view fileName) {
 }
 
 void CheckRoomForFirstLine(std::string_view fileName) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(std::filesystem::path(fileName), error);
-    if (!error && size > 0) return;  // a line more may fit in its last block
+    const int channel = FreeChannel();
+    OpenFile(fileName, FileMode::Input, channel);
+    const bool empty = EndOfFile(channel);
+    CloseFile(channel);
+    if (!empty) return;  // a line more may fit in its last block
     struct statvfs disk {};
     if (statvfs(".", &disk) != 0) return;  // unknown: the append will tell
     // The first line of an empty file takes a block of its own.

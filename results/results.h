@@ -30,8 +30,9 @@ struct HistoryRecord {
 // two users never share a file. Empty only when all 100000 names are taken.
 std::string ChooseNewHistoryFileName();
 void CreateHistoryFile(std::string_view fileName);
-// Raises "disk full" when the file is empty (or missing) and the disk of the
-// current folder has no free block left for its first line.
+// Raises "disk full" when the file is empty and the disk of the current folder
+// has no free block left for its first line; a file that cannot be read raises
+// its own error.
 void CheckRoomForFirstLine(std::string_view fileName);
 // The line of the drill just finished, dated now (session.dateText and timeText too).
 UnstoredDrill FinishedDrill(SessionState& session, const DrillProgress& progress);

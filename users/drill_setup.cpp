@@ -45,7 +45,7 @@ void MakeHistoryFile(SessionState& session) {
     // Between the notices above and below, which stay readable.
     PrintCentred(14, " The scores of this user cannot be stored in " + session.historyFileName + ": ");
     PrintCentred(15, " " + StoringFailureReason(failure) + " ");
-    PrintCentred(16, " You may still drill: each drill is kept and tried again at its end. ");
+    PrintCentred(16, " You may still drill: Tarvelin keeps each drill and tries again. ");
 }
 
 // Runs a stage until it ends without the past-scores view in between. False
