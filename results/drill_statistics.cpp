@@ -91,7 +91,7 @@ bool ShowDrillStatistics(SessionState& session, std::string_view historyFileName
     CloseAllFiles();
     int row = kFirstBodyRow - 1;
     recordCounter = 1;
-    const HistoryReading reading = ReadCheckedHistoryRecords(session, historyFileName, [&](const HistoryRecord& record) {
+    const auto reading = ReadCheckedHistoryRecords(session, historyFileName, [&](const HistoryRecord& record) {
         ++recordCounter;
         ++row;
         // A text field longer than its column (a file edited by hand) is cut to it.

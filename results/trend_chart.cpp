@@ -40,7 +40,7 @@ struct ChartRecords {
 // The first pass: how many records, the highest score, the last date and time.
 ChartRecords SurveyRecords(SessionState& session, std::string_view historyFileName) {
     ChartRecords records;
-    const HistoryReading reading = ReadCheckedHistoryRecords(session, historyFileName, [&](const HistoryRecord& record) {
+    const auto reading = ReadCheckedHistoryRecords(session, historyFileName, [&](const HistoryRecord& record) {
         const auto score = static_cast<int32_t>(record.score);
         if (records.count == 0 || score > records.highestScore) records.highestScore = score;
         ++records.count;
@@ -61,7 +61,7 @@ ChartRecords SurveyRecords(SessionState& session, std::string_view historyFileNa
 // The second pass: the bar values of the latest records, oldest first.
 std::vector<float> LatestBarValues(SessionState& session, std::string_view historyFileName) {
     std::deque<float> latest;
-    const HistoryReading reading = ReadCheckedHistoryRecords(session, historyFileName, [&](const HistoryRecord& record) {
+    const auto reading = ReadCheckedHistoryRecords(session, historyFileName, [&](const HistoryRecord& record) {
         latest.push_back(static_cast<float>(std::nearbyint(record.score / 10)));
         if (latest.size() > static_cast<size_t>(kLatestBars)) latest.pop_front();
     });

@@ -278,7 +278,8 @@ TEST_F(LearningCurveIntro, ADamagedFileIsToldOnceAboveTheText) {
         {"a number out of range", ScoreLines({100}) + "\"ANN LEE\",\"03-15-94\",\"14:07\",99999,4,150,120,96\r\n",
          " Line 2 of the history file Usr12345.PTS cannot be read.",
          " The chart and the table show the one drill before it."},
-        {"a line cut short", two + "\"ANN LEE\",\"03-15-94\",\"14:0", " Line 3 of the history file Usr12345.PTS cannot be read.",
+        {"a line cut short", two + "\"ANN LEE\",\"03-15-94\",\"14:0",
+         " Line 3 of the history file Usr12345.PTS cannot be read.",
          " The chart and the table show the 2 drills before it."},
     };
     for (const Case& c : cases) {
@@ -304,7 +305,8 @@ TEST_F(LearningCurveIntro, ADamagedFileIsToldOnceAboveTheText) {
     // Lines ended by CR alone are lines all the same: nothing to tell.
     session.damagedFilesTold.clear();
     ClearScreen();
-    Put(kHistoryFile, "\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,150,5000,100\r\"ANN LEE\",\"03-16-94\",\"14:07\",20,4,150,5000,200\r");
+    Put(kHistoryFile,
+        "\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,150,5000,100\r\"ANN LEE\",\"03-16-94\",\"14:07\",20,4,150,5000,200\r");
     PressLater({kEnterKey});
     ShowLearningCurveIntro(session, kHistoryFile);
     EXPECT_EQ(RowText(5), std::string(80, ' '));
