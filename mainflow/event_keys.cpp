@@ -23,7 +23,7 @@ void AskReturnToDos() {
     SetColour(15, 1);
 }
 
-void OnEscKey() {
+void OnEscKey(SessionState& session) {
     // A failure here is fatal until a later step installs its own handler.
     OnError(nullptr);
     SetKeyTrap(kSoundKeySlot, TrapState::Stopped);
@@ -37,7 +37,7 @@ void OnEscKey() {
         AskReturnToDos();
         const std::string key = WaitForKey();
         const int answer = std::toupper(static_cast<unsigned char>(key[0]));
-        if (answer == 'Y') EndSession();
+        if (answer == 'Y') EndSession(session);
         if (answer == 'N') break;
     }
     SetColour(15, 4);
@@ -80,7 +80,7 @@ void ToggleSound(SessionState& session) {
 }
 
 void InstallEventKeyHandlers(SessionState& session, DrillProgress& progress) {
-    OnKeyTrap(kEscKeySlot, [] { OnEscKey(); });
+    OnKeyTrap(kEscKeySlot, [&session] { OnEscKey(session); });
     OnKeyTrap(kSoundKeySlot, [&session, &progress] { OnSoundKey(session, progress); });
 }
 

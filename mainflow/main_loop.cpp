@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "console/console.h"
 #include "console/screen_kit.h"
@@ -31,7 +32,9 @@ enum class DrillEnd {
     StartOver,     // back to the user list
 };
 
-const std::function<void()> kEndSession = [] { EndSession(); };
+std::function<void()> EndSessionOf(SessionState& session) {
+    return [&session] { EndSession(session); };
+}
 
 // The reading speed runs with both keys off and the countdown held.
 void MeasureReadingSpeedQuietly(SessionState& session) {
@@ -62,6 +65,7 @@ void NoteAnsweredWord(DrillProgress& progress) {
 
 // F1 during a question: the program file starts anew in place of this run.
 void RestartProgram(SessionState& session) {
+    StoreUnstoredDrillsBeforeLeaving(session);
     OnError([](int) { return ResumeNext(); });
     RunProgram("..\\TARVELIN.EXE");
     session.programRestartFailed = true;
@@ -71,6 +75,7 @@ void RestartProgram(SessionState& session) {
 
 // One drill: its questions, then its results. Returns how the next one starts.
 DrillEnd RunQuestionsAndResults(SessionState& session, DrillProgress& progress) {
+    const std::function<void()> endSession = EndSessionOf(session);
     progress.questionNumber = 0;
     progress.score = 0;
     progress.credited = 0;
@@ -115,7 +120,7 @@ DrillEnd RunQuestionsAndResults(SessionState& session, DrillProgress& progress) 
         if (progress.repeatFlag == 4 && !session.sequelNoticeShown) ShowSequelNotice(session, progress);
 
         progress.questionMissed = false;
-        switch (AskQuestion(session, progress, kEndSession)) {
+        switch (AskQuestion(session, progress, endSession)) {
             case QuestionOutcome::Next:
                 NoteAnsweredWord(progress);
                 break;
@@ -134,11 +139,11 @@ DrillEnd RunQuestionsAndResults(SessionState& session, DrillProgress& progress) 
     ShowFinalScore(session, progress);
     ShowLearningCurveIntro(session, session.historyFileName);
     SetKeyTrap(kEscKeySlot, TrapState::Off);
-    if (ShowTrendChart(session, session.historyFileName, false, kEndSession)) {
+    if (ShowTrendChart(session, session.historyFileName, false, endSession)) {
         int recordCounter = 1;
         // A table that cannot be read goes straight on to another drill.
         if (ShowDrillStatistics(session, session.historyFileName, recordCounter) &&
-            PromptAnotherDrill(session, ContinuePrompt, kEndSession) == AnotherDrill::StartOver) {
+            PromptAnotherDrill(session, ContinuePrompt, endSession) == AnotherDrill::StartOver) {
             return DrillEnd::StartOver;
         }
     } else if (session.startOverRequested) {  // F1 on the prompt shown in the chart's place
@@ -167,7 +172,7 @@ void RunDrills(SessionState& session, DrillProgress& progress) {
     for (;;) {
         if (session.setUpAgain) {
             session.setUpAgain = false;
-            SetUpDrill(session, kEndSession);
+            SetUpDrill(session, EndSessionOf(session));
             if (session.startOverRequested) return;
             DrawBlockFrame();
             SetCursor(CursorVisibility::Visible);
@@ -198,9 +203,9 @@ void RunUser(SessionState& session, DrillProgress& progress) {
     SetKeyTrap(kSoundKeySlot, TrapState::Off);
 
     std::string chosenUserName;
-    ShowUserDirectory(session, chosenUserName, kEndSession);
+    ShowUserDirectory(session, chosenUserName, EndSessionOf(session));
     session.userName = chosenUserName;
-    SetUpDrill(session, kEndSession);
+    SetUpDrill(session, EndSessionOf(session));
     SetKeyTrap(kSoundKeySlot, TrapState::On);
     if (session.startOverRequested) return;
 
@@ -218,7 +223,12 @@ void RunDrillProgram() {
     InstallEventKeyHandlers(session, progress);
     StartUp();
     for (;;) {
-        session = SessionState{};
+        // A start-over forgets all but the drills still to be stored and the
+        // damaged files already told.
+        SessionState fresh;
+        fresh.unstoredDrills = std::move(session.unstoredDrills);
+        fresh.damagedFilesTold = std::move(session.damagedFilesTold);
+        session = std::move(fresh);
         progress = DrillProgress{};
         RunUser(session, progress);
     }

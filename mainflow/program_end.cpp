@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/screen_kit.h"
+#include "results/results.h"
 
 namespace tarvelin {
 namespace {
@@ -32,8 +33,9 @@ void HideProgramFiles() {
     for (const HiddenName& name : kHiddenNames) RenameFile(name.working, name.hidden);
 }
 
-void EndSession() {
+void EndSession(SessionState& session) {
     SetTimerTrap(TrapState::Off);
+    StoreUnstoredDrillsBeforeLeaving(session);
     // No bank to delete (a second start's end, say) must not stop the end
     // halfway with the program files under their working names.
     OnError([](int) { return ResumeNext(); });

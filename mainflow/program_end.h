@@ -1,10 +1,14 @@
 // Leaving the drill program: the bank deleted, the program files hidden again.
 #pragma once
 
+#include "mainflow/session_state.h"
+
 namespace tarvelin {
 
-// Never returns: the screen is left grey on black and empty.
-[[noreturn]] void EndSession();
+// Never returns: the screen is left grey on black and empty. Drills whose
+// history line is still kept get one more try first, and the user is told of
+// those that could not be stored.
+[[noreturn]] void EndSession(SessionState& session);
 // In the program folder: the four program files under their hidden names.
 void HideProgramFiles();
 

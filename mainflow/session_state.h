@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,18 @@ struct DrillSettings {
 // Key-trap slots of the drill program's asynchronous keys.
 constexpr int kEscKeySlot = 15;    // shift state 0, scan code 1
 constexpr int kSoundKeySlot = 16;  // shift state 0, scan code 31 (S)
+
+// A finished drill whose history line could not be stored yet: kept, byte for
+// byte as it is to be written, to be tried again.
+struct UnstoredDrill {
+    std::string historyFileName;
+    std::string userName;
+    std::string dateText;  // "mm-dd-yy"
+    std::string timeText;  // "hh:mm"
+    DrillSettings settings;
+    int32_t perfectScore = 0;
+    int16_t score = 0;
+};
 
 // The tick lengths of the countdown tones while the sound is on.
 constexpr std::array<double, 2> kSoundOnTickLengths = {0.01, 0.025};
@@ -61,6 +74,11 @@ struct SessionState {
     int extendedTimePercent = kStandardTimePercent;
     // The next drill asks the user's words to review first.
     bool reviewDrillNext = false;
+    // Drills not yet in their history files, oldest first; a start-over keeps them.
+    std::vector<UnstoredDrill> unstoredDrills;
+    // The history files whose damaged line the user has been told about; a
+    // start-over keeps them too.
+    std::set<std::string> damagedFilesTold;
 };
 
 struct DrillProgress {

@@ -80,11 +80,15 @@ void PlayThreeNoteSignal(const SessionState& session) {
 void ShowDrillResult(SessionState& session, DrillProgress& progress) {
     RunCommand("FLA Flip.COM");
     PlayThreeNoteSignal(session);
-    AppendHistoryRecord(session, progress);
+    // Drills kept from before go first, so that the file stays in the order
+    // the drills were done.
+    session.unstoredDrills.push_back(FinishedDrill(session, progress));
+    const int storingFailure = StoreUnstoredDrills(session);
     SetTextWindow(1, 25);
     DrawBlockFrame();
     SetKeyTrap(kSoundKeySlot, TrapState::Stopped);
     SetTimerTrap(TrapState::Stopped);
+    if (storingFailure != 0) OfferToStoreAgain(session, storingFailure, StoringMoment::AfterDrill);
 
     const long ratio = RatioOf(session.perfectScore, progress.score);
     session.scoreRatio = AsPercentField(ratio);

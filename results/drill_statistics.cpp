@@ -91,7 +91,7 @@ bool ShowDrillStatistics(SessionState& session, std::string_view historyFileName
     CloseAllFiles();
     int row = kFirstBodyRow - 1;
     recordCounter = 1;
-    const bool whole = ReadCheckedHistoryRecords(session, historyFileName, [&](const HistoryRecord& record) {
+    const auto reading = ReadCheckedHistoryRecords(session, historyFileName, [&](const HistoryRecord& record) {
         ++recordCounter;
         ++row;
         // A text field longer than its column (a file edited by hand) is cut to it.
@@ -113,15 +113,17 @@ bool ShowDrillStatistics(SessionState& session, std::string_view historyFileName
             ClearTextWindow();
         }
     });
-    if (whole) {
+    // A damaged file shows the drills before the damage (the user has been told).
+    const bool readable = reading.state != HistoryState::Unreadable;
+    if (readable) {
         CloseAllFiles();
         WaitForEnter();
     }
     SetScreenMode(ScreenMode::Text, kWorkingPage, kWorkingPage);
     SetCursor(CursorVisibility::Visible, 7, 0);
     SetColour(7, 1);
-    if (whole) ClearTextWindow();
-    return whole;
+    if (readable) ClearTextWindow();
+    return readable;
 }
 
 }  // namespace tarvelin

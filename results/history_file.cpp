@@ -1,5 +1,8 @@
 // The user's history file: the name a new user's file gets, its creation, one
 // line appended per drill, and the records read back.
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -75,22 +78,44 @@ void CreateHistoryFile(std::string_view fileName) {
     CloseFile(channel);
 }
 
-void AppendHistoryRecord(SessionState& session, const DrillProgress& progress) {
+void CheckRoomForFirstLine(std::string_view fileName) {
+    const int channel = FreeChannel();
+    OpenFile(fileName, FileMode::Input, channel);
+    const bool empty = EndOfFile(channel);
+    CloseFile(channel);
+    if (!empty) return;  // a line more may fit in its last block
+    struct statvfs disk {};
+    if (statvfs(".", &disk) != 0) return;  // unknown: the append will tell
+    // The first line of an empty file takes a block of its own.
+    const fsblkcnt_t freeBlocks = geteuid() == 0 ? disk.f_bfree : disk.f_bavail;
+    if (freeBlocks == 0) RaiseError(kDiskFull);
+}
+
+UnstoredDrill FinishedDrill(SessionState& session, const DrillProgress& progress) {
     session.dateText = ShortDate(DateText());
     session.timeText = TimeText().substr(0, 5);
+    return UnstoredDrill{session.historyFileName, session.userName,     session.dateText, session.timeText,
+                         session.settings,        session.perfectScore, progress.score};
+}
+
+void AppendHistoryLine(const UnstoredDrill& drill) {
     const int channel = FreeChannel();
-    OpenFile(session.historyFileName, FileMode::Append, channel);
+    OpenFile(drill.historyFileName, FileMode::Append, channel);
     // One write, flushed to the disk: a crash loses at most this line.
-    WriteFields(
-        channel,
-        {session.userName, session.dateText, session.timeText, Number(static_cast<int>(session.settings.words)),
-         Number(static_cast<int>(session.settings.choices)), Number(static_cast<int>(session.settings.readingSpeedWpm)),
-         Number(static_cast<long>(session.perfectScore)), Number(static_cast<int>(progress.score))});
+    WriteFields(channel,
+                {drill.userName, drill.dateText, drill.timeText, Number(static_cast<int>(drill.settings.words)),
+                 Number(static_cast<int>(drill.settings.choices)),
+                 Number(static_cast<int>(drill.settings.readingSpeedWpm)),
+                 Number(static_cast<long>(drill.perfectScore)), Number(static_cast<int>(drill.score))});
     CloseFile(channel);
 }
 
+void AppendHistoryRecord(SessionState& session, const DrillProgress& progress) {
+    AppendHistoryLine(FinishedDrill(session, progress));
+}
+
 bool ReadHistoryRecords(SessionState& session, std::string_view fileName,
-                        const std::function<void(const HistoryRecord&)>& eachRecord) {
+                        const std::function<void(const HistoryRecord&)>& eachRecord, bool* opened) {
     int failure = 0;
     auto noteFailure = [&failure](int number) {
         if (failure == 0) failure = number;
@@ -99,6 +124,7 @@ bool ReadHistoryRecords(SessionState& session, std::string_view fileName,
     OnError(noteFailure);
     const int channel = FreeChannel();
     if (failure == 0) OpenFile(fileName, FileMode::Input, channel);
+    if (opened) *opened = failure == 0;
     if (failure != 0) {
         OnError(nullptr);
         return false;

@@ -54,10 +54,13 @@ void ReprintPart(int row, std::string_view part, size_t offset, size_t length) {
     PrintAt(row, kFirstColumn + static_cast<int>(at + offset), line.substr(at + offset, length));
 }
 
-int CountRecords(SessionState& session, std::string_view historyFileName) {
-    int count = 0;
-    ReadCheckedHistoryRecords(session, historyFileName, [&count](const HistoryRecord&) { ++count; });
-    return count;
+// The rows above the text, where the final-score box still stands, give room
+// for the notice of a damaged history file.
+constexpr int kDamageNoticeTop = 4;
+
+void ClearAboveTheText() {
+    SetColour(15, 1);
+    for (int row = 2; row <= 10; ++row) PrintAt(row, 3, std::string(76, ' '));
 }
 
 }  // namespace
@@ -74,7 +77,13 @@ void ShowLearningCurveIntro(SessionState& session, std::string_view historyFileN
     DrawShadow(11, kFirstColumn, 21, kFirstColumn + static_cast<int>(kLineWidth) - 1);
     ShowShadowedPrompt(23, 14, 5);
 
-    const int count = CountRecords(session, historyFileName);
+    int count = 0;
+    const HistoryReading reading =
+        ReadCheckedHistoryRecords(session, historyFileName, [&count](const HistoryRecord&) { ++count; });
+    if (reading.state == HistoryState::Damaged && session.damagedFilesTold.count(std::string(historyFileName)) == 0) {
+        ClearAboveTheText();
+        TellHistoryDamage(session, historyFileName, reading, kDamageNoticeTop);
+    }
     SetColour(14, 1);
     if (count < kChartedScores) {
         PrintAt(13, 58, " ");

@@ -30,17 +30,50 @@ struct HistoryRecord {
 // two users never share a file. Empty only when all 100000 names are taken.
 std::string ChooseNewHistoryFileName();
 void CreateHistoryFile(std::string_view fileName);
-// One line for the drill just finished; sets session.dateText and timeText.
+// Raises "disk full" when the file is empty and the disk of the current folder
+// has no free block left for its first line; a file that cannot be read raises
+// its own error.
+void CheckRoomForFirstLine(std::string_view fileName);
+// The line of the drill just finished, dated now (session.dateText and timeText too).
+UnstoredDrill FinishedDrill(SessionState& session, const DrillProgress& progress);
+// Appends the line to its file (made if missing); a failing open or write raises
+// its error and leaves the file as it was.
+void AppendHistoryLine(const UnstoredDrill& drill);
+// FinishedDrill, then AppendHistoryLine.
 void AppendHistoryRecord(SessionState& session, const DrillProgress& progress);
 // Every record, oldest first, each also copied into `session` (user name, date,
 // time, words, choices, perfect score; not the reading speed). False when the
 // file could not be opened or a record could not be read; the records before a
 // damaged one are delivered. Installs its own error handler while it reads and
-// returns (and calls `eachRecord`) with none installed.
+// returns (and calls `eachRecord`) with none installed. `opened` tells whether
+// the file could be opened at all.
 bool ReadHistoryRecords(SessionState& session, std::string_view fileName,
-                        const std::function<void(const HistoryRecord&)>& eachRecord);
+                        const std::function<void(const HistoryRecord&)>& eachRecord, bool* opened = nullptr);
 // On page 2 until Enter; then page 0 again, the whole screen the text window.
 void ShowHistoryFileListing();
+
+// ---- drills not yet stored ---------------------------------------------------------
+
+// A history line that cannot be appended is kept in session.unstoredDrills (the
+// readers of the result screens take those drills as part of the file).
+
+// Plain words for why a line could not be stored: "The disk is full." and so on.
+std::string StoringFailureReason(int errorNumber);
+// Appends the kept drills, oldest first, each taken off the list once it is
+// stored. Returns 0 when all are stored, else the error of the one that failed
+// (it and those after it stay kept). Leaves no error handler installed.
+int StoreUnstoredDrills(SessionState& session);
+
+enum class StoringMoment {
+    AfterDrill,  // on the result screens; the drill is kept for later
+    Leaving,     // the last try: told that it was not stored
+};
+// Tells which drill failed and why, and lets the user free space and try again
+// (R) or go on without it (Enter) as often as the try fails.
+void OfferToStoreAgain(SessionState& session, int failure, StoringMoment moment);
+// Before the program ends or starts anew: one more try, and the offer on a
+// screen of its own if that fails too.
+void StoreUnstoredDrillsBeforeLeaving(SessionState& session);
 
 // ---- the drill result -------------------------------------------------------------
 
@@ -62,15 +95,16 @@ void ColourForRatio(int percentage);
 // Row 3 of the question screen: points so far against points possible so far.
 void ShowCumulativeScore(SessionState& session, DrillProgress& progress, int points,
                          const std::string& continuePrompt);
-// The table of every stored drill on page 1. False when it was abandoned (the
-// file could not be read): the program goes on with another drill.
+// The table of every stored drill on page 1 (of a damaged file, the drills before
+// the damage). False when it was abandoned (the file could not be opened): the
+// program goes on with another drill.
 bool ShowDrillStatistics(SessionState& session, std::string_view historyFileName, int& recordCounter);
 
 // ---- the learning curve -----------------------------------------------------------
 
 void ShowLearningCurveIntro(SessionState& session, std::string_view historyFileName);
 // With `followUp` (from the set-up), the statistics and the another-drill prompt follow.
-// False when the chart was abandoned (the file could not be read, the graphics mode
+// False when the chart was abandoned (the file could not be opened, the graphics mode
 // failed): the statistics and the another-drill prompt have been shown in its place
 // (F1 there sets session.startOverRequested), and the caller goes on with another
 // drill with the same settings.

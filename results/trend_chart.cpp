@@ -21,6 +21,7 @@ constexpr int kFirstLabelRow = 3;
 
 constexpr int kBaseLine = 190;
 constexpr int kFullBarHeight = 170;
+constexpr int kDamageNoticeTop = 9;
 
 // Thrown by the chart's error handler: whatever failed, the chart is abandoned.
 struct ChartAbandoned {};
@@ -39,7 +40,7 @@ struct ChartRecords {
 // The first pass: how many records, the highest score, the last date and time.
 ChartRecords SurveyRecords(SessionState& session, std::string_view historyFileName) {
     ChartRecords records;
-    const bool whole = ReadCheckedHistoryRecords(session, historyFileName, [&](const HistoryRecord& record) {
+    const auto reading = ReadCheckedHistoryRecords(session, historyFileName, [&](const HistoryRecord& record) {
         const auto score = static_cast<int32_t>(record.score);
         if (records.count == 0 || score > records.highestScore) records.highestScore = score;
         ++records.count;
@@ -47,19 +48,25 @@ ChartRecords SurveyRecords(SessionState& session, std::string_view historyFileNa
         records.lastTime = record.time;
     });
     AbandonOnError();
-    if (!whole) throw ChartAbandoned{};
+    if (reading.state == HistoryState::Unreadable) throw ChartAbandoned{};
+    // Still on the screen the chart was called from.
+    if (TellHistoryDamage(session, historyFileName, reading, kDamageNoticeTop)) {
+        SetColour(14, 4);
+        PrintCentred(kDamageNoticeTop + 4, ContinuePrompt);
+        WaitForEnter();
+    }
     return records;
 }
 
 // The second pass: the bar values of the latest records, oldest first.
 std::vector<float> LatestBarValues(SessionState& session, std::string_view historyFileName) {
     std::deque<float> latest;
-    const bool whole = ReadCheckedHistoryRecords(session, historyFileName, [&](const HistoryRecord& record) {
+    const auto reading = ReadCheckedHistoryRecords(session, historyFileName, [&](const HistoryRecord& record) {
         latest.push_back(static_cast<float>(std::nearbyint(record.score / 10)));
         if (latest.size() > static_cast<size_t>(kLatestBars)) latest.pop_front();
     });
     AbandonOnError();
-    if (!whole) throw ChartAbandoned{};
+    if (reading.state == HistoryState::Unreadable) throw ChartAbandoned{};
     return {latest.begin(), latest.end()};
 }
 

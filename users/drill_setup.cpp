@@ -28,20 +28,24 @@ void PrintSummary(int row, const char* label, int labelForeground, int value) {
     PrintWithTemplate("  ###  ", {Number(value)});
 }
 
-// The new user's file exists from here on, empty; one that cannot be made
-// would lose every drill, so the user is told before the drill starts.
+// The new user's file exists from here on, empty; one that cannot be made, or
+// could not take a line, is told before the drill starts. The user may still
+// drill: a line that cannot be stored is kept and tried again.
 void MakeHistoryFile(SessionState& session) {
     int failure = 0;
     OnError([&failure](int number) {
-        failure = number;
+        if (failure == 0) failure = number;
         return ResumeNext();
     });
     CreateHistoryFile(session.historyFileName);
+    if (failure == 0) CheckRoomForFirstLine(session.historyFileName);
     PassOverFailures();
     if (failure == 0) return;
     SetColour(14, 4);
-    PrintCentred(15, " The scores of this user cannot be stored: the folder scores cannot be written. ");
-    PrintCentred(16, " You may still practise; this drill will not be kept. ");
+    // Between the notices above and below, which stay readable.
+    PrintCentred(14, " The scores of this user cannot be stored in " + session.historyFileName + ": ");
+    PrintCentred(15, " " + StoringFailureReason(failure) + " ");
+    PrintCentred(16, " You may still drill: Tarvelin keeps each drill and tries again. ");
 }
 
 // Runs a stage until it ends without the past-scores view in between. False

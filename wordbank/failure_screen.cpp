@@ -6,16 +6,6 @@
 namespace tarvelin {
 namespace {
 
-// Console error numbers these screens put into words.
-constexpr int kFileNotFound = 53;
-constexpr int kDeviceIoError = 57;
-constexpr int kDiskFull = 61;
-constexpr int kBadFileName = 64;
-constexpr int kTooManyFiles = 67;
-constexpr int kPermissionDenied = 70;
-constexpr int kDiskNotReady = 71;
-constexpr int kPathNotFound = 76;
-
 constexpr int kFirstRow = 10;
 constexpr int kColumn = 10;
 

@@ -197,7 +197,8 @@ TEST_F(ProgramEnd, DeletesTheBankHidesTheProgramFilesAndLeavesTheScreenEmpty) {
         InstallProgramFiles(withBank);
         SetColour(14, 4);
         PrintText("something");
-        EXPECT_THROW(EndSession(), ProgramEnded);
+        SessionState session;
+        EXPECT_THROW(EndSession(session), ProgramEnded);
 
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
@@ -210,6 +211,46 @@ TEST_F(ProgramEnd, DeletesTheBankHidesTheProgramFilesAndLeavesTheScreenEmpty) {
             EXPECT_EQ(RowText(row), std::string(80, ' ')) << row;
             EXPECT_EQ(CellAt(row, 1).attribute, 0x07) << row;
         }
+    }
+}
+
+TEST_F(ProgramEnd, AKeptDrillIsStoredAtTheEndOrToldAsNotStoredAndTheEndStillRuns) {
+    const UnstoredDrill kept{"Usr12345.PTS", "ANN", "03-22-26", "08:40", {5, 3, 100}, 45, 30};
+    const std::string keptLine = "\"ANN\",\"03-22-26\",\"08:40\",5,3,100,45,30\r\n";
+    for (bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "the file writable again" : "the file still blocked");
+        std::filesystem::current_path(folder);
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) std::filesystem::remove_all(entry);
+        InstallProgramFiles(true);
+        if (!writable) {
+            std::filesystem::remove("Usr12345.PTS");
+            std::filesystem::create_directories("Usr12345.PTS/inside");
+        }
+        SessionState session;
+        session.unstoredDrills = {kept};
+        std::vector<std::string> shownBeforeTheEnd;
+        DefineTrapKey(25, 0, 88);
+        OnKeyTrap(25, [&] { shownBeforeTheEnd = {RowText(10), RowText(11), RowText(13)}; });
+        SetKeyTrap(25, TrapState::On);
+        machine.link->Script({{machine.link->NowMicros() + 1000000, Key(0, 88)}});
+        machine.link->Script({{machine.link->NowMicros() + 2000000, Key(13, 28)}});
+        EXPECT_THROW(EndSession(session), ProgramEnded);
+
+        if (writable) {
+            EXPECT_EQ(FileText(folder / "scores/Usr12345.PTS"), "history\r\n" + keptLine)
+                << "the line ended first, then the kept one";
+            EXPECT_TRUE(shownBeforeTheEnd.empty()) << "nothing to tell";
+        } else {
+            ASSERT_EQ(shownBeforeTheEnd.size(), 3u);
+            EXPECT_NE(shownBeforeTheEnd[0].find("Your drill of 03-22-26 08:40 was not stored in Usr12345.PTS."),
+                      std::string::npos)
+                << shownBeforeTheEnd[0];
+            EXPECT_NE(shownBeforeTheEnd[1].find("It is not a plain file"), std::string::npos);
+            EXPECT_NE(shownBeforeTheEnd[2].find("or <Enter> to leave."), std::string::npos);
+        }
+        EXPECT_FALSE(std::filesystem::exists(folder / "scores/WrdBnk4.bin"));
+        EXPECT_TRUE(std::filesystem::exists(folder / "QV-Exec.{E}"));
+        EXPECT_EQ(RowText(11), std::string(80, ' ')) << "the screen left empty";
     }
 }
 

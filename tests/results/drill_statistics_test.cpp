@@ -1,5 +1,5 @@
 // The statistics table: header, 12-hour times, percentages in their colours,
-// eighteen records a page, and the file that cannot be read.
+// eighteen records a page, a damaged file and one that cannot be opened.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -131,10 +131,10 @@ TEST_F(DrillStatistics, EighteenRecordsEndOnAnEmptyPage) {
     EXPECT_EQ(recordCounter, 19);
 }
 
-TEST_F(DrillStatistics, AFileThatCannotBeReadIsLeftAtOnce) {
+TEST_F(DrillStatistics, ADamagedFileShowsTheDrillsBeforeItAndAMissingOneIsLeftAtOnce) {
     const std::string good = HistoryLine("ANN LEE", "03-15-94", "14:07", 20, 4, 150, 120, 96);
     const std::string damaged[] = {
-        good + "\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,fast,120,96\r\n",
+        good + "\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,fast,120,96\r\n" + good,
         good + "\"ANN LEE\",\"03-15-94\",\"14:07\",20,4",
         good + "\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,150,120,99999999999999999999\r\n",
     };
@@ -143,13 +143,17 @@ TEST_F(DrillStatistics, AFileThatCannotBeReadIsLeftAtOnce) {
         Put(kHistoryFile, text);
         session.settings = DrillSettings{7, 3, 99};
         session.perfectScore = 777;
-        EXPECT_FALSE(Show()) << "no key is waited for";
+        PressLater({kEnterKey});
+        EXPECT_TRUE(Show());
+        EXPECT_EQ(recordCounter, 2) << "the one drill before the damage";
+        EXPECT_EQ(TableRow(4).substr(4, 8), "03-15-94");
+        EXPECT_EQ(TableRow(5).substr(4, 74), std::string(74, ' '));
         EXPECT_EQ(Bytes(kHistoryFile), text);
         EXPECT_EQ(session.settings.words, 7) << "the session keeps its own drill";
         EXPECT_EQ(session.perfectScore, 777);
         EXPECT_EQ(machine.block->display.visiblePage, 0);
     }
-    EXPECT_FALSE(ShowDrillStatistics(session, "UsrMissing.PTS", recordCounter));
+    EXPECT_FALSE(ShowDrillStatistics(session, "UsrMissing.PTS", recordCounter)) << "no key is waited for";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "console/machine/machine_block.h"
 #include "mainflow/session_state.h"
 #include "tests/console/scratch_folder.h"
+#include "tests/console/screen_pictures.h"
 
 namespace tarvelin {
 

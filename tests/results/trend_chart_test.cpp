@@ -167,25 +167,45 @@ TEST_F(TrendChart, FromTheSetUpTheStatisticsFollow) {
     EXPECT_EQ(RowText(9).find("Attention"), std::string::npos) << "but no another-drill prompt";
 }
 
-TEST_F(TrendChart, AFileThatCannotBeReadGivesUpTheChart) {
-    const std::string damaged[] = {
-        ScoreLines({500}) + "\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,150,120,1e99\r\n" + ScoreLines({600}),
-        ScoreLines({500}) + "\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,150,120,-9999999999\r\n",
-        ScoreLines({500}) + "\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,150,high,96\r\n",
-        ScoreLines({500}) + "\"ANN LEE\",\"03-15-94\",\"14:07\",20",
+TEST_F(TrendChart, ADamagedFileIsToldOnceAndChartsTheDrillsBeforeIt) {
+    struct Case {
+        std::string text;
+        const char* line;
     };
-    for (const std::string& text : damaged) {
-        SCOPED_TRACE(text);
+    const std::string badLines[] = {
+        "\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,150,120,1e99\r\n",
+        "\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,150,120,-9999999999\r\n",
+        "\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,150,high,96\r\n",
+        "\"ANN LEE\",\"03-15-94\",\"14:07\",20",
+    };
+    for (const std::string& bad : badLines) {
+        SCOPED_TRACE(bad);
+        const std::string text = ScoreLines({500, 800}) + bad + ScoreLines({600});
+        SetScreenMode(ScreenMode::Text, 0, 0);
         ClearScreen();
-        Put(kHistoryFile, text);
+        session = SessionState{};
+        session.userName = "ANN LEE";
         session.settings = DrillSettings{5, 3, 100};
-        PressLater({kEnterKey});
-        EXPECT_FALSE(Chart());
-        EXPECT_NE(RowText(9).find("Attention: ANN LEE"), std::string::npos) << "the another-drill prompt";
-        EXPECT_NE(RowText(10).find("Drill of 5 Words"), std::string::npos) << "the settings of the drill just done";
-        EXPECT_EQ(machine.block->display.mode, DisplayMode::Text);
+        Put(kHistoryFile, text);
+        ScreenPictures shots(machine);
+        PressLater({kPictureKey, kEnterKey, kEnterKey});
+        EXPECT_TRUE(Chart());
+        ASSERT_EQ(shots.pictures.size(), 1u);
+        const ScreenPicture& told = shots.pictures[0];
+        EXPECT_EQ(told.rows[9].substr(6, 50), " Line 3 of the history file Usr12345.PTS cannot be") << "told first";
+        EXPECT_EQ(told.rows[10].substr(6, 57), " The chart and the table show the 2 drills before it.    ");
+        EXPECT_EQ(told.attributes[9 * 80 + 6], 0x4E) << "yellow on red";
+        EXPECT_NE(GraphicsRow(24).find("'s  2 Latest Scores As Of"), std::string::npos) << GraphicsRow(24);
+        EXPECT_EQ(Label(3), "  800 ") << "the highest score before the damage";
+        EXPECT_EQ(session.settings.words, 5) << "the drill's own settings stay";
         EXPECT_EQ(Bytes(kHistoryFile), text);
         EXPECT_EQ(endSessionCalls, 0);
+
+        // The second time in the session nothing is told: the chart shows at once.
+        PressLater({kPictureKey, kEnterKey});
+        EXPECT_TRUE(Chart());
+        ASSERT_EQ(shots.pictures.size(), 2u);
+        EXPECT_EQ(shots.pictures[1].rows[9].substr(6, 50), std::string(50, ' ')) << "taken at the chart's own wait";
     }
 }
 
@@ -239,6 +259,58 @@ TEST_F(LearningCurveIntro, OneRecordIsTheFirstScore) {
     Show(1);
     EXPECT_EQ(RowText(13).substr(53, 21), "your  1st Examora    ");
     EXPECT_EQ(RowText(14).substr(6, 12), "  score.    ");
+}
+
+// The ways a history file comes to be damaged: told above the text with the
+// line and the drills before it, once in the session; the file never rewritten.
+TEST_F(LearningCurveIntro, ADamagedFileIsToldOnceAboveTheText) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* toldLine;
+        const char* drillsBefore;
+    };
+    const std::string two = ScoreLines({100, 200});
+    const Case cases[] = {
+        {"NUL bytes", two + std::string("\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,150,\0\0,96\r\n", 40),
+         " Line 3 of the history file Usr12345.PTS cannot be read.",
+         " The chart and the table show the 2 drills before it."},
+        {"a number out of range", ScoreLines({100}) + "\"ANN LEE\",\"03-15-94\",\"14:07\",99999,4,150,120,96\r\n",
+         " Line 2 of the history file Usr12345.PTS cannot be read.",
+         " The chart and the table show the one drill before it."},
+        {"a line cut short", two + "\"ANN LEE\",\"03-15-94\",\"14:0",
+         " Line 3 of the history file Usr12345.PTS cannot be read.",
+         " The chart and the table show the 2 drills before it."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        session.damagedFilesTold.clear();
+        ClearScreen();
+        Put(kHistoryFile, c.text);
+        PressLater({kEnterKey});
+        ShowLearningCurveIntro(session, kHistoryFile);
+        EXPECT_EQ(RowText(5).substr(6, std::string(c.toldLine).size()), c.toldLine) << RowText(5);
+        EXPECT_EQ(RowText(6).substr(6, std::string(c.drillsBefore).size()), c.drillsBefore) << RowText(6);
+        EXPECT_EQ(RowText(7).substr(6, 35), " The file itself is left as it is. ");
+        EXPECT_EQ(Attribute(5, 7), 0x4E) << "yellow on red";
+        EXPECT_EQ(Bytes(kHistoryFile), c.text);
+        EXPECT_EQ(RowText(12).substr(23, 8), "T H E   ") << "the text as always";
+
+        ClearScreen();
+        PressLater({kEnterKey});
+        ShowLearningCurveIntro(session, kHistoryFile);
+        EXPECT_EQ(RowText(5), std::string(80, ' ')) << "told once";
+    }
+
+    // Lines ended by CR alone are lines all the same: nothing to tell.
+    session.damagedFilesTold.clear();
+    ClearScreen();
+    Put(kHistoryFile,
+        "\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,150,5000,100\r\"ANN LEE\",\"03-16-94\",\"14:07\",20,4,150,5000,200\r");
+    PressLater({kEnterKey});
+    ShowLearningCurveIntro(session, kHistoryFile);
+    EXPECT_EQ(RowText(5), std::string(80, ' '));
+    EXPECT_EQ(RowText(13).substr(53, 16), "your  2  most re");
 }
 
 }  // namespace

@@ -370,7 +370,10 @@ TEST_F(DrillSetUp, AHistoryFileThatCannotBeMadeIsToldOnTheScreen) {
     Select({}, {}, {});
     Run();
     ASSERT_EQ(pictures.size(), 1u);
-    EXPECT_NE(pictures[0].rows[14].find("cannot be stored"), std::string::npos) << pictures[0].rows[14];
+    EXPECT_NE(pictures[0].rows[13].find("cannot be stored in USR10002.PTS"), std::string::npos) << pictures[0].rows[13];
+    EXPECT_NE(pictures[0].rows[14].find(" It is not a plain file (a link, a folder or a device). "), std::string::npos)
+        << pictures[0].rows[14];
+    EXPECT_NE(pictures[0].rows[15].find("You may still drill"), std::string::npos) << pictures[0].rows[15];
     ExpectSettings(session.settings, 25, 10, 100, "settings still made");
 }
 

@@ -7,6 +7,7 @@
 
 #include "console/machine/machine_block.h"
 #include "tests/console/scratch_folder.h"
+#include "tests/console/screen_pictures.h"
 
 namespace tarvelin {
 
@@ -36,32 +37,10 @@ inline std::vector<KeyEvent> operator+(std::vector<KeyEvent> a, const std::vecto
     return a;
 }
 
-// F12 takes a picture of page 0 wherever the program is waiting.
-inline const KeyEvent kPictureKey = Key(0, 88);
-constexpr int kPictureTrapSlot = 25;
-
-struct ScreenPicture {
-    std::vector<std::string> rows;
-    std::vector<int> attributes;
-    bool operator==(const ScreenPicture&) const = default;
-};
-
 class UsersConsole : public ScratchFolderConsole {
 protected:
-    UsersConsole() {
-        DefineTrapKey(kPictureTrapSlot, 0, 88);
-        OnKeyTrap(kPictureTrapSlot, [this] { pictures.push_back(Picture()); });
-        SetKeyTrap(kPictureTrapSlot, TrapState::On);
-    }
-    ScreenPicture Picture() const {
-        ScreenPicture picture;
-        for (int row = 1; row <= 25; ++row) {
-            picture.rows.push_back(RowText(row));
-            for (int column = 1; column <= 80; ++column) picture.attributes.push_back(CellAt(row, column).attribute);
-        }
-        return picture;
-    }
-    std::vector<ScreenPicture> pictures;
+    ScreenPictures shots{machine};
+    std::vector<ScreenPicture>& pictures = shots.pictures;
 
     // Each key `gapSeconds` after the one before, the first after `delaySeconds`:
     // long enough for the screen before it to have flushed the keyboard.

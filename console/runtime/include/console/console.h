@@ -187,6 +187,30 @@ struct ProgramRestart {};
 
 // ---- error handling -------------------------------------------------------------
 
+// The error numbers the operations raise.
+enum ErrorNumber : int {
+    kIllegalFunctionCall = 5,
+    kSubscriptOutOfRange = 9,
+    kTypeMismatch = 13,
+    kResumeWithoutError = 20,
+    kBadFileNameOrNumber = 52,
+    kFileNotFound = 53,
+    kBadFileMode = 54,
+    kFileAlreadyOpen = 55,
+    kDeviceIoError = 57,
+    kFileAlreadyExists = 58,
+    kDiskFull = 61,
+    kInputPastEnd = 62,
+    kBadRecordNumber = 63,
+    kBadFileName = 64,
+    kTooManyFiles = 67,
+    kPermissionDenied = 70,
+    kDiskNotReady = 71,
+    kRenameAcrossDisks = 74,
+    kPathFileAccessError = 75,
+    kPathNotFound = 76,
+};
+
 enum class ErrorResume { Next, Retry };
 using ErrorHandler = std::function<ErrorResume(int errorNumber)>;
 
