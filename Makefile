@@ -3,14 +3,17 @@
 # `make install` / `make uninstall` (PREFIX, DESTDIR), `make package` (a .deb).
 # `make test-sanitize`: the whole suite under AddressSanitizer and UBSan.
 # `make fuzz`: every fuzz target for FUZZ_SECONDS each (clang and libFuzzer).
+# `make test-clang`: the suite built with clang, the programs' warnings as errors.
+# `make format-check`: every source file as .clang-format has it.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
+CLANG_BUILD ?= build-clang
 FUZZ_SECONDS ?= 10
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: all programs build run install uninstall package test bench clean test-sanitize fuzz fuzz-seeds
+.PHONY: all programs build run install uninstall package test bench clean test-sanitize test-clang fuzz fuzz-seeds format format-check
 
 all: build
 
@@ -52,6 +55,13 @@ test-sanitize:
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure --stop-on-failure -j $(JOBS)
 
+# A second compiler finds what the first lets pass; the programs' own code
+# builds without a warning (TARVELIN_WARNINGS_AS_ERRORS).
+test-clang:
+	CC=clang CXX=clang++ cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVELIN_WARNINGS_AS_ERRORS=ON
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
+	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
+
 # Each target starts from its seeds in fuzz/corpus/NAME and keeps what it finds
 # in $(FUZZ_BUILD)/corpus/NAME; a fault leaves its input in $(FUZZ_BUILD)/findings.
 fuzz:
@@ -85,5 +95,14 @@ fuzz-seeds:
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
 
+# The sources git knows, so that build folders never count.
+FORMAT_SOURCES = $(shell git ls-files '*.cpp' '*.h')
+
+format:
+	clang-format -i $(FORMAT_SOURCES)
+
+format-check:
+	clang-format --dry-run --Werror $(FORMAT_SOURCES)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(CLANG_BUILD)

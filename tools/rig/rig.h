@@ -1,6 +1,6 @@
 // The rig: a headless presenter for end-to-end tests of the real executables.
 // It hosts a machine, starts a program in a program folder, types key scripts
-// (console/rig/key_script.h), waits for texts and reads the visible page back.
+// (tools/rig/key_script.h), waits for texts and reads the visible page back.
 //
 //   ScratchFolder folder = MakeScratchProgramFolder();
 //   InstallProgramFolder(folder.path);                  // or copy files in yourself
