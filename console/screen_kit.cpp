@@ -54,10 +54,7 @@ void PrintCentred(int row, std::string_view text) { PrintAt(row, HalfOfRest(text
 
 void PrintCentredLeft(int row, std::string_view text) { PrintAt(row, HalfOfRest(text), text); }
 
-void FlushKeys() {
-    while (!ReadKey().empty()) {
-    }
-}
+void FlushKeys() { DiscardWaitingKeys(); }
 
 void WaitForEnter() {
     FlushKeys();

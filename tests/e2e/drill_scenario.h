@@ -1,6 +1,6 @@
 // What the drill program's end-to-end scenarios share: reading the screen as
-// the program wrote it, waiting for a screen, typing through the screens that
-// flush the keyboard first, and finding the right choice from the bank itself.
+// the program wrote it, waiting for a screen, typing a key and waiting for what
+// it leads to, and finding the right choice from the bank itself.
 #pragma once
 
 #include <algorithm>
@@ -116,15 +116,17 @@ inline bool Shows(const RigRun& run, std::string_view text) {
     return false;
 }
 
-// Many screens flush the keyboard before they wait: a key typed in that moment
-// is gone. Types `keys` again until the screen shows what they lead to.
+// Types `keys` (each once the program asks for it) and waits until the screen
+// shows what they lead to.
 inline bool PressUntil(RigRun& run, std::string_view keys, const std::function<bool()>& next,
-                       int attemptMillis = 1500) {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        if (!TypeKeys(run, keys)) return false;
-        if (WaitUntil(run, next, attemptMillis)) return true;
-    }
-    return false;
+                       int timeoutMillis = 10000) {
+    return TypeKeys(run, keys) && WaitUntil(run, next, timeoutMillis);
+}
+
+// Types `keys` and waits until the program has read them and asks for the next
+// key: what they led to is on the screen.
+inline bool PressAndSettle(RigRun& run, std::string_view keys) {
+    return TypeKeys(run, keys) && WaitUntilAnswerAwaited(run);
 }
 
 // A question is up once its last choice is labelled and its time is shown.
@@ -150,16 +152,12 @@ inline int SelectorValue(const RigRun& run, int row) {
     return digit == std::string::npos ? -1 : std::atoi(shown.c_str() + digit);
 }
 
-// Down until the selector shows `value` (a key typed while the selector pauses
-// is flushed, so each one is checked), then Enter.
+// Down until the selector shows `value`, then Enter.
 inline bool SelectValue(RigRun& run, int row, int value) {
+    if (!WaitUntilAnswerAwaited(run)) return false;
     for (int presses = 0; presses < 40 && SelectorValue(run, row) != value; ++presses) {
-        const int before = SelectorValue(run, row);
-        if (!TypeKeys(run, "{Down}")) return false;
-        WaitUntil(run, [&] { return SelectorValue(run, row) != before; }, 300);
+        if (!PressAndSettle(run, "{Down}")) return false;
     }
-    // The selector pauses after each step and flushes the keyboard before it
-    // reads the next key: Enter again until it shows " OK ".
     return SelectorValue(run, row) == value &&
            PressUntil(run, "{Enter}", [&] { return Cp437Row(run, row).substr(24, 4) == " OK "; });
 }
@@ -233,27 +231,23 @@ inline bool LetEveryQuestionRunOut(RigRun& run, int words, int choices) {
     return Shows(run, "Final Score on this Drill was");
 }
 
-enum class Answered { Right, TimeRanOut, Failed };
-
-// The right choice typed as soon as question `number` is up; should the time run
-// out first (a loaded machine), the question is let run out instead. Either way
-// ends where the question leads (`AfterQuestion`).
-inline Answered AnswerRightOrLetRunOut(RigRun& run, const std::vector<BankEntryText>& bank, int number,
-                                       int choices) {
-    const auto next = AfterQuestion(run, number, choices);
-    if (!WaitUntil(run, [&] { return QuestionShown(run, number, choices) || TimeOutRevealed(run); })) {
-        return Answered::Failed;
+// The right choice typed as soon as question `number` asks for it, and Enter
+// past the banner; ends where the question leads (`AfterQuestion`).
+inline bool AnswerRight(RigRun& run, const std::vector<BankEntryText>& bank, int number, int choices) {
+    if (!WaitUntil(run, [&] { return QuestionShown(run, number, choices); }) || !WaitUntilAnswerAwaited(run)) {
+        return false;
     }
     const int right = CorrectChoice(run, bank, choices);
-    if (right != 0 && !TimeOutRevealed(run)) {
-        PressUntil(
-            run, std::string(1, ChoiceLabel(right)),
-            [&] { return Shows(run, kCorrectBanner) || TimeOutRevealed(run); }, 500);
-    }
-    if (Shows(run, kCorrectBanner)) {
-        return PressUntil(run, "{Enter}", next) ? Answered::Right : Answered::Failed;
-    }
-    return LetTimeRunOut(run, next) ? Answered::TimeRanOut : Answered::Failed;
+    return right != 0 && PressUntil(run, std::string(1, ChoiceLabel(right)), [&] { return Shows(run, kCorrectBanner); }) &&
+           PressUntil(run, "{Enter}", AfterQuestion(run, number, choices));
+}
+
+enum class Answered { Right, Failed };
+
+// AnswerRight, for the scenarios that ask how the question ended.
+inline Answered AnswerRightOrLetRunOut(RigRun& run, const std::vector<BankEntryText>& bank, int number,
+                                       int choices) {
+    return AnswerRight(run, bank, number, choices) ? Answered::Right : Answered::Failed;
 }
 
 // The perfect score the announcement gives ("is 50 Points."); -1 until it shows.
@@ -306,8 +300,9 @@ inline bool ChooseFromList(RigRun& run, const std::string& name) {
     if (!WaitUntil(run, [&] { return ListRowOf(run, name) != 0; })) return false;
     const int row = ListRowOf(run, name);
     const auto barOn = [&](int r) { return CellAt(run, r, 20).attribute == 0x4F; };
+    if (!WaitUntilAnswerAwaited(run)) return false;
     for (int presses = 0; presses < 10 && !barOn(row); ++presses) {
-        PressUntil(run, "{Down}", [&] { return barOn(row); }, 300);
+        if (!PressAndSettle(run, "{Down}")) return false;
     }
     return barOn(row) &&
            PressUntil(run, "{Enter}", [&] { return Shows(run, "Press <F1O> To View " + name + "'s Past Scores"); });

@@ -28,7 +28,6 @@ protected:
 
 TEST_F(DrillSession, NewUsersFirstDrillThroughAWrongAnswerATimeOutAndARightAnswer) {
     RigRun run;
-    run.keyGapMillis = 40;
     StartProgram(run, folder.path, folder.path + "/qvq.exe", 20);
 
     // The introduction, once the bank is built, waits for Enter when its word blinks.
