@@ -207,16 +207,31 @@ inline bool LetTimeRunOut(RigRun& run, const std::function<bool()>& next, int ti
            PressUntil(run, "{Enter}", next);
 }
 
-// What a question can lead to: the next question, the missed-word notice, the results.
+constexpr std::string_view kFinalScoreLabel = "Final Score on this Drill was";
+
+// The rating of a drill worth 250 points or more waits for Enter with its
+// prompt on row 7, before the final score.
+inline bool RatingShown(const RigRun& run) {
+    return Cp437Row(run, 7).find("Press <Enter> To Continue") != std::string::npos;
+}
+
+// What a question can lead to: the next question, the missed-word notice, the
+// results (the rating of a drill worth 250 points or more, else the final score).
 inline std::function<bool()> AfterQuestion(const RigRun& run, int number, int choices) {
     return [&run, number, choices] {
-        return QuestionShown(run, number + 1, choices) || Shows(run, kSequelNotice) ||
-               Shows(run, "Final Score on this Drill was");
+        return QuestionShown(run, number + 1, choices) || Shows(run, kSequelNotice) || RatingShown(run) ||
+               Shows(run, kFinalScoreLabel);
     };
 }
 
+// From the rating, when the drill has one, to the final score.
+inline bool PassRating(RigRun& run) {
+    if (!WaitUntil(run, [&] { return RatingShown(run) || Shows(run, kFinalScoreLabel); })) return false;
+    return !RatingShown(run) || PressUntil(run, "{Enter}", [&] { return Shows(run, kFinalScoreLabel); });
+}
+
 // A whole drill of `words` questions left to run out of time one by one, the
-// missed-word notice passed when it comes; ends on the drill result.
+// missed-word notice passed when it comes; ends on the final score.
 inline bool LetEveryQuestionRunOut(RigRun& run, int words, int choices) {
     for (int number = 1; number <= words; ++number) {
         if (Shows(run, kSequelNotice) &&
@@ -228,18 +243,20 @@ inline bool LetEveryQuestionRunOut(RigRun& run, int words, int choices) {
             return false;
         }
     }
-    return Shows(run, "Final Score on this Drill was");
+    return PassRating(run);
 }
 
 // The right choice typed as soon as question `number` asks for it, and Enter
-// past the banner; ends where the question leads (`AfterQuestion`).
+// past the banner; ends where the question leads (`AfterQuestion`), past the
+// rating should it lead to the results.
 inline bool AnswerRight(RigRun& run, const std::vector<BankEntryText>& bank, int number, int choices) {
     if (!WaitUntil(run, [&] { return QuestionShown(run, number, choices); }) || !WaitUntilAnswerAwaited(run)) {
         return false;
     }
     const int right = CorrectChoice(run, bank, choices);
     return right != 0 && PressUntil(run, std::string(1, ChoiceLabel(right)), [&] { return Shows(run, kCorrectBanner); }) &&
-           PressUntil(run, "{Enter}", AfterQuestion(run, number, choices));
+           PressUntil(run, "{Enter}", AfterQuestion(run, number, choices)) &&
+           (!RatingShown(run) || PassRating(run));
 }
 
 enum class Answered { Right, Failed };
@@ -279,7 +296,7 @@ inline int ShownFinalScore(const RigRun& run) {
 // From the drill result through the learning curve, the chart and the
 // statistics to the another-drill prompt.
 inline bool ResultsToAnotherDrillPrompt(RigRun& run, const std::string& userName) {
-    return WaitUntil(run, [&] { return Shows(run, "Final Score on this Drill was"); }) &&
+    return PassRating(run) &&
            PressUntil(run, "{Enter}", [&] { return Shows(run, "T H E    L E A R N I N G   C U R V E"); }) &&
            PressUntil(run, "{Enter}", [&] { return Shows(run, "Latest Scores As Of"); }) &&
            PressUntil(run, "{Enter}", [&] { return Shows(run, "These are " + userName + "'S Drill Statistics."); }) &&

@@ -65,13 +65,12 @@ TEST_F(DrillSession, NewUsersFirstDrillThroughAWrongAnswerATimeOutAndARightAnswe
     ASSERT_NE(right, 0) << ScreenDump(run);
     const int wrong = right % kChoices + 1;
     const int wrongRow = kFirstChoiceRow + wrong - 1;
-    // The answer loop flushes the keyboard as it starts: a choice typed again until it is taken.
-    ASSERT_TRUE(PressUntil(run, std::to_string(wrong), [&] { return Shows(run, "DO AGAIN"); }, 500))
+    ASSERT_TRUE(PressUntil(run, std::to_string(wrong), [&] { return Shows(run, "DO AGAIN"); }))
         << ScreenDump(run);
     EXPECT_EQ(Cp437Row(run, wrongRow).substr(4, 8), "DO AGAIN") << ScreenDump(run);
     EXPECT_EQ(CellAt(run, wrongRow, 5).attribute, 0x80 | 0x40 | 7) << ScreenDump(run, true);  // 23 on 4
     EXPECT_EQ(CellAt(run, wrongRow, 2).character, 'X') << ScreenDump(run);
-    ASSERT_TRUE(PressUntil(run, std::to_string(right), [&] { return Shows(run, kCorrectBanner); }, 500))
+    ASSERT_TRUE(PressUntil(run, std::to_string(right), [&] { return Shows(run, kCorrectBanner); }))
         << ScreenDump(run);
     EXPECT_EQ(CellAt(run, 10, 20).attribute, 0x2F) << ScreenDump(run, true);  // 15 on 2
     EXPECT_TRUE(WaitForText(run, "Cumulative Score Displays Next")) << ScreenDump(run);
@@ -95,7 +94,7 @@ TEST_F(DrillSession, NewUsersFirstDrillThroughAWrongAnswerATimeOutAndARightAnswe
     // Question 3: right at once, then q.
     right = CorrectChoice(run, bank, kChoices);
     ASSERT_NE(right, 0) << ScreenDump(run);
-    ASSERT_TRUE(PressUntil(run, std::to_string(right), [&] { return Shows(run, kCorrectBanner); }, 500))
+    ASSERT_TRUE(PressUntil(run, std::to_string(right), [&] { return Shows(run, kCorrectBanner); }))
         << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "q", [&] { return WaitForExit(run, 0).has_value(); })) << ScreenDump(run);
     EXPECT_EQ(WaitForExit(run), 0) << ScreenDump(run);

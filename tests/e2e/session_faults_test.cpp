@@ -79,7 +79,7 @@ TEST_F(SessionFaults, KilledInTheMiddleOfADrillLosesNoStoredLine) {
         // Another drill with the same settings, killed at its question.
         ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "When You Are Set To Begin The Drill"); }))
             << ScreenDump(run);
-        ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return QuestionShown(run, 1, 3) || TimeOutRevealed(run); }))
+        ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return QuestionShown(run, 1, 3); }))
             << ScreenDump(run);
         StopProgram(run);
     }
