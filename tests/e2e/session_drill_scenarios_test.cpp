@@ -73,7 +73,13 @@ TEST_F(DrillScenario, MissedWordsComeBackAsTheSequelAfterTheNotice) {
 
     // Question 4 asks question 2's word again, question 5 question 1's: each
     // marked as missed earlier, its right choice checked from the start.
-    for (const auto& [number, earlier] : {std::pair{4, 2}, std::pair{5, 1}}) {
+    struct Repeat {
+        int number;
+        int earlier;
+    };
+    for (const Repeat& repeat : {Repeat{4, 2}, Repeat{5, 1}}) {
+        const int number = repeat.number;
+        const int earlier = repeat.earlier;
         ASSERT_TRUE(WaitUntil(run, [&] { return QuestionShown(run, number, kChoices); })) << ScreenDump(run);
         EXPECT_EQ(BoxedHeadword(run), headwords[earlier]) << ScreenDump(run);
         EXPECT_TRUE(Shows(run, "\u221A Missed Earlier ")) << ScreenDump(run);

@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EscCase{"NWithNoCountdown", false, {Typed('n', 49)}, TrapState::Off},
                       EscCase{"OtherKeyAsksAgain", true, {Typed('x', 45), Typed('\r', 28), Typed('N', 49)},
                               TrapState::On}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(EventKeys, EscThenXAsksReturnToDosAgainWithBlinkingYN) {
     Press({kEsc, Typed('x', 45)});
