@@ -11,7 +11,7 @@ namespace {
 
 TEST_F(SimulatedConsole, ReadKeyNeverBlocksAndReturnsKeysInOrder) {
     EXPECT_EQ(ReadKey(), "");
-    Press({Key('a', 30), Key(0, 72, kKeyExtended)});
+    Press({Key('a', 30), kUpKey});
     EXPECT_EQ(ReadKey(), "a");
     EXPECT_EQ(ReadKey(), std::string({'\0', char(72)}));
     EXPECT_EQ(ReadKey(), "");
@@ -23,18 +23,18 @@ TEST_F(SimulatedConsole, EscTrapFiresOnlyWithLocksOffAndStopsAroundItsHandler) {
     OnKeyTrap(15, [&] { ++fired; });
     SetKeyTrap(15, TrapState::On);
 
-    Press({Key(27, 1)});
+    Press({kEscKey});
     ReadKey();
     EXPECT_EQ(fired, 1);
 
     machine.block->keyboard.lockFlags = kLockCaps;
-    Press({Key(27, 1)});
+    Press({kEscKey});
     EXPECT_EQ(ReadKey(), "\x1b");
     EXPECT_EQ(fired, 1);
     ClearLockFlags(64);
 
     SetKeyTrap(15, TrapState::Stopped);
-    Press({Key(27, 1)});
+    Press({kEscKey});
     EXPECT_EQ(ReadKey(), "");
     EXPECT_EQ(fired, 1) << "a stopped slot remembers the press";
     SetKeyTrap(15, TrapState::On);
@@ -42,7 +42,7 @@ TEST_F(SimulatedConsole, EscTrapFiresOnlyWithLocksOffAndStopsAroundItsHandler) {
     EXPECT_EQ(fired, 2);
 
     SetKeyTrap(15, TrapState::Off);
-    Press({Key(27, 1)});
+    Press({kEscKey});
     EXPECT_EQ(ReadKey(), "\x1b") << "an off slot lets the key through";
 }
 
@@ -65,9 +65,9 @@ TEST_F(SimulatedConsole, HandlerThatTurnsItsSlotOffStaysOff) {
     DefineTrapKey(15, 0, 1);
     OnKeyTrap(15, [] { SetKeyTrap(15, TrapState::Off); });
     SetKeyTrap(15, TrapState::On);
-    Press({Key(27, 1)});
+    Press({kEscKey});
     ReadKey();
-    Press({Key(27, 1)});
+    Press({kEscKey});
     EXPECT_EQ(ReadKey(), "\x1b");
 }
 
@@ -219,7 +219,7 @@ TEST_F(SimulatedConsole, WorkThatPollsRunsFlatOutAndATakenKeyGivesTheBusyPollsBa
 TEST_F(SimulatedConsole, KeysNotYetReadPassToTheNextProgram) {
     DefineTrapKey(15, 0, 1);
     SetKeyTrap(15, TrapState::On);
-    Press({Key('a', 30), Key(27, 1), Key('b', 48)});
+    Press({Key('a', 30), kEscKey, Key('b', 48)});
     ClearLockFlags(0);  // a safe point: the keys leave the ring, Esc is trapped
     ReturnWaitingKeys();
     DetachMachine();
@@ -294,7 +294,7 @@ TEST_F(SimulatedConsole, NoTrapRunsInsideErrorHandler) {
     OnKeyTrap(15, [&] { ++fired; });
     SetKeyTrap(15, TrapState::On);
     OnError([&](int) {
-        Press({Key(27, 1)});
+        Press({kEscKey});
         ReadKey();
         EXPECT_EQ(fired, 0);
         return ResumeNext();

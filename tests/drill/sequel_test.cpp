@@ -92,7 +92,7 @@ protected:
             SetTimerTrap(TrapState::Off);
         });
         SetTimerTrap(TrapState::On);
-        machine.link->Script({{machine.link->NowMicros() + 3000000, Key(13, 28)}});
+        machine.link->Script({{machine.link->NowMicros() + 3000000, kEnterKey}});
         ShowSequelNotice(session, progress);
     }
     std::string ShownText(int row, int column, size_t length) const {
