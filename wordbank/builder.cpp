@@ -33,7 +33,7 @@ void RunPass(const BuilderDesign& design, BuilderState& state, SourceListReader&
     ShowNotice(design, row.headword, state.passCounter);
     ClearPassRows(design);
     if (!design.progressBeforeRead) ShowProgressLabel(design);
-    ShowMeaning(design, PickMeaning(row.definitions));
+    ShowMeaning(design, PickMeaningEvenly(row.definitions));
     ShowHeadword(design, row.headword);
     SetCursor(CursorVisibility::Visible, 7, 0);
 

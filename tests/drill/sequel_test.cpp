@@ -56,7 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
         StoreCase{"MoreTimeOutsThanWords", 2, {{1, 7}, {2, 8}, {2, 9}}, {8, 7, 9}, -1}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
-TEST_F(ErrorRecordingConsole, MissedWordBeyondTheTableIsASkippedStep) {
+using MissedWordTable = ErrorRecordingConsole;
+
+TEST_F(MissedWordTable, MissedWordBeyondTheTableIsASkippedStep) {
     SessionState session;
     session.settings = {10, 4, 200};
     DrillProgress progress;  // tables never sized

@@ -17,12 +17,14 @@ namespace {
 
 constexpr int64_t kSecond = 1000000;
 
+using BuilderMeaningPicker = SimulatedConsole;
+
 struct PickCase {
     const char* definitions;
     std::vector<std::string> meanings;
 };
 
-TEST_F(SimulatedConsole, PickMeaningGivesEachMeaningAnEqualChance) {
+TEST_F(BuilderMeaningPicker, EachMeaningHasAnEqualChance) {
     const PickCase cases[] = {
         {"to subside", {"to subside"}},
         {"keen|wise|smart", {"keen", "wise", "smart"}},
@@ -32,7 +34,7 @@ TEST_F(SimulatedConsole, PickMeaningGivesEachMeaningAnEqualChance) {
     constexpr int kDraws = 6000;
     for (const PickCase& c : cases) {
         std::map<std::string, int> seen;
-        for (int i = 0; i < kDraws; ++i) ++seen[PickMeaning(c.definitions)];
+        for (int i = 0; i < kDraws; ++i) ++seen[PickMeaningEvenly(c.definitions)];
         ASSERT_EQ(seen.size(), c.meanings.size()) << c.definitions;
         const double share = static_cast<double>(kDraws) / c.meanings.size();
         for (const std::string& meaning : c.meanings) {
