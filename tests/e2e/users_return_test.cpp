@@ -66,7 +66,9 @@ TEST_F(UserComesBack, ANewUsersFinishedDrillPutsThemInTheListNextTime) {
         const std::string correct = "Y O U R  S E L E C T I O N  I S  C O R R E C T";
         ASSERT_TRUE(PressUntil(run, "1", [&] { return Shows(run, correct) || Shows(run, "DO AGAIN"); }))
             << ScreenDump(run);
-        if (!Shows(run, correct)) ASSERT_TRUE(PressUntil(run, "2", [&] { return Shows(run, correct); })) << ScreenDump(run);
+        if (!Shows(run, correct)) {
+            ASSERT_TRUE(PressUntil(run, "2", [&] { return Shows(run, correct); })) << ScreenDump(run);
+        }
 
         // The results, screen after screen, until the another-drill prompt.
         ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, kFinalScoreLabel); })) << ScreenDump(run);
