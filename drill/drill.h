@@ -25,7 +25,7 @@ WordEntry ReadEntry(long record, bool wantHeadword);
 
 namespace drill {
 // One meaning of a definitions text, by the question builder's 10-slot table.
-std::string PickMeaning(std::string_view definitions);
+std::string PickMeaningBySlotTable(std::string_view definitions);
 }  // namespace drill
 
 // ---- scoring ----------------------------------------------------------------------

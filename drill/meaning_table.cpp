@@ -9,7 +9,7 @@
 
 namespace tarvelin::drill {
 
-std::string PickMeaningByDraw(std::string_view definitions, const MeaningDraw& draw) {
+std::string PickMeaningBySlotTable(std::string_view definitions, const MeaningDraw& draw) {
     std::array<long, kSeparatorSlots + 1> separatorAt{};  // slots 1 to 10
     const auto store = [&](int slot, long position) {
         if (InTable(separatorAt.size(), slot)) separatorAt[slot] = position;
@@ -34,8 +34,8 @@ std::string PickMeaningByDraw(std::string_view definitions, const MeaningDraw& d
     return std::string(definitions.substr(static_cast<size_t>(after), static_cast<size_t>(end - 1 - after)));
 }
 
-std::string PickMeaning(std::string_view definitions) {
-    return PickMeaningByDraw(definitions, [](int meanings) { return DrawPosition(meanings); });
+std::string PickMeaningBySlotTable(std::string_view definitions) {
+    return PickMeaningBySlotTable(definitions, [](int meanings) { return DrawPosition(meanings); });
 }
 
 }  // namespace tarvelin::drill

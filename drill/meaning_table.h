@@ -18,6 +18,6 @@ using MeaningDraw = std::function<int(int meanings)>;
 // Meaning number `draw`(m) of the m meanings of `definitions`. A separator
 // table that overflows raises error 9 for each store that does not fit; a
 // meaning whose bounds did not fit raises it again and reads empty.
-std::string PickMeaningByDraw(std::string_view definitions, const MeaningDraw& draw);
+std::string PickMeaningBySlotTable(std::string_view definitions, const MeaningDraw& draw);
 
 }  // namespace tarvelin::drill

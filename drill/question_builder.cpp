@@ -47,7 +47,7 @@ void ComposeChoice(const SessionState& session, DrillProgress& progress, int que
     if (isTestWord && drill::InTable(progress.headwords.size(), question)) {
         progress.headwords[question] = entry.headword;
     }
-    const std::string meaning = drill::PickMeaning(entry.definitions);
+    const std::string meaning = drill::PickMeaningBySlotTable(entry.definitions);
     if (drill::InTable(progress.definitionTexts.size(), choice)) progress.definitionTexts[choice] = meaning;
     if (drill::InTable(progress.textLengths.size(), question)) {
         progress.textLengths[question] += static_cast<double>(meaning.size());

@@ -6,14 +6,12 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/machine/scan_codes.h"
 #include "console/screen_kit.h"
 #include "mainflow/program_end.h"
 
 namespace tarvelin {
 namespace {
-
-constexpr int kEscScanCode = 1;
-constexpr int kSScanCode = 31;
 
 void AskReturnToDos() {
     SetColour(15, 4);
@@ -84,8 +82,8 @@ void InstallEventKeyHandlers(SessionState& session, DrillProgress& progress) {
     OnKeyTrap(kSoundKeySlot, [&session, &progress] { OnSoundKey(session, progress); });
 }
 
-void DefineEscKey() { DefineTrapKey(kEscKeySlot, 0, kEscScanCode); }
+void DefineEscKey() { DefineTrapKey(kEscKeySlot, 0, kScanEsc); }
 
-void DefineSoundKey() { DefineTrapKey(kSoundKeySlot, 0, kSScanCode); }
+void DefineSoundKey() { DefineTrapKey(kSoundKeySlot, 0, kScanS); }
 
 }  // namespace tarvelin

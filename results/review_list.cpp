@@ -173,6 +173,10 @@ void StoreWordsToReview(const SessionState& session, const DrillProgress& progre
     if (trouble.empty() && problem.empty()) return;
     if (!problem.empty()) trouble = "The words to review cannot be stored: " + problem + ".";
     trouble = trouble.substr(0, 76);
+    // Told on a clean field under the drill header, not over the last question's screen.
+    SetTextWindow(4, 23);
+    SetColour(15, 1);
+    ClearTextWindow();
     SetTextWindow(1, 25);
     SetColour(15, 4);
     PrintCentred(11, std::string(trouble.size() + 2, ' '));

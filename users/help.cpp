@@ -11,7 +11,7 @@ namespace tarvelin {
 namespace {
 
 constexpr int kHelpPage = 1;
-constexpr int kQuitCode = 113;
+constexpr int kQuitCode = 'q';
 
 // Up, Down or q/Q; every other key is passed over, with a pause while the sound is on.
 int ReadPagerKey(const SessionState& session) {

@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "console/glyphs.h"
+#include "console/key_codes.h"
 #include "console/screen_kit.h"
 #include "users/setup_screens.h"
 
@@ -155,7 +156,7 @@ void RunSelector(const SelectorRule& rule, SessionState& session, const std::fun
         }
         FlushKeys();
         const std::optional<int> key = ReadSetupKey(session, endSession);
-        if (key == kSetupEnterCode) {
+        if (key == kEnterCode) {
             SetColour(2, 1);
             PrintValue(rule.row, kValueColumn, rule.finalTemplate, value);
             SetColour(10, 0);
@@ -169,8 +170,8 @@ void RunSelector(const SelectorRule& rule, SessionState& session, const std::fun
             }
             return;
         }
-        if (key == kSetupDownCode || key == kSetupUpCode) {
-            const bool down = key == kSetupDownCode;
+        if (key == kDownCode || key == kUpCode) {
+            const bool down = key == kDownCode;
             WriteWording(down ? rule.decrease : rule.increase);
             bool wrapped = false;
             value = down ? rule.stepDown(value - rule.step, wrapped) : rule.stepUp(value + rule.step, wrapped);

@@ -118,10 +118,10 @@ std::optional<int> ReadSetupKey(SessionState& session, const std::function<void(
         case kF10Code:
             ShowPastScores(session, endSession);
             return std::nullopt;
-        case kSetupUpCode:
-        case kSetupDownCode:
+        case kUpCode:
+        case kDownCode:
             return code;
-        case kSetupEnterCode:
+        case kEnterCode:
             SetColour(18, 4);
             Locate(12, 35);
             PrintText("Enter");

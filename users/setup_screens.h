@@ -9,10 +9,6 @@
 
 namespace tarvelin {
 
-constexpr int kSetupUpCode = 72;
-constexpr int kSetupDownCode = 80;
-constexpr int kSetupEnterCode = 13;
-
 // Character 16, " Setting Up A New Drill For ", the name, a blank, character 17.
 std::string SetupBanner(const std::string& userName);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "console/screen_kit.h"
 #include "users/listing_line.h"
 #include "users/users.h"
@@ -26,11 +27,13 @@ constexpr int kScrollRow = 12;
 constexpr int kNameWidth = 31;
 constexpr int kDateTimeWidth = 16;
 
-constexpr int kUpCode = 104;    // Up arrow (H lowered), h, H
-constexpr int kDownCode = 112;  // Down arrow (P lowered), p, P
-constexpr int kEnterCode = 13;
-constexpr int kNewUserCode = 110;
-constexpr char kF7ScanCode = 65;
+// The list lowers every key's character before it compares: the Up arrow's
+// code 72 is an "H", so Up, h and H all come as "h"; Down, p and P as "p".
+constexpr int kListUpCode = 'h';
+constexpr int kListDownCode = 'p';
+constexpr int kNewUserCode = 'n';
+static_assert(kListUpCode == kUpCode + ('a' - 'A') && kListDownCode == kDownCode + ('a' - 'A'));
+constexpr char kF7ScanCode = static_cast<char>(kF7Code);
 
 // Console error numbers the listing's failure puts into words.
 constexpr int kMissingError = 53;
@@ -242,7 +245,7 @@ int ReadListKey() {
         }
         const int code = static_cast<unsigned char>(key.back());
         FlushKeys();
-        if (code == kUpCode || code == kDownCode || code == kEnterCode || code == kNewUserCode) return code;
+        if (code == kListUpCode || code == kListDownCode || code == kEnterCode || code == kNewUserCode) return code;
     }
 }
 
@@ -320,10 +323,10 @@ void ShowUserDirectory(SessionState& session, std::string& chosenUserName, const
         FlushKeys();
         for (bool chosen = false; !chosen;) {
             switch (ReadListKey()) {
-                case kDownCode:
+                case kListDownCode:
                     MoveDown(entries, window);
                     break;
-                case kUpCode:
+                case kListUpCode:
                     MoveUp(entries, window);
                     break;
                 case kEnterCode: {

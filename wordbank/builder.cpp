@@ -37,7 +37,7 @@ void RunPass(const BuilderDesign& design, BuilderState& state, SourceListReader&
         ShowProgressLabel(design);
         ShowProgressCount(design, state.recordCounter + 1);
     }
-    ShowMeaning(design, PickMeaning(row.definitions));
+    ShowMeaning(design, PickMeaningEvenly(row.definitions));
     ShowHeadword(design, row.headword);
     SetCursor(CursorVisibility::Visible, 7, 0);
 

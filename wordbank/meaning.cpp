@@ -8,7 +8,7 @@
 
 namespace tarvelin {
 
-std::string PickMeaning(std::string_view definitions) {
+std::string PickMeaningEvenly(std::string_view definitions) {
     std::vector<size_t> separators;
     for (size_t i = 0; i < definitions.size(); ++i) {
         if (definitions[i] == '|') separators.push_back(i);

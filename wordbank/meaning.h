@@ -8,6 +8,6 @@ namespace tarvelin {
 
 // The meanings are separated by "|"; each has the same chance. The generator is
 // seeded from the clock first. No blanks are trimmed.
-std::string PickMeaning(std::string_view definitions);
+std::string PickMeaningEvenly(std::string_view definitions);
 
 }  // namespace tarvelin

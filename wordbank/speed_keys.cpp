@@ -2,6 +2,7 @@
 #include "wordbank/speed_keys.h"
 
 #include "console/console.h"
+#include "console/key_codes.h"
 
 namespace tarvelin {
 
@@ -9,10 +10,10 @@ void ApplySpeedKeys(SpeedMode& mode, int entryLength) {
     std::string key = ReadKey();
     if (key.size() == 2) {
         switch (static_cast<unsigned char>(key[1])) {
-            case 72: mode = SpeedMode::Fast; break;
-            case 80: mode = SpeedMode::Slow; break;
-            case 75:
-            case 77: mode = SpeedMode::Stop; break;
+            case kUpCode: mode = SpeedMode::Fast; break;
+            case kDownCode: mode = SpeedMode::Slow; break;
+            case kLeftCode:
+            case kRightCode: mode = SpeedMode::Stop; break;
             default: break;
         }
     }

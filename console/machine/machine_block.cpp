@@ -10,6 +10,7 @@ void InitialiseMachineBlock(MachineBlock& block) {
     new (&block.keyboard.pushed) std::atomic<uint32_t>(0);
     new (&block.keyboard.taken) std::atomic<uint32_t>(0);
     new (&block.keyboard.lockFlags) std::atomic<uint8_t>(0);
+    new (&block.keyboard.answerAwaited) std::atomic<uint32_t>(0);
     new (&block.speaker.queued) std::atomic<uint32_t>(0);
     new (&block.speaker.listened) std::atomic<uint32_t>(0);
     new (&block.changes) std::atomic<uint32_t>(kFreshChanges);

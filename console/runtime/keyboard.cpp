@@ -24,14 +24,32 @@ std::string TakeWaitingKey() {
     con.traps.waitingKeys.pop_front();
     con.polling.emptyKeyRead = PollMark{};
     con.polling.busyPollsLeft = kBusyPolls;
+    con.polling.keyAsked = false;
     return KeyCode(event);
 }
 
 std::string ReadKey() {
     return RunOperation([] {
-        if (!KeyWaiting()) PacePoll(Con().polling.emptyKeyRead, kTightKeyLoopOperations);
-        return TakeWaitingKey();
+        PollingState& polling = Con().polling;
+        if (!KeyWaiting()) PacePoll(polling.emptyKeyRead, kTightKeyLoopOperations);
+        std::string key = TakeWaitingKey();
+        if (key.empty() && !polling.discarding) polling.keyAsked = true;
+        return key;
     });
+}
+
+void DiscardWaitingKeys() {
+    PollingState& polling = Con().polling;
+    polling.keyAsked = false;
+    polling.discarding = true;
+    try {
+        while (!ReadKey().empty()) {
+        }
+    } catch (...) {
+        polling.discarding = false;  // a handler ended the program or started it over
+        throw;
+    }
+    polling.discarding = false;
 }
 
 void ClearLockFlags(int mask) {

@@ -36,12 +36,6 @@ void EndProgram() {
     throw ProgramEnded{0};
 }
 
-void ResetProgramState() {
-    CloseChannels(Con().files, false);
-    ResetConsoleProgramState();
-    throw ProgramRestart{};
-}
-
 void StoreHandoffWord(uint16_t value) {
     RunOperation([&] { Block().handoffWord = value; });
 }

@@ -7,13 +7,39 @@
 
 namespace tarvelin {
 
+namespace {
+
+// While the program blocks in a wait that a key answers, with no key left to
+// read, the keyboard says so (Keyboard::answerAwaited) for whoever types. The
+// caller reads `pushed` for its wait before this, so that a key typed once the
+// mark shows always ends the wait.
+struct AnswerAwaitedMark {
+    explicit AnswerAwaitedMark(bool keyAnswers) : shown(keyAnswers && !KeyWaiting()) {
+        Keyboard& keyboard = Block().keyboard;
+        if (shown) keyboard.answerAwaited.store(keyboard.taken.load() + 1);
+    }
+    ~AnswerAwaitedMark() {
+        if (shown) Block().keyboard.answerAwaited.store(0);
+    }
+    AnswerAwaitedMark(const AnswerAwaitedMark&) = delete;
+    AnswerAwaitedMark& operator=(const AnswerAwaitedMark&) = delete;
+    bool shown;
+};
+
+// Blocks until a key comes or the clock reaches `deadlineMicros`.
+void BlockForKey(int64_t deadlineMicros, bool keyAnswers) {
+    const uint32_t pushedSeen = Block().keyboard.pushed.load();
+    AnswerAwaitedMark mark(keyAnswers);
+    Con().link->WaitForKeyOrDeadline(pushedSeen, deadlineMicros);
+}
+
+}  // namespace
+
 void WaitUntil(int64_t deadlineMicros) {
-    ConsoleState& con = Con();
     for (;;) {
         SafePoint();
         if (MachineNow() >= deadlineMicros) return;
-        con.link->WaitForKeyOrDeadline(Block().keyboard.pushed.load(),
-                                       std::min(deadlineMicros, NextTrapDeadline()));
+        BlockForKey(std::min(deadlineMicros, NextTrapDeadline()), false);
     }
 }
 
@@ -21,9 +47,12 @@ namespace {
 
 // Sleeps until the next clock tick, a key or the next trap deadline.
 void IdleUntilNextTick() {
-    ConsoleState& con = Con();
     int64_t nextTick = (MachineNow() / kMicrosPerTick + 1) * kMicrosPerTick;
-    con.link->IdlePoll(Block().keyboard.pushed.load(), std::min(nextTick, NextTrapDeadline()));
+    const uint32_t pushedSeen = Block().keyboard.pushed.load();
+    {
+        AnswerAwaitedMark mark(Con().polling.keyAsked);
+        Con().link->IdlePoll(pushedSeen, std::min(nextTick, NextTrapDeadline()));
+    }
     SafePoint();
 }
 
@@ -47,7 +76,7 @@ std::string WaitForKeyCode() {
         SafePoint();
         std::string key = TakeWaitingKey();
         if (!key.empty()) return key;
-        Con().link->WaitForKeyOrDeadline(Block().keyboard.pushed.load(), NextTrapDeadline());
+        BlockForKey(NextTrapDeadline(), true);
     }
 }
 
@@ -61,12 +90,16 @@ void SleepSeconds(double seconds) {
         bool limited = seconds > 0 && micros < static_cast<double>(kNoDeadline - now);
         int64_t deadline = limited ? now + static_cast<int64_t>(micros) : kNoDeadline;
         uint64_t handlersBefore = HandlersRun();
+        // A pause without limit, or one the program polled the keyboard for, is
+        // answered by a key; a timed one after a flush (a message shown for a
+        // while) is not.
+        const bool keyAnswers = !limited || con.polling.keyAsked;
         for (;;) {
             SafePoint();
-            if (KeyWaiting() || HandlersRun() != handlersBefore || MachineNow() >= deadline) return;
-            con.link->WaitForKeyOrDeadline(Block().keyboard.pushed.load(),
-                                           std::min(deadline, NextTrapDeadline()));
+            if (KeyWaiting() || HandlersRun() != handlersBefore || MachineNow() >= deadline) break;
+            BlockForKey(std::min(deadline, NextTrapDeadline()), keyAnswers);
         }
+        con.polling.keyAsked = false;
     });
 }
 

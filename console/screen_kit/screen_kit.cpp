@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "console/waiting.h"
 
 namespace tarvelin {
@@ -26,17 +27,17 @@ int HalfOfRest(std::string_view text) {
 bool IsAcceptedMenuCode(int code) {
     switch (code) {
         case 1:
-        case 13:
-        case 59:
-        case 61:
-        case 63:
-        case 65:
-        case 68:
-        case 72:
-        case 75:
-        case 77:
-        case 80:
-        case 86:
+        case kEnterCode:
+        case kF1Code:
+        case kF3Code:
+        case kF5Code:
+        case kF7Code:
+        case kF10Code:
+        case kUpCode:
+        case kLeftCode:
+        case kRightCode:
+        case kDownCode:
+        case kShiftF3Code:
             return true;
         default:
             return code >= '0' && code <= '9';
@@ -54,10 +55,7 @@ void PrintCentred(int row, std::string_view text) { PrintAt(row, HalfOfRest(text
 
 void PrintCentredLeft(int row, std::string_view text) { PrintAt(row, HalfOfRest(text), text); }
 
-void FlushKeys() {
-    while (!ReadKey().empty()) {
-    }
-}
+void FlushKeys() { DiscardWaitingKeys(); }
 
 void WaitForEnter() {
     FlushKeys();
@@ -74,7 +72,7 @@ int ReadMenuKey(const std::function<void()>& endProgram) {
             std::string key = WaitForKey();
             int first = static_cast<unsigned char>(key[0]);
             // ";", "=" and "?" carry the codes of F1, F3 and F5: not taken typed.
-            if (first == 59 || first == 61 || first == 63) break;
+            if (first == kF1Code || first == kF3Code || first == kF5Code) break;
             if (first >= 'A' && first <= 'J') {
                 first += 'a' - 'A';
                 key[0] = static_cast<char>(first);

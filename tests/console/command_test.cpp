@@ -219,7 +219,7 @@ TEST_F(Command, NoTrapHandlerRunsWhileTheCommandPrints) {
     OnKeyTrap(16, [&] { rowWhenSFired = CursorRow(); });
     SetKeyTrap(15, TrapState::On);
     SetKeyTrap(16, TrapState::On);
-    Press({Key(27, 1)});
+    Press({kEscKey});
     RunCommand("dir *.pts");
     EXPECT_EQ(rowWhenSFired, 0) << "S fired inside RunCommand";
     int rowAfter = CursorRow();

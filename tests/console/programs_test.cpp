@@ -50,16 +50,6 @@ TEST_F(Programs, TheHandoffWordIsKeptByTheMachineForTheNextProgram) {
     EXPECT_EQ(LoadHandoffWord(), 65535);
 }
 
-TEST_F(Programs, ResetProgramStateClosesFilesForgetsTheHandlerAndRestarts) {
-    OpenFile("a.txt", FileMode::Output, 3);
-    int fd = Con().files.channels[3].fd;
-    OnError([](int) { return ResumeNext(); });
-    EXPECT_THROW(ResetProgramState(), ProgramRestart);
-    EXPECT_EQ(fcntl(fd, F_GETFD), -1);
-    EXPECT_EQ(FreeChannel(), 1);
-    EXPECT_THROW(OpenFile("missing.txt", FileMode::Input, 1), ProgramEnded) << "no handler any more";
-}
-
 TEST_F(Programs, EndProgramClosesFilesAndEndsWithCodeZero) {
     OpenFile("a.txt", FileMode::Append, 1);
     int fd = Con().files.channels[1].fd;

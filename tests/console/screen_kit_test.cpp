@@ -25,11 +25,6 @@ protected:
     }
 };
 
-const KeyEvent kEnter = Key(13, 28);
-const KeyEvent kSpace = Key(' ', 57);
-const KeyEvent kEsc = Key(27, 1);
-const KeyEvent kUp = Key(0, 72, kKeyExtended);
-const KeyEvent kF10 = Key(0, 68);
 KeyEvent Typed(char ch, int scan) { return Key(ch, scan); }
 KeyEvent Capital(char ch, int scan) { return Key(ch, scan, 0, kShiftLeft); }
 
@@ -78,15 +73,15 @@ TEST_F(ScreenKit, ReadMenuKeyFiltersKeys) {
     };
     const Case cases[] = {
         {"digit", {{Typed('5', 6)}}, 53},
-        {"F10", {{kF10}}, 68},
-        {"Up", {{kUp}}, 72},
+        {"F10", {{kF10Key}}, 68},
+        {"Up", {{kUpKey}}, 72},
         {"K arrives as Left", {{Capital('K', 37)}}, 75},
         {"Ctrl+A", {{Key(1, 30, 0, kShiftCtrl)}}, 1},
         {"A is lowered, not F7, and not taken", {{Capital('A', 30)}, {Typed('1', 2)}}, 49},
-        {"H is lowered, never Up", {{Capital('H', 35)}, {kEnter}}, 13},
-        {"a key outside the table waits for the next", {{Typed('x', 45)}, {kEsc}, {Typed('0', 11)}}, 48},
+        {"H is lowered, never Up", {{Capital('H', 35)}, {kEnterKey}}, 13},
+        {"a key outside the table waits for the next", {{Typed('x', 45)}, {kEscKey}, {Typed('0', 11)}}, 48},
         {"; flushes what came with it", {{Typed(';', 39), Typed('7', 8)}, {Typed('2', 3)}}, 50},
-        {"= and ? likewise", {{Typed('=', 13)}, {Typed('?', 53)}, {kUp}}, 72},
+        {"= and ? likewise", {{Typed('=', 13)}, {Typed('?', 53)}, {kUpKey}}, 72},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,14 +105,14 @@ TEST_F(ScreenKit, QEndsTheProgramByTheGivenProcedure) {
 }
 
 TEST_F(ScreenKit, WaitForEnterTakesOnlyAnEnterTypedAfterTheCall) {
-    Press({kEnter, Typed('a', 30)});
-    PressLater({{kSpace, kEsc, kUp, kEnter, Typed('z', 44)}});
+    Press({kEnterKey, Typed('a', 30)});
+    PressLater({{kSpaceKey, kEscKey, kUpKey, kEnterKey, Typed('z', 44)}});
     WaitForEnter();
     EXPECT_EQ(ReadKey(), "z");
 }
 
 TEST_F(ScreenKit, WaitForKeyReturnsOneOrTwoCharacters) {
-    PressLater({{kUp}, {Typed('b', 48)}});
+    PressLater({{kUpKey}, {Typed('b', 48)}});
     EXPECT_EQ(WaitForKey(), std::string({'\0', char(72)}));
     EXPECT_EQ(WaitForKey(), "b");
 }

@@ -10,12 +10,38 @@
 
 #include "console/console.h"
 #include "console/machine/machine_link.h"
+#include "console/machine/scan_codes.h"
 
 namespace tarvelin {
 
 inline KeyEvent Key(int character, int scanCode, uint8_t flags = 0, uint8_t shift = 0) {
     return KeyEvent{static_cast<uint8_t>(scanCode), shift, static_cast<uint8_t>(character), flags};
 }
+
+// The keys the tests press, as a PC keyboard delivers them.
+inline const KeyEvent kEnterKey = Key('\r', kScanEnter);
+inline const KeyEvent kEscKey = Key(27, kScanEsc);
+inline const KeyEvent kSpaceKey = Key(' ', kScanSpace);
+inline const KeyEvent kBackspaceKey = Key(8, kScanBackspace);
+inline const KeyEvent kTabKey = Key(9, kScanTab);
+inline const KeyEvent kSoundKey = Key('s', kScanS);
+inline const KeyEvent kUpKey = Key(0, kScanUp, kKeyExtended);
+inline const KeyEvent kDownKey = Key(0, kScanDown, kKeyExtended);
+inline const KeyEvent kLeftKey = Key(0, kScanLeft, kKeyExtended);
+inline const KeyEvent kRightKey = Key(0, kScanRight, kKeyExtended);
+inline const KeyEvent kHomeKey = Key(0, kScanHome, kKeyExtended);
+inline const KeyEvent kEndKey = Key(0, kScanEnd, kKeyExtended);
+inline const KeyEvent kPgUpKey = Key(0, kScanPgUp, kKeyExtended);
+inline const KeyEvent kPgDnKey = Key(0, kScanPgDn, kKeyExtended);
+inline const KeyEvent kDelKey = Key(0, kScanDel, kKeyExtended);
+// F1 to F10.
+inline KeyEvent FunctionKey(int number) { return Key(0, FunctionKeyScan(number)); }
+inline const KeyEvent kF1Key = FunctionKey(1);
+inline const KeyEvent kF3Key = FunctionKey(3);
+inline const KeyEvent kF5Key = FunctionKey(5);
+inline const KeyEvent kF7Key = FunctionKey(7);
+inline const KeyEvent kF10Key = FunctionKey(10);
+inline const KeyEvent kShiftF3Key = Key(0, kScanShiftF3, 0, kShiftLeft);
 
 class SimulatedConsole : public ::testing::Test {
 protected:

@@ -9,32 +9,41 @@
 namespace tarvelin {
 namespace {
 
-TEST_F(SimulatedConsole, ReadKeyNeverBlocksAndReturnsKeysInOrder) {
+// One suite for each part of the console these cases exercise.
+using KeyReading = SimulatedConsole;
+using KeyTraps = SimulatedConsole;
+using TimerTraps = SimulatedConsole;
+using SleepWaits = SimulatedConsole;
+using PollingPace = SimulatedConsole;
+using ClockAndRandom = SimulatedConsole;
+using ErrorHandling = SimulatedConsole;
+
+TEST_F(KeyReading, ReadKeyNeverBlocksAndReturnsKeysInOrder) {
     EXPECT_EQ(ReadKey(), "");
-    Press({Key('a', 30), Key(0, 72, kKeyExtended)});
+    Press({Key('a', 30), kUpKey});
     EXPECT_EQ(ReadKey(), "a");
     EXPECT_EQ(ReadKey(), std::string({'\0', char(72)}));
     EXPECT_EQ(ReadKey(), "");
 }
 
-TEST_F(SimulatedConsole, EscTrapFiresOnlyWithLocksOffAndStopsAroundItsHandler) {
+TEST_F(KeyTraps, EscTrapFiresOnlyWithLocksOffAndStopsAroundItsHandler) {
     int fired = 0;
     DefineTrapKey(15, 0, 1);
     OnKeyTrap(15, [&] { ++fired; });
     SetKeyTrap(15, TrapState::On);
 
-    Press({Key(27, 1)});
+    Press({kEscKey});
     ReadKey();
     EXPECT_EQ(fired, 1);
 
     machine.block->keyboard.lockFlags = kLockCaps;
-    Press({Key(27, 1)});
+    Press({kEscKey});
     EXPECT_EQ(ReadKey(), "\x1b");
     EXPECT_EQ(fired, 1);
     ClearLockFlags(64);
 
     SetKeyTrap(15, TrapState::Stopped);
-    Press({Key(27, 1)});
+    Press({kEscKey});
     EXPECT_EQ(ReadKey(), "");
     EXPECT_EQ(fired, 1) << "a stopped slot remembers the press";
     SetKeyTrap(15, TrapState::On);
@@ -42,11 +51,11 @@ TEST_F(SimulatedConsole, EscTrapFiresOnlyWithLocksOffAndStopsAroundItsHandler) {
     EXPECT_EQ(fired, 2);
 
     SetKeyTrap(15, TrapState::Off);
-    Press({Key(27, 1)});
+    Press({kEscKey});
     EXPECT_EQ(ReadKey(), "\x1b") << "an off slot lets the key through";
 }
 
-TEST_F(SimulatedConsole, PressDuringHandlerFiresAfterItReturns) {
+TEST_F(KeyTraps, PressDuringHandlerFiresAfterItReturns) {
     int fired = 0;
     DefineTrapKey(16, 0, 31);
     OnKeyTrap(16, [&] {
@@ -61,17 +70,17 @@ TEST_F(SimulatedConsole, PressDuringHandlerFiresAfterItReturns) {
     EXPECT_EQ(fired, 2);
 }
 
-TEST_F(SimulatedConsole, HandlerThatTurnsItsSlotOffStaysOff) {
+TEST_F(KeyTraps, HandlerThatTurnsItsSlotOffStaysOff) {
     DefineTrapKey(15, 0, 1);
     OnKeyTrap(15, [] { SetKeyTrap(15, TrapState::Off); });
     SetKeyTrap(15, TrapState::On);
-    Press({Key(27, 1)});
+    Press({kEscKey});
     ReadKey();
-    Press({Key(27, 1)});
+    Press({kEscKey});
     EXPECT_EQ(ReadKey(), "\x1b");
 }
 
-TEST_F(SimulatedConsole, TimerFiresEverySecondWhileWaiting) {
+TEST_F(TimerTraps, TimerFiresEverySecondWhileWaiting) {
     std::vector<double> at;
     OnTimer(1, [&] { at.push_back(SecondsSinceMidnight()); });
     SetTimerTrap(TrapState::On);
@@ -81,7 +90,7 @@ TEST_F(SimulatedConsole, TimerFiresEverySecondWhileWaiting) {
     EXPECT_NEAR(at[2] - at[1], 1.0, 0.06);
 }
 
-TEST_F(SimulatedConsole, SleepSecondsZeroReturnsOnKeyAndLeavesIt) {
+TEST_F(SleepWaits, SleepSecondsZeroReturnsOnKeyAndLeavesIt) {
     machine.link->Script({{machine.link->NowMicros() + 3000000, Key('x', 45)}});
     int64_t before = machine.link->NowMicros();
     SleepSeconds(0);
@@ -89,13 +98,13 @@ TEST_F(SimulatedConsole, SleepSecondsZeroReturnsOnKeyAndLeavesIt) {
     EXPECT_EQ(ReadKey(), "x");
 }
 
-TEST_F(SimulatedConsole, SleepSecondsEndsAtItsTime) {
+TEST_F(SleepWaits, SleepSecondsEndsAtItsTime) {
     int64_t before = machine.link->NowMicros();
     SleepSeconds(2);
     EXPECT_EQ(machine.link->NowMicros() - before, 2000000);
 }
 
-TEST_F(SimulatedConsole, SecondsOutOfRangeRaiseError5) {
+TEST_F(SleepWaits, SecondsOutOfRangeRaiseError5) {
     std::vector<int> errors;
     OnError([&](int number) {
         errors.push_back(number);
@@ -108,13 +117,13 @@ TEST_F(SimulatedConsole, SecondsOutOfRangeRaiseError5) {
     EXPECT_EQ(errors, (std::vector<int>{5, 5, 5, 5}));
 }
 
-TEST_F(SimulatedConsole, AnEndlessSleepStillEndsOnAKey) {
+TEST_F(SleepWaits, AnEndlessSleepStillEndsOnAKey) {
     machine.link->Script({{machine.link->NowMicros() + 3000000, Key('x', 45)}});
     SleepSeconds(1e300);
     EXPECT_EQ(ReadKey(), "x");
 }
 
-TEST_F(SimulatedConsole, PollingLoopSeesTheClockMove) {
+TEST_F(PollingPace, PollingLoopSeesTheClockMove) {
     double start = SecondsSinceMidnight();
     int polls = 0;
     while (SecondsSinceMidnight() - start < 1.0 && ReadKey().empty()) ++polls;
@@ -150,7 +159,7 @@ std::string TwentyOperationPass(double& seconds) {
     return key;
 }
 
-TEST_F(SimulatedConsole, PollingLoopsOfAnyShapeMoveTheClockTickByTick) {
+TEST_F(PollingPace, PollingLoopsOfAnyShapeMoveTheClockTickByTick) {
     const PollingLoopShape shapes[] = {{"reading speed", ReadingSpeedPass}, {"twenty operations", TwentyOperationPass}};
     for (const PollingLoopShape& shape : shapes) {
         const int64_t start = machine.link->NowMicros();
@@ -176,7 +185,7 @@ TEST_F(SimulatedConsole, PollingLoopsOfAnyShapeMoveTheClockTickByTick) {
     }
 }
 
-TEST_F(SimulatedConsole, ALoopWatchingTheClockSeesTheExactSecond) {
+TEST_F(PollingPace, ALoopWatchingTheClockSeesTheExactSecond) {
     const int64_t start = machine.link->NowMicros();
     const double target = std::floor(SecondsSinceMidnight()) + 5;
     int passes = 0;
@@ -201,7 +210,7 @@ void WorkingPass(int entry) {
     PrintText(NumberText(entry + RandomUnit()));
 }
 
-TEST_F(SimulatedConsole, WorkThatPollsRunsFlatOutAndATakenKeyGivesTheBusyPollsBack) {
+TEST_F(PollingPace, WorkThatPollsRunsFlatOutAndATakenKeyGivesTheBusyPollsBack) {
     const int64_t start = machine.link->NowMicros();
     for (int entry = 0; entry < 400; ++entry) WorkingPass(entry);
     EXPECT_EQ(machine.link->NowMicros(), start) << "no pass waited for a tick";
@@ -216,10 +225,10 @@ TEST_F(SimulatedConsole, WorkThatPollsRunsFlatOutAndATakenKeyGivesTheBusyPollsBa
     EXPECT_EQ(machine.link->NowMicros(), afterKey) << "the key gave the busy polls back";
 }
 
-TEST_F(SimulatedConsole, KeysNotYetReadPassToTheNextProgram) {
+TEST_F(KeyReading, KeysNotYetReadPassToTheNextProgram) {
     DefineTrapKey(15, 0, 1);
     SetKeyTrap(15, TrapState::On);
-    Press({Key('a', 30), Key(27, 1), Key('b', 48)});
+    Press({Key('a', 30), kEscKey, Key('b', 48)});
     ClearLockFlags(0);  // a safe point: the keys leave the ring, Esc is trapped
     ReturnWaitingKeys();
     DetachMachine();
@@ -230,7 +239,7 @@ TEST_F(SimulatedConsole, KeysNotYetReadPassToTheNextProgram) {
     EXPECT_EQ(ReadKey(), "c");
 }
 
-TEST_F(SimulatedConsole, ClockTextsAndTicks) {
+TEST_F(ClockAndRandom, ClockTextsAndTicks) {
     EXPECT_EQ(DateText().size(), 10u);
     EXPECT_EQ(TimeText(), "09:00:00");
     double s = SecondsSinceMidnight();
@@ -238,7 +247,7 @@ TEST_F(SimulatedConsole, ClockTextsAndTicks) {
     EXPECT_NEAR(s * 18.2, std::round(s * 18.2), 1e-6) << "resolution one tick";
 }
 
-TEST_F(SimulatedConsole, RandomUnitStaysInRangeEvenWhenReseededEachDraw) {
+TEST_F(ClockAndRandom, RandomUnitStaysInRangeEvenWhenReseededEachDraw) {
     std::set<double> seen;
     for (int i = 0; i < 200; ++i) {
         SeedRandom(SecondsSinceMidnight());
@@ -256,7 +265,7 @@ struct ErrorCase {
     int expectedCalls;
 };
 
-TEST_F(SimulatedConsole, ErrorHandlerSkipsOrRetries) {
+TEST_F(ErrorHandling, ErrorHandlerSkipsOrRetries) {
     int calls = 0;
     OnError([&](int number) {
         EXPECT_EQ(number, 5);
@@ -268,7 +277,7 @@ TEST_F(SimulatedConsole, ErrorHandlerSkipsOrRetries) {
     EXPECT_EQ(CurrentError(), 0);
 }
 
-TEST_F(SimulatedConsole, UnhandledErrorEndsTheProgramNamingIt) {
+TEST_F(ErrorHandling, UnhandledErrorEndsTheProgramNamingIt) {
     try {
         DefineTrapKey(3, 0, 1);
         FAIL() << "the program went on";
@@ -278,7 +287,7 @@ TEST_F(SimulatedConsole, UnhandledErrorEndsTheProgramNamingIt) {
     }
 }
 
-TEST_F(SimulatedConsole, ResumeOutsideHandlerRaisesError20) {
+TEST_F(ErrorHandling, ResumeOutsideHandlerRaisesError20) {
     int seen = 0;
     OnError([&](int number) {
         seen = number;
@@ -288,13 +297,13 @@ TEST_F(SimulatedConsole, ResumeOutsideHandlerRaisesError20) {
     EXPECT_EQ(seen, 20);
 }
 
-TEST_F(SimulatedConsole, NoTrapRunsInsideErrorHandler) {
+TEST_F(ErrorHandling, NoTrapRunsInsideErrorHandler) {
     int fired = 0;
     DefineTrapKey(15, 0, 1);
     OnKeyTrap(15, [&] { ++fired; });
     SetKeyTrap(15, TrapState::On);
     OnError([&](int) {
-        Press({Key(27, 1)});
+        Press({kEscKey});
         ReadKey();
         EXPECT_EQ(fired, 0);
         return ResumeNext();
@@ -310,7 +319,7 @@ TEST_F(SimulatedConsole, NoTrapRunsInsideErrorHandler) {
 namespace tarvelin {
 namespace {
 
-TEST_F(SimulatedConsole, ProgramRaisedErrorReachesTheHandlerOrEndsTheProgram) {
+TEST_F(ErrorHandling, ProgramRaisedErrorReachesTheHandlerOrEndsTheProgram) {
     int seen = 0;
     OnError([&](int number) {
         seen = number;

@@ -206,7 +206,9 @@ TEST_F(AnswerLoop, KeysThatLeaveTheQuestion) {
         EXPECT_EQ(session.setUpAgain, c.outcome == QuestionOutcome::NewDrill);
         EXPECT_EQ(progress.secondsAllowed, 0);
         EXPECT_EQ(progress.secondsElapsed, 0);
-        if (c.outcome == QuestionOutcome::NewDrill) EXPECT_EQ(RowText(6), std::string(80, ' ')) << "screen cleared";
+        if (c.outcome == QuestionOutcome::NewDrill) {
+            EXPECT_EQ(RowText(6), std::string(80, ' ')) << "screen cleared";
+        }
         // No countdown is left running for whatever comes next.
         const size_t ticks = TicksHeard();
         SleepSeconds(3);

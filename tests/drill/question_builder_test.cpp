@@ -22,6 +22,10 @@
 namespace tarvelin {
 namespace {
 
+// Suites named for what they test; each records the errors raised.
+using DrillMeaningPicker = ErrorRecordingConsole;
+using QuestionDraws = ErrorRecordingConsole;
+
 // ---- the meaning pick --------------------------------------------------------------
 
 struct MeaningCase {
@@ -31,7 +35,7 @@ struct MeaningCase {
     std::vector<int> errors;
 };
 
-TEST_F(ErrorRecordingConsole, MeaningPickedBySeparatorTable) {
+TEST_F(DrillMeaningPicker, MeaningPickedBySeparatorTable) {
     const std::string ten = "m1|m2|m3|m4|m5|m6|m7|m8|m9|m10";
     const std::string eleven = ten + "|m11";
     const std::string twelve = eleven + "|m12";
@@ -51,7 +55,7 @@ TEST_F(ErrorRecordingConsole, MeaningPickedBySeparatorTable) {
     for (const MeaningCase& c : cases) {
         errors.clear();
         int drawnFrom = 0;
-        const std::string meaning = drill::PickMeaningByDraw(c.definitions, [&](int meanings) {
+        const std::string meaning = drill::PickMeaningBySlotTable(c.definitions, [&](int meanings) {
             drawnFrom = meanings;
             return c.pick;
         });
@@ -61,20 +65,20 @@ TEST_F(ErrorRecordingConsole, MeaningPickedBySeparatorTable) {
     }
 }
 
-TEST_F(ErrorRecordingConsole, SingleMeaningIsTheWholeTextWithoutADraw) {
+TEST_F(DrillMeaningPicker, SingleMeaningIsTheWholeTextWithoutADraw) {
     bool drawn = false;
-    EXPECT_EQ(drill::PickMeaningByDraw(" to subside ", [&](int) { return drawn = true, 1; }), " to subside ");
+    EXPECT_EQ(drill::PickMeaningBySlotTable(" to subside ", [&](int) { return drawn = true, 1; }), " to subside ");
     EXPECT_FALSE(drawn);
 }
 
-TEST_F(ErrorRecordingConsole, EveryMeaningComesUpOverManyPicks) {
+TEST_F(DrillMeaningPicker, EveryMeaningComesUpOverManyPicks) {
     std::set<std::string> seen;
-    for (int i = 0; i < 200; ++i) seen.insert(drill::PickMeaning("keen|wise|smart"));
+    for (int i = 0; i < 200; ++i) seen.insert(drill::PickMeaningBySlotTable("keen|wise|smart"));
     EXPECT_EQ(seen, (std::set<std::string>{"keen", "wise", "smart"}));
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(ErrorRecordingConsole, DrawsStayWithinTheirRanges) {
+TEST_F(QuestionDraws, DrawsStayWithinTheirRanges) {
     std::set<int> positions;
     for (int i = 0; i < 300; ++i) {
         const int record = DrawRecord();

@@ -16,17 +16,6 @@ namespace tarvelin {
 
 struct SessionEnded {};
 
-inline const KeyEvent kEnterKey = Key(13, 28);
-inline const KeyEvent kUpKey = Key(0, 72, kKeyExtended);
-inline const KeyEvent kDownKey = Key(0, 80, kKeyExtended);
-inline const KeyEvent kRightKey = Key(0, 77, kKeyExtended);
-inline const KeyEvent kF1Key = Key(0, 59);
-inline const KeyEvent kF3Key = Key(0, 61);
-inline const KeyEvent kF5Key = Key(0, 63);
-inline const KeyEvent kF7Key = Key(0, 65);
-inline const KeyEvent kF10Key = Key(0, 68);
-inline const KeyEvent kEscKey = Key(27, 1);
-inline const KeyEvent kSoundKey = Key('s', 31);
 // The scan codes of the digit keys 1 to 9 are 2 to 10, of 0 it is 11.
 inline KeyEvent DigitKey(char digit) { return Key(digit, digit == '0' ? 11 : digit - '0' + 1); }
 

@@ -56,7 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
         StoreCase{"MoreTimeOutsThanWords", 2, {{1, 7}, {2, 8}, {2, 9}}, {8, 7, 9}, -1}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
-TEST_F(ErrorRecordingConsole, MissedWordBeyondTheTableIsASkippedStep) {
+using MissedWordTable = ErrorRecordingConsole;
+
+TEST_F(MissedWordTable, MissedWordBeyondTheTableIsASkippedStep) {
     SessionState session;
     session.settings = {10, 4, 200};
     DrillProgress progress;  // tables never sized
@@ -92,7 +94,7 @@ protected:
             SetTimerTrap(TrapState::Off);
         });
         SetTimerTrap(TrapState::On);
-        machine.link->Script({{machine.link->NowMicros() + 3000000, Key(13, 28)}});
+        machine.link->Script({{machine.link->NowMicros() + 3000000, kEnterKey}});
         ShowSequelNotice(session, progress);
     }
     std::string ShownText(int row, int column, size_t length) const {

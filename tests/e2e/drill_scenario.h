@@ -1,6 +1,6 @@
 // What the drill program's end-to-end scenarios share: reading the screen as
-// the program wrote it, waiting for a screen, typing through the screens that
-// flush the keyboard first, and finding the right choice from the bank itself.
+// the program wrote it, waiting for a screen, typing a key and waiting for what
+// it leads to, and finding the right choice from the bank itself.
 #pragma once
 
 #include <algorithm>
@@ -116,15 +116,17 @@ inline bool Shows(const RigRun& run, std::string_view text) {
     return false;
 }
 
-// Many screens flush the keyboard before they wait: a key typed in that moment
-// is gone. Types `keys` again until the screen shows what they lead to.
+// Types `keys` (each once the program asks for it) and waits until the screen
+// shows what they lead to.
 inline bool PressUntil(RigRun& run, std::string_view keys, const std::function<bool()>& next,
-                       int attemptMillis = 1500) {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        if (!TypeKeys(run, keys)) return false;
-        if (WaitUntil(run, next, attemptMillis)) return true;
-    }
-    return false;
+                       int timeoutMillis = 10000) {
+    return TypeKeys(run, keys) && WaitUntil(run, next, timeoutMillis);
+}
+
+// Types `keys` and waits until the program has read them and asks for the next
+// key: what they led to is on the screen.
+inline bool PressAndSettle(RigRun& run, std::string_view keys) {
+    return TypeKeys(run, keys) && WaitUntilAnswerAwaited(run);
 }
 
 // A question is up once its last choice is labelled and its time is shown.
@@ -150,16 +152,12 @@ inline int SelectorValue(const RigRun& run, int row) {
     return digit == std::string::npos ? -1 : std::atoi(shown.c_str() + digit);
 }
 
-// Down until the selector shows `value` (a key typed while the selector pauses
-// is flushed, so each one is checked), then Enter.
+// Down until the selector shows `value`, then Enter.
 inline bool SelectValue(RigRun& run, int row, int value) {
+    if (!WaitUntilAnswerAwaited(run)) return false;
     for (int presses = 0; presses < 40 && SelectorValue(run, row) != value; ++presses) {
-        const int before = SelectorValue(run, row);
-        if (!TypeKeys(run, "{Down}")) return false;
-        WaitUntil(run, [&] { return SelectorValue(run, row) != before; }, 300);
+        if (!PressAndSettle(run, "{Down}")) return false;
     }
-    // The selector pauses after each step and flushes the keyboard before it
-    // reads the next key: Enter again until it shows " OK ".
     return SelectorValue(run, row) == value &&
            PressUntil(run, "{Enter}", [&] { return Cp437Row(run, row).substr(24, 4) == " OK "; });
 }
@@ -191,6 +189,13 @@ inline bool BeginDrill(RigRun& run, int choices) {
 
 constexpr std::string_view kCorrectBanner = "Y O U R  S E L E C T I O N  I S  C O R R E C T";
 constexpr std::string_view kSequelNotice = "Wants You To Learn The Missed Words.";
+// The notice's short form (one word missed, or the last question) has only its
+// homonym lines.
+constexpr std::string_view kSequelHomonymLine = "displayed  for a repeated Test-Word  may differ";
+
+inline bool SequelNoticeShown(const RigRun& run) {
+    return Shows(run, kSequelNotice) || Shows(run, kSequelHomonymLine);
+}
 constexpr std::string_view kAnotherDrillPrompt = "<F7=End This Session>";
 
 // The revealed answer of a question whose time ran out waits for Enter: the
@@ -209,16 +214,31 @@ inline bool LetTimeRunOut(RigRun& run, const std::function<bool()>& next, int ti
            PressUntil(run, "{Enter}", next);
 }
 
-// What a question can lead to: the next question, the missed-word notice, the results.
+constexpr std::string_view kFinalScoreLabel = "Final Score on this Drill was";
+
+// The rating of a drill worth 250 points or more waits for Enter with its
+// prompt on row 7, before the final score.
+inline bool RatingShown(const RigRun& run) {
+    return Cp437Row(run, 7).find("Press <Enter> To Continue") != std::string::npos;
+}
+
+// What a question can lead to: the next question, the missed-word notice, the
+// results (the rating of a drill worth 250 points or more, else the final score).
 inline std::function<bool()> AfterQuestion(const RigRun& run, int number, int choices) {
     return [&run, number, choices] {
-        return QuestionShown(run, number + 1, choices) || Shows(run, kSequelNotice) ||
-               Shows(run, "Final Score on this Drill was");
+        return QuestionShown(run, number + 1, choices) || SequelNoticeShown(run) || RatingShown(run) ||
+               Shows(run, kFinalScoreLabel);
     };
 }
 
+// From the rating, when the drill has one, to the final score.
+inline bool PassRating(RigRun& run) {
+    if (!WaitUntil(run, [&] { return RatingShown(run) || Shows(run, kFinalScoreLabel); })) return false;
+    return !RatingShown(run) || PressUntil(run, "{Enter}", [&] { return Shows(run, kFinalScoreLabel); });
+}
+
 // A whole drill of `words` questions left to run out of time one by one, the
-// missed-word notice passed when it comes; ends on the drill result.
+// missed-word notice passed when it comes; ends on the final score.
 inline bool LetEveryQuestionRunOut(RigRun& run, int words, int choices) {
     for (int number = 1; number <= words; ++number) {
         if (Shows(run, kSequelNotice) &&
@@ -230,30 +250,28 @@ inline bool LetEveryQuestionRunOut(RigRun& run, int words, int choices) {
             return false;
         }
     }
-    return Shows(run, "Final Score on this Drill was");
+    return PassRating(run);
 }
 
-enum class Answered { Right, TimeRanOut, Failed };
-
-// The right choice typed as soon as question `number` is up; should the time run
-// out first (a loaded machine), the question is let run out instead. Either way
-// ends where the question leads (`AfterQuestion`).
-inline Answered AnswerRightOrLetRunOut(RigRun& run, const std::vector<BankEntryText>& bank, int number,
-                                       int choices) {
-    const auto next = AfterQuestion(run, number, choices);
-    if (!WaitUntil(run, [&] { return QuestionShown(run, number, choices) || TimeOutRevealed(run); })) {
-        return Answered::Failed;
+// The right choice typed as soon as question `number` asks for it, and Enter
+// past the banner; ends where the question leads (`AfterQuestion`), past the
+// rating should it lead to the results.
+inline bool AnswerRight(RigRun& run, const std::vector<BankEntryText>& bank, int number, int choices) {
+    if (!WaitUntil(run, [&] { return QuestionShown(run, number, choices); }) || !WaitUntilAnswerAwaited(run)) {
+        return false;
     }
     const int right = CorrectChoice(run, bank, choices);
-    if (right != 0 && !TimeOutRevealed(run)) {
-        PressUntil(
-            run, std::string(1, ChoiceLabel(right)),
-            [&] { return Shows(run, kCorrectBanner) || TimeOutRevealed(run); }, 500);
-    }
-    if (Shows(run, kCorrectBanner)) {
-        return PressUntil(run, "{Enter}", next) ? Answered::Right : Answered::Failed;
-    }
-    return LetTimeRunOut(run, next) ? Answered::TimeRanOut : Answered::Failed;
+    return right != 0 && PressUntil(run, std::string(1, ChoiceLabel(right)), [&] { return Shows(run, kCorrectBanner); }) &&
+           PressUntil(run, "{Enter}", AfterQuestion(run, number, choices)) &&
+           (!RatingShown(run) || PassRating(run));
+}
+
+enum class Answered { Right, Failed };
+
+// AnswerRight, for the scenarios that ask how the question ended.
+inline Answered AnswerRightOrLetRunOut(RigRun& run, const std::vector<BankEntryText>& bank, int number,
+                                       int choices) {
+    return AnswerRight(run, bank, number, choices) ? Answered::Right : Answered::Failed;
 }
 
 // The perfect score the announcement gives ("is 50 Points."); -1 until it shows.
@@ -285,7 +303,7 @@ inline int ShownFinalScore(const RigRun& run) {
 // From the drill result through the learning curve, the chart and the
 // statistics to the another-drill prompt.
 inline bool ResultsToAnotherDrillPrompt(RigRun& run, const std::string& userName) {
-    return WaitUntil(run, [&] { return Shows(run, "Final Score on this Drill was"); }) &&
+    return PassRating(run) &&
            PressUntil(run, "{Enter}", [&] { return Shows(run, "T H E    L E A R N I N G   C U R V E"); }) &&
            PressUntil(run, "{Enter}", [&] { return Shows(run, "Latest Scores As Of"); }) &&
            PressUntil(run, "{Enter}", [&] { return Shows(run, "These are " + userName + "'S Drill Statistics."); }) &&
@@ -306,8 +324,9 @@ inline bool ChooseFromList(RigRun& run, const std::string& name) {
     if (!WaitUntil(run, [&] { return ListRowOf(run, name) != 0; })) return false;
     const int row = ListRowOf(run, name);
     const auto barOn = [&](int r) { return CellAt(run, r, 20).attribute == 0x4F; };
+    if (!WaitUntilAnswerAwaited(run)) return false;
     for (int presses = 0; presses < 10 && !barOn(row); ++presses) {
-        PressUntil(run, "{Down}", [&] { return barOn(row); }, 300);
+        if (!PressAndSettle(run, "{Down}")) return false;
     }
     return barOn(row) &&
            PressUntil(run, "{Enter}", [&] { return Shows(run, "Press <F1O> To View " + name + "'s Past Scores"); });

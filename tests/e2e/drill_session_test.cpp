@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/e2e/drill_scenario.h"
+#include "tests/e2e/golden_screen.h"
 
 namespace tarvelin {
 namespace {
@@ -28,16 +29,13 @@ protected:
 
 TEST_F(DrillSession, NewUsersFirstDrillThroughAWrongAnswerATimeOutAndARightAnswer) {
     RigRun run;
-    run.keyGapMillis = 40;
     StartProgram(run, folder.path, folder.path + "/qvq.exe", 20);
 
     // The introduction, once the bank is built, waits for Enter when its word blinks.
     ASSERT_TRUE(WaitUntil(run, [&] { return CellAt(run, 24, 35).attribute == (0x80 | 0x10 | 10); }, 30000))
         << ScreenDump(run, true);
-    EXPECT_EQ(Cp437Row(run, 22).substr(25, 26), "\x10 QV-XA Ashgrove   V3.OO \x11") << ScreenDump(run);
-    EXPECT_EQ(CellAt(run, 22, 26).attribute, 0x49) << ScreenDump(run, true);  // 9 on 4
-    EXPECT_TRUE(Shows(run, "Please Press <Enter> To Continue . . . .")) << ScreenDump(run);
-    EXPECT_TRUE(Shows(run, "Edition 4: Verbal Word Bank")) << ScreenDump(run);
+    ASSERT_TRUE(WaitUntilAnswerAwaited(run)) << ScreenDump(run);
+    EXPECT_TRUE(MatchesGoldenScreen(run, "introduction_waits_for_enter"));
     const fs::path scores = fs::path(folder.path) / "scores";
     const std::vector<BankEntryText> bank = ReadBank(scores);
     ASSERT_GE(bank.size(), 350u);
@@ -46,11 +44,10 @@ TEST_F(DrillSession, NewUsersFirstDrillThroughAWrongAnswerATimeOutAndARightAnswe
     ASSERT_TRUE(PassIntroduction(run)) << ScreenDump(run);
     ASSERT_TRUE(SetUpNewUser(run, "ANN", 20, 5, kChoices)) << ScreenDump(run);
 
-    // The announcement.
+    // The announcement: 20 words a minute, 5 words, four choices, 4 points.
     ASSERT_TRUE(WaitForText(run, "is 4 Points.")) << ScreenDump(run);
-    EXPECT_TRUE(Shows(run, "of 20 Words Per Minute,")) << ScreenDump(run);
-    EXPECT_TRUE(Shows(run, "for 5 Words")) << ScreenDump(run);
-    EXPECT_TRUE(Shows(run, "with Four Definition Choices")) << ScreenDump(run);
+    ASSERT_TRUE(WaitUntilAnswerAwaited(run)) << ScreenDump(run);
+    EXPECT_TRUE(MatchesGoldenScreen(run, "announcement_ann_5_words_4_choices"));
 
     // The start prompt, then question 1.
     ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "When You Are Set To Begin The Drill"); }))
@@ -66,13 +63,12 @@ TEST_F(DrillSession, NewUsersFirstDrillThroughAWrongAnswerATimeOutAndARightAnswe
     ASSERT_NE(right, 0) << ScreenDump(run);
     const int wrong = right % kChoices + 1;
     const int wrongRow = kFirstChoiceRow + wrong - 1;
-    // The answer loop flushes the keyboard as it starts: a choice typed again until it is taken.
-    ASSERT_TRUE(PressUntil(run, std::to_string(wrong), [&] { return Shows(run, "DO AGAIN"); }, 500))
+    ASSERT_TRUE(PressUntil(run, std::to_string(wrong), [&] { return Shows(run, "DO AGAIN"); }))
         << ScreenDump(run);
     EXPECT_EQ(Cp437Row(run, wrongRow).substr(4, 8), "DO AGAIN") << ScreenDump(run);
     EXPECT_EQ(CellAt(run, wrongRow, 5).attribute, 0x80 | 0x40 | 7) << ScreenDump(run, true);  // 23 on 4
     EXPECT_EQ(CellAt(run, wrongRow, 2).character, 'X') << ScreenDump(run);
-    ASSERT_TRUE(PressUntil(run, std::to_string(right), [&] { return Shows(run, kCorrectBanner); }, 500))
+    ASSERT_TRUE(PressUntil(run, std::to_string(right), [&] { return Shows(run, kCorrectBanner); }))
         << ScreenDump(run);
     EXPECT_EQ(CellAt(run, 10, 20).attribute, 0x2F) << ScreenDump(run, true);  // 15 on 2
     EXPECT_TRUE(WaitForText(run, "Cumulative Score Displays Next")) << ScreenDump(run);
@@ -96,7 +92,7 @@ TEST_F(DrillSession, NewUsersFirstDrillThroughAWrongAnswerATimeOutAndARightAnswe
     // Question 3: right at once, then q.
     right = CorrectChoice(run, bank, kChoices);
     ASSERT_NE(right, 0) << ScreenDump(run);
-    ASSERT_TRUE(PressUntil(run, std::to_string(right), [&] { return Shows(run, kCorrectBanner); }, 500))
+    ASSERT_TRUE(PressUntil(run, std::to_string(right), [&] { return Shows(run, kCorrectBanner); }))
         << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "q", [&] { return WaitForExit(run, 0).has_value(); })) << ScreenDump(run);
     EXPECT_EQ(WaitForExit(run), 0) << ScreenDump(run);
@@ -116,7 +112,7 @@ TEST_F(DrillSession, NewUsersFirstDrillThroughAWrongAnswerATimeOutAndARightAnswe
     for (const char* working : {"tarvelin.exe", "lexbld_9.exe", "lexbld10.exe", "scores/fla.exe"}) {
         EXPECT_FALSE(fs::exists(fs::path(folder.path) / working)) << working;
     }
-    for (int row = 1; row <= 25; ++row) EXPECT_EQ(Row(run, row), "") << ScreenDump(run);
+    EXPECT_TRUE(MatchesGoldenScreen(run, "program_end"));
 }
 
 }  // namespace

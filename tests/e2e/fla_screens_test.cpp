@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "tests/e2e/e2e_support.h"
+#include "tests/e2e/golden_screen.h"
 
 namespace tarvelin {
 namespace {
@@ -39,9 +40,7 @@ TEST(FlaScreens, HelpPageOneLeavesRow25Untouched) {
     StartProgram(run, folder.path + "/scores", folder.path + "/scores/fla.exe", kClockRate, {"HELP1.COM"});
     ASSERT_EQ(WaitForExit(run), 0) << ScreenDump(run);
 
-    EXPECT_NE(Row(run, 1).find("TARVELIN HELP"), std::string::npos) << ScreenDump(run);
-    EXPECT_TRUE(ShowsText(run, "ANSWERING A QUESTION")) << ScreenDump(run);
-    EXPECT_NE(Row(run, 24).find("╚"), std::string::npos) << ScreenDump(run);
+    EXPECT_TRUE(MatchesGoldenScreen(run, "fla_help_page_one"));
     for (int column = 1; column <= 80; ++column) {
         Cell cell = CellAt(run, 25, column);
         ASSERT_EQ(cell.character, ' ') << column << "\n" << ScreenDump(run, true);

@@ -7,11 +7,9 @@
 
 #include <signal.h>
 
-#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/e2e/drill_scenario.h"
@@ -49,24 +47,13 @@ std::vector<std::string> Names(const std::map<std::string, std::string>& content
     return names;
 }
 
-// True once the program has taken every typed key off the keyboard ring.
-bool KeysTaken(RigRun& run) {
-    const Keyboard& keyboard = run.machine.block->keyboard;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(run.stepTimeoutMillis);
-    while (keyboard.taken.load() != keyboard.pushed.load()) {
-        if (std::chrono::steady_clock::now() >= deadline || WaitForExit(run, 0)) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
 // Starts the system and stops the first builder in Stop mode: it then waits for
 // a key with the lock held and writes nothing. At real speed Fast mode lasts
 // seconds, time enough for the key.
 void StartHeldAtLoadingScreen(RigRun& run, const std::string& folder) {
     StartProgram(run, folder, folder + "/qvq.exe");
     ASSERT_TRUE(TypeKeys(run, "{Until Fast}{Right}")) << ScreenDump(run);
-    ASSERT_TRUE(KeysTaken(run)) << ScreenDump(run);
+    ASSERT_TRUE(WaitUntilAnswerAwaited(run)) << ScreenDump(run);
 }
 
 void LetGo(RigRun& run) { ASSERT_TRUE(TypeKeys(run, "{Up}")) << ScreenDump(run); }
@@ -175,8 +162,7 @@ TEST_F(OneRunPerFolder, ARunWaitingForItsUserGoesOnToItsDrillAfterASecondStartIs
     EXPECT_NE(CorrectChoice(first, bank, 4), 0) << "the question's texts come from the bank\n" << ScreenDump(first);
     EXPECT_FALSE(BoxedHeadword(first).empty()) << ScreenDump(first);
 
-    // The answer loop flushes the keyboard as it starts: F7 again until it is taken.
-    ASSERT_TRUE(PressUntil(first, "{F7}", [&] { return WaitForExit(first, 0).has_value(); }, 300))
+    ASSERT_TRUE(PressUntil(first, "{F7}", [&] { return WaitForExit(first, 0).has_value(); }))
         << ScreenDump(first);
     EXPECT_EQ(first.exitCode, 0);
     std::vector<std::string> programFolder;

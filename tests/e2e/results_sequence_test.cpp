@@ -21,10 +21,10 @@ namespace fs = std::filesystem;
 constexpr int kChoices = 10;
 constexpr int kWords = 5;
 
-// Waits for `text`, then presses Enter once the screen has flushed the keyboard.
-::testing::AssertionResult EnterAt(RigRun& run, const std::string& text, int machineMillis = 800) {
+// Waits for `text`, then presses Enter once the screen asks for it.
+::testing::AssertionResult EnterAt(RigRun& run, const std::string& text) {
     if (!WaitForText(run, text, 20000)) return ::testing::AssertionFailure() << "no " << text;
-    if (!TypeKeys(run, "{Wait " + std::to_string(machineMillis) + "}{Enter}")) {
+    if (!TypeKeys(run, "{Enter}")) {
         return ::testing::AssertionFailure() << "Enter not taken at " << text;
     }
     return ::testing::AssertionSuccess();
@@ -55,15 +55,14 @@ protected:
             const int right = CorrectChoice(run, bank, kChoices);
             ASSERT_NE(right, 0) << ScreenDump(run);
             // Key 0 stands for the tenth choice.
-            ASSERT_TRUE(TypeKeys(run, "{Wait 400}" + std::to_string(right % 10))) << ScreenDump(run);
+            ASSERT_TRUE(TypeKeys(run, std::to_string(right % 10))) << ScreenDump(run);
             ASSERT_TRUE(EnterAt(run, "Y O U R  S E L E C T I O N  I S  C O R R E C T")) << ScreenDump(run);
         }
     }
 
     // The rating to the another-drill prompt of a perfect drill; `drills` stored so far.
     void FollowResults(RigRun& run, int drills) {
-        // The rating tune plays five times; the wait for Enter begins once it is queued.
-        ASSERT_TRUE(EnterAt(run, " Quite Exceptional!  Congratulations!  You have an impressive ", 8000))
+        ASSERT_TRUE(EnterAt(run, " Quite Exceptional!  Congratulations!  You have an impressive "))
             << ScreenDump(run);
         ASSERT_TRUE(WaitForText(run, " There were   5 Words in the Drill.")) << ScreenDump(run);
         EXPECT_TRUE(WaitForText(run, "100 Percent.")) << ScreenDump(run);
@@ -90,7 +89,6 @@ protected:
         EXPECT_TRUE(WaitForText(run, "Starting another Drill of 5 Words with Ten Definition Choices, at"))
             << ScreenDump(run);
         EXPECT_TRUE(WaitForText(run, "be 250  Points.  Press <Enter> when ready  or . . .")) << ScreenDump(run);
-        ASSERT_TRUE(TypeKeys(run, "{Wait 2000}")) << ScreenDump(run);
     }
 
     ScratchFolder folder = MakeScratchProgramFolder();
@@ -106,13 +104,11 @@ TEST_F(ResultsSequence, TwoPerfectDrillsThenF7) {
     const std::vector<BankEntryText> bank = ReadBank(scores);
 
     // A new user at 500 words a minute, 5 words, 10 choices: a perfect score of 250.
-    // Each selector key after the tone of the one before.
-    const std::string down = "{Wait 500}{Down}";
-    ASSERT_TRUE(TypeKeys(run, "{Until Type A New User-name}ANN{Enter}{Until Press Any <Key>}{Wait 1000}{Space}"
-                              "{Until Reading Speed}" + down + down + down + down + down + "{Wait 500}{Enter}"
-                              "{Until number of words}" + down + down + down + down + "{Wait 500}{Enter}"
-                              "{Until Definition Choices}{Wait 500}{Enter}{Wait 500}{Enter}"
-                              "{Until Skip The Reading Measurement}{Wait 1000}{Enter}"))
+    ASSERT_TRUE(TypeKeys(run, "{Until Type A New User-name}ANN{Enter}{Until Press Any <Key>}{Space}"
+                              "{Until Reading Speed}{Down}{Down}{Down}{Down}{Down}{Enter}"
+                              "{Until number of words}{Down}{Down}{Down}{Down}{Enter}"
+                              "{Until Definition Choices}{Enter}{Enter}"
+                              "{Until Skip The Reading Measurement}{Enter}"))
         << ScreenDump(run);
     ASSERT_TRUE(EnterAt(run, "Attention: ANN")) << ScreenDump(run);
 

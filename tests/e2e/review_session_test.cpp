@@ -38,14 +38,22 @@ protected:
         return headwords;
     }
 
-    // A drill answered right at the first try throughout (a question whose time
-    // runs out on a loaded machine is let go); the headwords asked, in order.
+    // Question `number` up, past the missed-word notice where it comes first.
+    static bool QuestionOrSequelNotice(RigRun& run, int number) {
+        const auto question = [&] { return QuestionShown(run, number, kChoices) && !SequelNoticeShown(run); };
+        if (!WaitUntil(run, [&] { return QuestionShown(run, number, kChoices) || SequelNoticeShown(run); }) ||
+            !WaitUntilAnswerAwaited(run)) {
+            return false;
+        }
+        return question() || PressUntil(run, "{Enter}", question);
+    }
+
+    // A drill answered right at the first try throughout; the headwords asked, in order.
     std::vector<std::string> AnswerEveryQuestionRight(RigRun& run, bool& allRight) {
         std::vector<std::string> asked;
         allRight = true;
         for (int number = 1; number <= kWords; ++number) {
-            if (Shows(run, kSequelNotice)) PressUntil(run, "{Enter}", [&] { return QuestionShown(run, number, kChoices); });
-            if (!WaitUntil(run, [&] { return QuestionShown(run, number, kChoices); })) return asked;
+            if (!QuestionOrSequelNotice(run, number)) return asked;
             asked.push_back(BoxedHeadword(run));
             if (AnswerRightOrLetRunOut(run, bank, number, kChoices) != Answered::Right) allRight = false;
         }
@@ -66,7 +74,6 @@ protected:
 
 TEST_F(WordsToReviewSession, MissedWordsAreListedAskedInAReviewDrillAndLearned) {
     RigRun run;
-    run.keyGapMillis = 40;
     StartProgram(run, folder.path, folder.path + "/qvq.exe", kClockRate);
     ASSERT_TRUE(PassIntroduction(run)) << ScreenDump(run);
     bank = ReadBank(scores);
@@ -77,9 +84,9 @@ TEST_F(WordsToReviewSession, MissedWordsAreListedAskedInAReviewDrillAndLearned) 
     const std::string wrongThenRight = BoxedHeadword(run);
     const int right = CorrectChoice(run, bank, kChoices);
     ASSERT_NE(right, 0) << ScreenDump(run);
-    ASSERT_TRUE(PressUntil(run, std::to_string(right % kChoices + 1), [&] { return Shows(run, "DO AGAIN"); }, 500))
+    ASSERT_TRUE(PressUntil(run, std::to_string(right % kChoices + 1), [&] { return Shows(run, "DO AGAIN"); }))
         << ScreenDump(run);
-    ASSERT_TRUE(PressUntil(run, std::to_string(right), [&] { return Shows(run, kCorrectBanner); }, 500))
+    ASSERT_TRUE(PressUntil(run, std::to_string(right), [&] { return Shows(run, kCorrectBanner); }))
         << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return QuestionShown(run, 2, kChoices); })) << ScreenDump(run);
 
@@ -88,13 +95,11 @@ TEST_F(WordsToReviewSession, MissedWordsAreListedAskedInAReviewDrillAndLearned) 
     ASSERT_TRUE(LetTimeRunOut(run, AfterQuestion(run, 2, kChoices))) << ScreenDump(run);
     std::vector<std::string> misses = {wrongThenRight, timedOut};
     for (int number = 3; number <= kWords; ++number) {
-        if (Shows(run, kSequelNotice)) PressUntil(run, "{Enter}", [&] { return QuestionShown(run, number, kChoices); });
-        ASSERT_TRUE(WaitUntil(run, [&] { return QuestionShown(run, number, kChoices); })) << ScreenDump(run);
+        SCOPED_TRACE(number);
+        ASSERT_TRUE(QuestionOrSequelNotice(run, number)) << ScreenDump(run);
         const std::string asked = BoxedHeadword(run);
         const Answered answer = AnswerRightOrLetRunOut(run, bank, number, kChoices);
-        ASSERT_NE(answer, Answered::Failed) << ScreenDump(run);
-        // Only a loaded machine lets these run out.
-        if (answer == Answered::TimeRanOut) misses.push_back(asked);
+        ASSERT_EQ(answer, Answered::Right) << ScreenDump(run);
     }
 
     // Exactly the missed words, the latest miss first.

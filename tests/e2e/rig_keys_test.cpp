@@ -1,4 +1,5 @@
-// Key scripts typed by the rig reach a real program as the key codes a PC gives.
+// Key scripts typed by the rig reach a real program as the key codes a PC gives,
+// each one when the program waits for it.
 #include <gtest/gtest.h>
 
 #include "tests/e2e/e2e_support.h"
@@ -30,6 +31,18 @@ TEST(RigKeys, ProgramReadsThePcKeyCodes) {
     for (size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(Row(run, static_cast<int>(i) + 2), cases[i].code) << "key " << cases[i].script;
     }
+}
+
+// Each key waits until the program asks for it: none is typed into the pause
+// before a flush, where it would be lost.
+TEST(RigKeys, EveryKeyReachesAScreenThatFlushesBeforeItWaits) {
+    ScratchFolder folder = MakeScratchProgramFolder();
+    RigRun run;
+    StartProgram(run, folder.path, E2eProgram("pause_flush_echo.exe"), 20);
+    ASSERT_TRUE(WaitForText(run, "ready")) << ScreenDump(run);
+    ASSERT_TRUE(TypeKeys(run, "abcde")) << ScreenDump(run);
+    ASSERT_EQ(WaitForExit(run), 0) << ScreenDump(run);
+    for (int row = 2; row <= 6; ++row) EXPECT_EQ(Row(run, row), std::string(1, static_cast<char>('a' + row - 2)));
 }
 
 }  // namespace

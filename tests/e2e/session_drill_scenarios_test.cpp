@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/e2e/drill_scenario.h"
+#include "tests/e2e/golden_screen.h"
 
 namespace tarvelin {
 namespace {
@@ -66,15 +67,20 @@ TEST_F(DrillScenario, MissedWordsComeBackAsTheSequelAfterTheNotice) {
 
     // Three words missed, two questions still to come: the long notice.
     ASSERT_TRUE(Shows(run, kSequelNotice)) << ScreenDump(run);
-    EXPECT_EQ(Cp437Row(run, 7).substr(16, 47), "Up to now  3 Words  have been  unsuccessfully  ") << ScreenDump(run);
-    EXPECT_EQ(Trimmed(Row(run, 13)), "MAI") << ScreenDump(run);
-    EXPECT_TRUE(Shows(run, "Should  be aware  that  the  Correct Definition")) << ScreenDump(run);
+    ASSERT_TRUE(WaitUntilAnswerAwaited(run)) << ScreenDump(run);
+    EXPECT_TRUE(MatchesGoldenScreen(run, "sequel_notice_three_missed", {4, 25}));  // the header varies by word
     ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return QuestionShown(run, 4, kChoices); })) << ScreenDump(run);
 
     // Question 4 asks question 2's word again, question 5 question 1's: each
     // marked as missed earlier, its right choice checked from the start.
-    for (const auto& [number, earlier] : {std::pair{4, 2}, std::pair{5, 1}}) {
-        ASSERT_TRUE(WaitUntil(run, [&, number = number] { return QuestionShown(run, number, kChoices); })) << ScreenDump(run);
+    struct Repeat {
+        int number;
+        int earlier;
+    };
+    for (const Repeat& repeat : {Repeat{4, 2}, Repeat{5, 1}}) {
+        const int number = repeat.number;
+        const int earlier = repeat.earlier;
+        ASSERT_TRUE(WaitUntil(run, [&] { return QuestionShown(run, number, kChoices); })) << ScreenDump(run);
         EXPECT_EQ(BoxedHeadword(run), headwords[earlier]) << ScreenDump(run);
         EXPECT_TRUE(Shows(run, "\u221A Missed Earlier ")) << ScreenDump(run);
         const int right = CorrectChoice(run, bank, kChoices);

@@ -79,7 +79,7 @@ TEST_F(SessionFaults, KilledInTheMiddleOfADrillLosesNoStoredLine) {
         // Another drill with the same settings, killed at its question.
         ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "When You Are Set To Begin The Drill"); }))
             << ScreenDump(run);
-        ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return QuestionShown(run, 1, 3) || TimeOutRevealed(run); }))
+        ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return QuestionShown(run, 1, 3); }))
             << ScreenDump(run);
         StopProgram(run);
     }
@@ -140,7 +140,9 @@ TEST_P(UnreadableHistoryFile, LeavesTheOtherUsersListedAndUsable) {
     ASSERT_EQ(boLines.size(), 2u);
     EXPECT_EQ(boLines[0], kBoLine);
     EXPECT_TRUE(IsHistoryLine(boLines[1], "BO", 1, 3, 500, perfect, score)) << boLines[1];
-    if (brokenIsFile) EXPECT_EQ(FileText(broken), brokenBytes) << "the damaged file is left as it was";
+    if (brokenIsFile) {
+        EXPECT_EQ(FileText(broken), brokenBytes) << "the damaged file is left as it was";
+    }
     EXPECT_EQ(fs::is_directory(broken), !brokenIsFile);
 }
 
@@ -158,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                               fs::create_directories(file);
                               WriteFile(file / "inside.txt", "x");
                           }}),
-    [](const ::testing::TestParamInfo<UnreadableHistory>& info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<UnreadableHistory>& test) { return std::string(test.param.what); });
 
 }  // namespace
 }  // namespace tarvelin

@@ -65,20 +65,20 @@ TEST_F(DrillKeys, SoundOffAndOnThenEscAnsweredNAndThenY) {
     EXPECT_GT(TickTonesSince(run, 0), 0) << "the countdown ticks while the sound is on";
 
     // s: off. The countdown goes on, silent.
-    ASSERT_TRUE(PressUntil(run, "s", [&] { return SoundShown(run, " Off"); }, 3000)) << ScreenDump(run);
+    ASSERT_TRUE(PressUntil(run, "s", [&] { return SoundShown(run, " Off"); })) << ScreenDump(run);
     uint32_t mark = run.machine.block->speaker.queued.load();
     ASSERT_TRUE(TwoTicksPass(run)) << ScreenDump(run);
     EXPECT_EQ(TickTonesSince(run, mark), 0) << ScreenDump(run);
 
     // s: on again, and the ticks sound.
-    ASSERT_TRUE(PressUntil(run, "s", [&] { return SoundShown(run, " On "); }, 3000)) << ScreenDump(run);
+    ASSERT_TRUE(PressUntil(run, "s", [&] { return SoundShown(run, " On "); })) << ScreenDump(run);
     mark = run.machine.block->speaker.queued.load();
     ASSERT_TRUE(TwoTicksPass(run)) << ScreenDump(run);
     EXPECT_GT(TickTonesSince(run, mark), 0) << ScreenDump(run);
 
     // Esc: the question; a key other than Y or N asks again, N goes on with the
     // drill, the countdown with it.
-    ASSERT_TRUE(PressUntil(run, "{Esc}", [&] { return Shows(run, "Return to DOS ?  (Y/N)"); }, 3000))
+    ASSERT_TRUE(PressUntil(run, "{Esc}", [&] { return Shows(run, "Return to DOS ?  (Y/N)"); }))
         << ScreenDump(run);
     const int stoppedAt = SecondsRemaining(run);
     ASSERT_TRUE(TypeKeys(run, "x{Wait 2000}")) << ScreenDump(run);
@@ -90,7 +90,7 @@ TEST_F(DrillKeys, SoundOffAndOnThenEscAnsweredNAndThenY) {
     EXPECT_TRUE(QuestionShown(run, 1, kChoices)) << ScreenDump(run);
 
     // Esc again, Y: the program end.
-    ASSERT_TRUE(PressUntil(run, "{Esc}", [&] { return Shows(run, "Return to DOS ?  (Y/N)"); }, 3000))
+    ASSERT_TRUE(PressUntil(run, "{Esc}", [&] { return Shows(run, "Return to DOS ?  (Y/N)"); }))
         << ScreenDump(run);
     ASSERT_TRUE(TypeKeys(run, "Y")) << ScreenDump(run);
     EXPECT_EQ(WaitForExit(run), 0) << ScreenDump(run);

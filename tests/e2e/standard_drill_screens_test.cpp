@@ -107,7 +107,6 @@ TEST(StandardDrill, EveryScreenIsTheRecordedOne) {
     };
 
     RigRun run;
-    run.keyGapMillis = 40;
     StartProgram(run, folder.path, folder.path + "/qvq.exe", kClockRate);
     ASSERT_TRUE(WaitUntil(run, [&] { return CellAt(run, 24, 35).attribute == (0x80 | 0x10 | 10); }, 60000))
         << ScreenDump(run);
@@ -146,7 +145,7 @@ TEST(StandardDrill, EveryScreenIsTheRecordedOne) {
             << ScreenDump(run);
         const int right = CorrectChoice(run, bank, kChoices);
         ASSERT_NE(right, 0) << ScreenDump(run);
-        ASSERT_TRUE(PressUntil(run, std::string(1, ChoiceLabel(right)), [&] { return Shows(run, kCorrectBanner); }, 500))
+        ASSERT_TRUE(PressUntil(run, std::string(1, ChoiceLabel(right)), [&] { return Shows(run, kCorrectBanner); }))
             << ScreenDump(run);
         // Right once the score is shown and its check mark blinks (red on green).
         ASSERT_TRUE(WaitUntil(run, [&] { return CellAt(run, 10, 65).attribute == (0x80 | 0x20 | 4); }))

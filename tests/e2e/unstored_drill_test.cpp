@@ -83,7 +83,10 @@ protected:
                                   const std::function<void()>& whileItIsUp = {}) {
         ASSERT_TRUE(BeginDrill(run, 3)) << ScreenDump(run);
         if (whileItIsUp) whileItIsUp();
-        ASSERT_TRUE(LetTimeRunOut(run, next)) << ScreenDump(run);
+        // On a full disk the words to review cannot be kept either, and say so first.
+        const auto reviewNotKept = [&] { return Shows(run, "The words to review cannot be stored"); };
+        ASSERT_TRUE(LetTimeRunOut(run, [&] { return reviewNotKept() || next(); })) << ScreenDump(run);
+        if (reviewNotKept()) ASSERT_TRUE(PressUntil(run, "{Enter}", next)) << ScreenDump(run);
     }
 
     // F7 on the another-drill prompt; a drill still not stored is told first and

@@ -36,8 +36,7 @@ protected:
     void StartAndPassTheIntroduction(RigRun& run) {
         StartProgram(run, folder.path, folder.path + "/qvq.exe", kClockRate);
         ASSERT_TRUE(WaitForText(run, "Please Press <Enter> To Continue . . . .", kBankBuilt)) << ScreenDump(run);
-        // The prompt shows before the keyboard is flushed for its Enter.
-        ASSERT_TRUE(TypeKeys(run, "{Wait 2000}{Enter}")) << ScreenDump(run);
+        ASSERT_TRUE(TypeKeys(run, "{Enter}")) << ScreenDump(run);
     }
 
     ScratchFolder folder = MakeScratchProgramFolder();
@@ -63,31 +62,17 @@ TEST_F(UserComesBack, ANewUsersFinishedDrillPutsThemInTheListNextTime) {
         ASSERT_TRUE(
             TypeKeys(run, "{Enter}{Until When You Are Set To Begin The Drill}{Enter}{Until For each WORD above}"))
             << ScreenDump(run);
-        // Two choices: the first, and the second if the first was wrong. A key
-        // typed while the question is still being drawn is flushed: type it again.
+        // Two choices: the first, and the second if the first was wrong.
         const std::string correct = "Y O U R  S E L E C T I O N  I S  C O R R E C T";
-        const auto answered = [&](const char* choice) {
-            return Shows(run, correct) || (choice[0] == '1' && Shows(run, "DO AGAIN"));
-        };
-        for (const char* choice : {"1", "2"}) {
-            for (int tries = 0; tries < 3 && !answered(choice); ++tries) {
-                ASSERT_TRUE(TypeKeys(run, choice)) << ScreenDump(run);
-                for (int wait = 0; wait < 20 && !answered(choice); ++wait) {
-                    ASSERT_TRUE(TypeKeys(run, "{Wait 50}")) << ScreenDump(run);
-                }
-            }
-            if (Shows(run, correct)) break;
+        ASSERT_TRUE(PressUntil(run, "1", [&] { return Shows(run, correct) || Shows(run, "DO AGAIN"); }))
+            << ScreenDump(run);
+        if (!Shows(run, correct)) {
+            ASSERT_TRUE(PressUntil(run, "2", [&] { return Shows(run, correct); })) << ScreenDump(run);
         }
-        ASSERT_TRUE(WaitForText(run, correct)) << ScreenDump(run);
 
         // The results, screen after screen, until the another-drill prompt.
-        for (int screen = 0; screen < 12 && !Shows(run, "<F7=End This Session>"); ++screen) {
-            ASSERT_TRUE(TypeKeys(run, "{Wait 2000}")) << ScreenDump(run);
-            if (!Shows(run, "<F7=End This Session>")) {
-                ASSERT_TRUE(TypeKeys(run, "{Enter}")) << ScreenDump(run);
-            }
-        }
-        ASSERT_TRUE(Shows(run, "<F7=End This Session>")) << ScreenDump(run);
+        ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, kFinalScoreLabel); })) << ScreenDump(run);
+        ASSERT_TRUE(ResultsToAnotherDrillPrompt(run, "ZOE KIM")) << ScreenDump(run);
         ASSERT_TRUE(TypeKeys(run, "{F7}")) << ScreenDump(run);
         EXPECT_EQ(WaitForExit(run, 20000), 0) << ScreenDump(run);
     }

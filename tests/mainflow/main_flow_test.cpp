@@ -19,8 +19,6 @@
 namespace tarvelin {
 namespace {
 
-const KeyEvent kEsc = Key(27, 1);
-const KeyEvent kS = Key('s', 31);
 
 KeyEvent Typed(char character, int scanCode) { return Key(character, scanCode); }
 
@@ -56,7 +54,7 @@ class EscQuestion : public EventKeys, public ::testing::WithParamInterface<EscCa
 TEST_P(EscQuestion, AsksUntilYOrNAndResumesOnlyARunningCountdown) {
     const EscCase& c = GetParam();
     if (c.countdownRunning) StartCountdown();
-    std::vector<KeyEvent> keys{kEsc};
+    std::vector<KeyEvent> keys{kEscKey};
     keys.insert(keys.end(), c.answers.begin(), c.answers.end());
     Press(keys);
     Step();
@@ -71,10 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
                       EscCase{"NWithNoCountdown", false, {Typed('n', 49)}, TrapState::Off},
                       EscCase{"OtherKeyAsksAgain", true, {Typed('x', 45), Typed('\r', 28), Typed('N', 49)},
                               TrapState::On}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(EventKeys, EscThenXAsksReturnToDosAgainWithBlinkingYN) {
-    Press({kEsc, Typed('x', 45)});
+    Press({kEscKey, Typed('x', 45)});
     EXPECT_THROW(Step(), SimulationStalled);
     EXPECT_NE(RowText(23).find("Return to DOS ?  (Y/N)"), std::string::npos) << RowText(23);
     EXPECT_EQ(CellAt(23, 48).attribute, 0x80 | 0x40 | 15);  // 31 on 4: blinking bright white on red
@@ -83,13 +81,13 @@ TEST_F(EventKeys, EscThenXAsksReturnToDosAgainWithBlinkingYN) {
 TEST_F(EventKeys, EscThenYEndsTheProgram) {
     std::filesystem::create_directory("scores");
     ChangeFolder("scores");
-    Press({kEsc, Typed('y', 21)});
+    Press({kEscKey, Typed('y', 21)});
     EXPECT_THROW(Step(), ProgramEnded);
 }
 
 TEST_F(EventKeys, SoundKeyTogglesSoundAndKeepsARunningCountdown) {
     StartCountdown();
-    Press({kS});
+    Press({kSoundKey});
     Step();
     EXPECT_TRUE(session.soundOff);
     EXPECT_EQ(session.tickLengths, (std::array<double, 2>{0, 0}));
@@ -98,12 +96,12 @@ TEST_F(EventKeys, SoundKeyTogglesSoundAndKeepsARunningCountdown) {
     EXPECT_EQ(CellAt(2, 2).attribute, 0x70 | 12);
     EXPECT_EQ(TimerTrapState(), TrapState::On);
     // The key is off after its use, until a screen enables it again.
-    Press({kS});
+    Press({kSoundKey});
     Step();
     EXPECT_TRUE(session.soundOff);
 
     SetKeyTrap(kSoundKeySlot, TrapState::On);
-    Press({kS});
+    Press({kSoundKey});
     Step();
     EXPECT_FALSE(session.soundOff);
     EXPECT_EQ(session.tickLengths, kSoundOnTickLengths);
@@ -114,7 +112,7 @@ TEST_F(EventKeys, SoundKeyTogglesSoundAndKeepsARunningCountdown) {
 TEST_F(EventKeys, SoundKeyAtTheStartPromptLeavesTheCountdownStopped) {
     progress.startPromptActive = true;
     SetTimerTrap(TrapState::Stopped);
-    Press({kS});
+    Press({kSoundKey});
     Step();
     EXPECT_TRUE(session.soundOff);
     EXPECT_EQ(TimerTrapState(), TrapState::Off);

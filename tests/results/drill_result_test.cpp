@@ -192,7 +192,7 @@ TEST_F(AnotherDrillPrompt, TheKeysDecideWhatFollows) {
     const KeyCase cases[] = {
         {kEnterKey, AnotherDrill::SameSettings, 0, false},
         {Key(' ', 57), AnotherDrill::SameSettings, 0, false},
-        {Key(0, 72, kKeyExtended), AnotherDrill::SameSettings, 72, false},
+        {kUpKey, AnotherDrill::SameSettings, 72, false},
         {FunctionKey(1), AnotherDrill::StartOver, 59, true},
     };
     for (const KeyCase& c : cases) {

@@ -177,7 +177,7 @@ TEST_F(HistoryFile, TheListingScreenUsesPageTwoAndLeavesPageZeroAlone) {
     PrintText("the caller's screen");
     // F12 takes a look at page 2 while the screen waits; Enter ends it.
     const int64_t now = machine.link->NowMicros();
-    machine.link->Script({{now + 1000000, Key(0, 88)}, {now + 2000000, Key(13, 28)}});
+    machine.link->Script({{now + 1000000, Key(0, 88)}, {now + 2000000, kEnterKey}});
     std::vector<std::string> shown;
     DefineTrapKey(20, 0, 88);
     OnKeyTrap(20, [&] {

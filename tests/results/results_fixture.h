@@ -13,8 +13,6 @@
 
 namespace tarvelin {
 
-inline const KeyEvent kEnterKey = Key(13, 28);
-inline KeyEvent FunctionKey(int number) { return Key(0, 58 + number); }
 
 // One history line in the stored format.
 inline std::string HistoryLine(const std::string& user, const std::string& date, const std::string& time,

@@ -41,7 +41,7 @@ TEST_F(HelpPages, OnlyQQuitsAndOnlyTheArrowsTurnPages) {
         {"Q", {Typed('Q')}, 0},
         {"Down Up Down q", {kDownKey, kUpKey, kDownKey, Typed('q')}, 0},
         {"h p H P x Enter q", {Typed('h'), Typed('p'), Typed('H'), Typed('P'), Typed('x'), kEnterKey, Typed('q')}, 6},
-        {"Down Esc q", {kDownKey, Key(27, 1), Typed('q')}, 1},
+        {"Down Esc q", {kDownKey, kEscKey, Typed('q')}, 1},
     };
     for (const Case& c : cases) {
         PressLater(c.presses + std::vector<KeyEvent>{Typed('z')}, 1, 0.01);

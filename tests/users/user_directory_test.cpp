@@ -263,9 +263,9 @@ TEST_F(UserDirectory, TheEscKeyIsOnAgainAfterwards) {
     int escapes = 0;
     DefineTrapKey(kEscKeySlot, 0, 1);
     OnKeyTrap(kEscKeySlot, [&escapes] { ++escapes; });
-    Run({Key(27, 1), kEnterKey});
+    Run({kEscKey, kEnterKey});
     EXPECT_EQ(escapes, 0);
-    PressLater({Key(27, 1)}, 1);
+    PressLater({kEscKey}, 1);
     SleepSeconds(2);
     EXPECT_EQ(escapes, 1);
 }

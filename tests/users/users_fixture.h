@@ -11,20 +11,10 @@
 
 namespace tarvelin {
 
-inline const KeyEvent kEnterKey = Key(13, 28);
-inline const KeyEvent kUpKey = Key(0, 72, kKeyExtended);
-inline const KeyEvent kDownKey = Key(0, 80, kKeyExtended);
-inline const KeyEvent kLeftKey = Key(0, 75, kKeyExtended);
-inline const KeyEvent kDelKey = Key(0, 83, kKeyExtended);
-inline const KeyEvent kBackspaceKey = Key(8, 14);
-inline const KeyEvent kTabKey = Key(9, 15);
-inline KeyEvent FunctionKey(int number) { return Key(0, number == 10 ? 68 : 58 + number); }
-inline const KeyEvent kShiftF3Key = Key(0, 86, 0, kShiftLeft);
-
 // A typed character as a PC keyboard delivers it (scan codes do not matter here).
 inline KeyEvent Typed(char c) {
     const bool capital = c >= 'A' && c <= 'Z';
-    return Key(static_cast<unsigned char>(c), 30, 0, capital ? kShiftLeft : 0);
+    return Key(static_cast<unsigned char>(c), kScanA, 0, capital ? kShiftLeft : 0);
 }
 inline std::vector<KeyEvent> TypedText(const std::string& text) {
     std::vector<KeyEvent> keys;

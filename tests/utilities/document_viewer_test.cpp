@@ -12,9 +12,7 @@
 namespace tarvelin {
 namespace {
 
-const KeyEvent kUp = Key(0, 72), kDown = Key(0, 80), kPageUp = Key(0, 73), kPageDown = Key(0, 81),
-               kHome = Key(0, 71), kEnd = Key(0, 79), kEscape = Key(27, 1), kQ = Key('q', 16),
-               kCapitalQ = Key('Q', 16, 0, 0x02), kX = Key('x', 45);
+const KeyEvent kQ = Key('q', kScanQ), kCapitalQ = Key('Q', kScanQ, 0, kShiftLeft), kX = Key('x', kScanX);
 
 TEST(DocumentLines, HeadingsLineEndsTabsAndWrapping) {
     std::string longLine = std::string(70, 'a') + " " + std::string(20, 'b') + " c";
@@ -77,18 +75,18 @@ TEST_P(DocumentPaging, KeysMoveThroughTheGuideWithinItsEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, DocumentPaging,
-    ::testing::Values(PagingCase{{kEscape}, " HEADING", "Lines 1-23 of 60"},
-                      PagingCase{{kDown, kDown, kQ}, " line 3", "Lines 3-25 of 60"},
-                      PagingCase{{kUp, kCapitalQ}, " HEADING", "Lines 1-23 of 60"},
-                      PagingCase{{kPageDown, kEscape}, " line 24", "Lines 24-46 of 60"},
-                      PagingCase{{kPageDown, kPageDown, kPageDown, kEscape}, " line 38", "Lines 38-60 of 60"},
-                      PagingCase{{kEnd, kDown, kEscape}, " line 38", "Lines 38-60 of 60"},
-                      PagingCase{{kEnd, kPageUp, kEscape}, " line 15", "Lines 15-37 of 60"},
-                      PagingCase{{kEnd, kHome, kEscape}, " HEADING", "Lines 1-23 of 60"},
-                      PagingCase{{kX, kDown, kEscape}, " line 2", "Lines 2-24 of 60"}));
+    ::testing::Values(PagingCase{{kEscKey}, " HEADING", "Lines 1-23 of 60"},
+                      PagingCase{{kDownKey, kDownKey, kQ}, " line 3", "Lines 3-25 of 60"},
+                      PagingCase{{kUpKey, kCapitalQ}, " HEADING", "Lines 1-23 of 60"},
+                      PagingCase{{kPgDnKey, kEscKey}, " line 24", "Lines 24-46 of 60"},
+                      PagingCase{{kPgDnKey, kPgDnKey, kPgDnKey, kEscKey}, " line 38", "Lines 38-60 of 60"},
+                      PagingCase{{kEndKey, kDownKey, kEscKey}, " line 38", "Lines 38-60 of 60"},
+                      PagingCase{{kEndKey, kPgUpKey, kEscKey}, " line 15", "Lines 15-37 of 60"},
+                      PagingCase{{kEndKey, kHomeKey, kEscKey}, " HEADING", "Lines 1-23 of 60"},
+                      PagingCase{{kX, kDownKey, kEscKey}, " line 2", "Lines 2-24 of 60"}));
 
 TEST_F(DocumentViewerTest, DrawsTitleTextAndKeyBarAndBlanksBelowAShortGuide) {
-    Press({kEnd, kEscape});
+    Press({kEndKey, kEscKey});
     ViewDocument(Numbered(3));
     EXPECT_EQ(TextRow(1).substr(0, 28), " Tarvelin - The User's Guide");
     EXPECT_EQ(CellAt(1, 1).attribute, 0x30);  // black on cyan

@@ -17,12 +17,14 @@ namespace {
 
 constexpr int64_t kSecond = 1000000;
 
+using BuilderMeaningPicker = SimulatedConsole;
+
 struct PickCase {
     const char* definitions;
     std::vector<std::string> meanings;
 };
 
-TEST_F(SimulatedConsole, PickMeaningGivesEachMeaningAnEqualChance) {
+TEST_F(BuilderMeaningPicker, EachMeaningHasAnEqualChance) {
     const PickCase cases[] = {
         {"to subside", {"to subside"}},
         {"keen|wise|smart", {"keen", "wise", "smart"}},
@@ -32,7 +34,7 @@ TEST_F(SimulatedConsole, PickMeaningGivesEachMeaningAnEqualChance) {
     constexpr int kDraws = 6000;
     for (const PickCase& c : cases) {
         std::map<std::string, int> seen;
-        for (int i = 0; i < kDraws; ++i) ++seen[PickMeaning(c.definitions)];
+        for (int i = 0; i < kDraws; ++i) ++seen[PickMeaningEvenly(c.definitions)];
         ASSERT_EQ(seen.size(), c.meanings.size()) << c.definitions;
         const double share = static_cast<double>(kDraws) / c.meanings.size();
         for (const std::string& meaning : c.meanings) {
@@ -151,7 +153,7 @@ TEST_F(LoadingScreen, KeyPressedWhileFastRunsIsTakenAtTheNextEntry) {
     BuilderDesign design = PacingDesign(list, 3);
     BuilderState state;
     const int64_t start = machine.link->NowMicros();
-    machine.link->Script({{start + kSecond / 120, Key(0, 80, kKeyExtended)}});  // Down, halfway through a frame
+    machine.link->Script({{start + kSecond / 120, kDownKey}});  // Down, halfway through a frame
     RunBuild(design, state);
     EXPECT_EQ(state.speedMode, SpeedMode::Slow);
     // The key ends the first frame early; the next two entries pause 2 s each.
@@ -163,7 +165,7 @@ TEST_F(LoadingScreen, SlowModePausesByLengthAndUntilAKeyForShortEntries) {
     // Pauses of 2 s, until a key, and 3 s.
     BuilderDesign design = PacingDesign(kThreeRows, 3);
     BuilderState state;
-    Press({Key(0, 80, kKeyExtended)});  // Down: slow
+    Press({kDownKey});  // Down: slow
     const int64_t start = machine.link->NowMicros();
     machine.link->Script({{start + 100 * kSecond, Key('q', 16)}});
     RunBuild(design, state);
@@ -176,7 +178,7 @@ TEST_F(LoadingScreen, ShortEntryInSlowModeWaitsWithNoTimeLimit) {
     std::filesystem::create_directory("scores");
     BuilderDesign design = PacingDesign("AB (x),y z,2\n", 1);
     BuilderState state;
-    Press({Key(0, 80, kKeyExtended)});
+    Press({kDownKey});
     EXPECT_THROW(RunBuild(design, state), SimulationStalled);
 }
 
@@ -253,7 +255,7 @@ TEST_F(LoadingScreen, UpLeavesStopModeForFast) {
     BuilderDesign design = PacingDesign(list, 3);
     BuilderState state;
     Press({Key(0, 75, kKeyExtended)});  // Left: stop
-    machine.link->Script({{machine.link->NowMicros() + kSecond, Key(0, 72, kKeyExtended)}});
+    machine.link->Script({{machine.link->NowMicros() + kSecond, kUpKey}});
     RunBuild(design, state);
     EXPECT_EQ(state.speedMode, SpeedMode::Fast);
     EXPECT_EQ(std::filesystem::file_size("scores/WrdBnk4.bin"), 3u * 9);

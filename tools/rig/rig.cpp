@@ -29,8 +29,6 @@ using std::chrono::steady_clock;
 
 constexpr milliseconds kPollInterval{2};
 
-void SleepMillis(int64_t millis) { std::this_thread::sleep_for(milliseconds(millis)); }
-
 int64_t MonotonicMicros() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -172,21 +170,12 @@ void StartProgram(RigRun& run, const std::string& folder, const std::string& pro
 
 bool TypeKeys(RigRun& run, std::string_view script) {
     std::vector<KeyStep> steps = ParseKeyScript(script);
-    Keyboard& keyboard = run.machine.block->keyboard;
     for (const KeyStep& step : steps) {
         switch (step.kind) {
-        case KeyStepKind::Press: {
-            if (!Running(run)) return false;
-            // One key at a time: the program takes the previous key off the ring first.
-            auto deadline = steady_clock::now() + milliseconds(run.stepTimeoutMillis);
-            while (keyboard.taken.load() != keyboard.pushed.load() && steady_clock::now() < deadline) {
-                if (!Running(run)) return false;
-                std::this_thread::sleep_for(kPollInterval);
-            }
+        case KeyStepKind::Press:
+            if (!WaitUntilAnswerAwaited(run, run.stepTimeoutMillis)) return false;
             PushKeyEvent(*run.machine.block, step.key);
-            SleepMillis(run.keyGapMillis);
             break;
-        }
         case KeyStepKind::Wait: {
             int64_t until = MachineMicros(run) + step.machineMillis * 1000;
             while (MachineMicros(run) < until && Running(run)) std::this_thread::sleep_for(kPollInterval);
@@ -198,6 +187,18 @@ bool TypeKeys(RigRun& run, std::string_view script) {
         }
     }
     return true;
+}
+
+bool WaitUntilAnswerAwaited(RigRun& run, int timeoutMillis) {
+    const Keyboard& keyboard = run.machine.block->keyboard;
+    auto deadline = steady_clock::now() + milliseconds(timeoutMillis);
+    for (;;) {
+        if (!Running(run)) return false;
+        // Everything typed so far read, and the program blocked for the next key.
+        if (keyboard.answerAwaited.load() == keyboard.pushed.load() + 1) return true;
+        if (steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(kPollInterval);
+    }
 }
 
 bool WaitForText(RigRun& run, std::string_view text, int timeoutMillis) {

@@ -33,8 +33,7 @@ struct RigRun {
     std::string folder;        // the program's current folder at start
     uint32_t clockRate = 1;
     std::optional<int> exitCode;  // once the program has ended (128 + signal if killed)
-    int keyGapMillis = 20;        // real time between two typed keys
-    int stepTimeoutMillis = 10000;  // longest wait of one {Until} or for the keyboard to drain
+    int stepTimeoutMillis = 10000;  // longest wait of one {Until} or for the program to ask for a key
 
     RigRun() = default;
     RigRun(const RigRun&) = delete;
@@ -66,11 +65,18 @@ int InstallProgramFolder(const std::string& folder);
 void StartProgram(RigRun& run, const std::string& folder, const std::string& programPath,
                   uint32_t clockRate = 1, const std::vector<std::string>& arguments = {});
 
-// Types a key script (key_script.h). Each key waits until the program has taken the
-// one before it off the keyboard ring, then keyGapMillis pass. False when an {Until}
-// text did not show in time or the program ended before a key could be typed;
-// raises std::invalid_argument for an unreadable script.
+// Types a key script (key_script.h). Each key is typed once the program has read
+// the one before it and blocks waiting for the next (after any flush of the
+// keyboard), so no key is lost and none lands on a screen before its time. False
+// when the program did not ask for a key or an {Until} text did not show within
+// stepTimeoutMillis, or the program ended before a key could be typed; raises
+// std::invalid_argument for an unreadable script.
 bool TypeKeys(RigRun& run, std::string_view script);
+
+// Waits until the program has read every key typed and blocks waiting for the
+// next one: a screen is then drawn and settled. False after `timeoutMillis`, or
+// when the program ended.
+bool WaitUntilAnswerAwaited(RigRun& run, int timeoutMillis = 10000);
 
 // Waits until `text` (UTF-8) shows on one row of the visible page. False after
 // `timeoutMillis`, or when the program ended without showing it.

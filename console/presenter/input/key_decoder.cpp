@@ -6,6 +6,7 @@
 #include <span>
 #include <limits>
 
+#include "console/machine/scan_codes.h"
 #include "console/presenter/cp437.h"
 
 namespace tarvelin {
@@ -56,12 +57,6 @@ constexpr std::array<TypedKey, 128> MakeTypedKeys() {
     return keys;
 }
 constexpr std::array<TypedKey, 128> kTypedKeys = MakeTypedKeys();
-
-constexpr int kScanEsc = 1;
-constexpr int kScanBackspace = 14;
-constexpr int kScanTab = 15;
-constexpr int kScanEnter = 28;
-constexpr int kScanAltTab = 165;
 
 // A byte typed on its own, or after ESC (the terminal's way of sending Alt+key).
 KeyEvent ByteEvent(uint8_t byte, bool alt) {

@@ -172,7 +172,6 @@ void MakeFolder(std::string_view path);
 void RunCommand(std::string_view commandLine);
 void RunProgram(std::string_view fileName);  // returns only when it could not start
 [[noreturn]] void EndProgram();
-[[noreturn]] void ResetProgramState();
 void StoreHandoffWord(uint16_t value);
 uint16_t LoadHandoffWord();
 
@@ -181,9 +180,6 @@ uint16_t LoadHandoffWord();
 struct ProgramEnded {
     int exitCode;
 };
-// Thrown by ResetProgramState: the program's main catches it and starts over
-// with fresh records.
-struct ProgramRestart {};
 
 // ---- error handling -------------------------------------------------------------
 

@@ -25,6 +25,10 @@ struct PollingState {
     PollMark emptyKeyRead;
     PollMark clockRead;
     int busyPollsLeft = kBusyPolls;
+    // An empty ReadKey that was not part of a flush: the program asked for a
+    // key, so its next wait (a pause, an idle poll) is one that a key answers.
+    bool keyAsked = false;
+    bool discarding = false;  // inside DiscardWaitingKeys
 };
 
 int64_t MachineNow();
@@ -47,6 +51,9 @@ int64_t NextTrapDeadline();
 uint64_t HandlersRun();
 // Waits for a key without polling and returns its code (the key is taken).
 std::string WaitForKeyCode();
+// Reads keys until none waits, as a screen does before it asks for one: what
+// was typed before is no answer to it.
+void DiscardWaitingKeys();
 // A poll (an empty ReadKey, a clock read) that comes in the same tick as the
 // last one of its kind waits for the next tick, a key or a trap, when it is
 // `tightOperations` or fewer operations after that one (a loop of nothing but

@@ -3,27 +3,29 @@
 // character's own code.
 #pragma once
 
+#include "console/machine/scan_codes.h"
+
 namespace tarvelin {
 
 constexpr int kBackspaceCode = 8;
 constexpr int kTabCode = 9;
 constexpr int kEnterCode = 13;
-constexpr int kShiftTabCode = 15;
-constexpr int kF1Code = 59;
-constexpr int kF2Code = 60;
-constexpr int kF3Code = 61;
-constexpr int kF4Code = 62;
-constexpr int kF5Code = 63;
-constexpr int kF7Code = 65;
-constexpr int kF10Code = 68;
-constexpr int kHomeCode = 71;
-constexpr int kUpCode = 72;
-constexpr int kPageUpCode = 73;
-constexpr int kLeftCode = 75;
-constexpr int kRightCode = 77;
-constexpr int kEndCode = 79;
-constexpr int kDownCode = 80;
-constexpr int kPageDownCode = 81;
-constexpr int kShiftF3Code = 86;
+constexpr int kShiftTabCode = kScanTab;  // Shift+Tab comes as an extended key
+constexpr int kF1Code = kScanF1;
+constexpr int kF2Code = kScanF2;
+constexpr int kF3Code = kScanF3;
+constexpr int kF4Code = kScanF4;
+constexpr int kF5Code = kScanF5;
+constexpr int kF7Code = kScanF7;
+constexpr int kF10Code = kScanF10;
+constexpr int kHomeCode = kScanHome;
+constexpr int kUpCode = kScanUp;
+constexpr int kPageUpCode = kScanPgUp;
+constexpr int kLeftCode = kScanLeft;
+constexpr int kRightCode = kScanRight;
+constexpr int kEndCode = kScanEnd;
+constexpr int kDownCode = kScanDown;
+constexpr int kPageDownCode = kScanPgDn;
+constexpr int kShiftF3Code = kScanShiftF3;
 
 }  // namespace tarvelin

@@ -12,7 +12,7 @@
 namespace tarvelin {
 
 constexpr uint32_t kMachineMagic = 0x4E4C5654;  // "TVLN"
-constexpr uint32_t kMachineVersion = 5;
+constexpr uint32_t kMachineVersion = 6;
 
 constexpr int kScreenRows = 25;
 constexpr int kMaxColumns = 80;
@@ -89,6 +89,11 @@ struct Keyboard {
     std::atomic<uint32_t> taken;   // events ever taken
     KeyEvent ring[kKeyRingSize];
     std::atomic<uint8_t> lockFlags;  // kLock* bits; off unless a program sets them
+    // While the program is blocked in a wait that a key answers, with no key
+    // left to read (a flush before it included): `taken` + 1 as it stood then;
+    // 0 while it is not. A typist that sees `pushed` + 1 here knows that its
+    // next key goes to that wait.
+    std::atomic<uint32_t> answerAwaited;
 };
 
 enum class ToneKind : uint8_t { Sound = 0, Stop = 1 };
