@@ -1,5 +1,6 @@
 // A right answer: the choice picked out in yellow, the banner and the score so
 // far, then the keys that go on to the next question or elsewhere.
+#include <functional>
 #include <string>
 
 #include "console/console.h"
@@ -51,6 +52,18 @@ void LeaveForNextQuestion(DrillProgress& progress) {
     progress.timeExpired = false;
 }
 
+// Help, the guide or the history list over the answered question. The header's
+// redraw clears the question's rows; the question comes back whole, with its
+// banner, score and prompt, for the key it still waits for.
+void ShowOverAnsweredQuestion(const SessionState& session, const DrillProgress& progress,
+                              const std::function<void()>& show) {
+    SaveScreen();
+    show();
+    ResetTextScreen();
+    DrawDrillHeader(session, progress);
+    RestoreScreen();
+}
+
 }  // namespace
 
 QuestionOutcome ConfirmCorrectAnswer(SessionState& session, DrillProgress& progress, AnsweredBy way,
@@ -83,19 +96,14 @@ QuestionOutcome ConfirmCorrectAnswer(SessionState& session, DrillProgress& progr
                 return QuestionOutcome::NewDrill;
             case kF3Code:
                 SetKeyTrap(kEscKeySlot, TrapState::Off);
-                ShowHelp(session);
-                ResetTextScreen();
-                DrawDrillHeader(session, progress);
+                ShowOverAnsweredQuestion(session, progress, [&] { ShowHelp(session); });
                 SetKeyTrap(kEscKeySlot, TrapState::On);
                 break;
             case kShiftF3Code:
-                ShowDocumentation();
-                ResetTextScreen();
-                DrawDrillHeader(session, progress);
+                ShowOverAnsweredQuestion(session, progress, [] { ShowDocumentation(); });
                 break;
             case kF5Code:
-                ShowHistoryFileListing();
-                DrawDrillHeader(session, progress);
+                ShowOverAnsweredQuestion(session, progress, [] { ShowHistoryFileListing(); });
                 break;
             case kF7Code:
                 EndSessionNow(endSession);

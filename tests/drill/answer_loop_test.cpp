@@ -316,6 +316,14 @@ protected:
         OnKeyTrap(kPictureSlot, [this] {
             pages.push_back(machine.block->display.visiblePage);
             const int page = machine.block->display.visiblePage;
+            std::string question;  // page 0, characters and colours
+            for (int row = 1; row <= 25; ++row) {
+                for (int column = 1; column <= 80; ++column) {
+                    question += static_cast<char>(CellAt(row, column).character);
+                    question += static_cast<char>(CellAt(row, column).attribute);
+                }
+            }
+            questionPages.push_back(question);
             rowsShown.push_back(RowText(25, page));
             bandsShown.push_back(CellAt(2, 1, page).attribute == 0x4E && CellAt(4, 80, page).attribute == 0x4E &&
                                  RowText(3, page).substr(29, 29) == "***Tarvelin DOS User Files***");
@@ -339,6 +347,7 @@ protected:
     std::vector<int> pages;  // the visible page at each picture key
     std::vector<std::string> rowsShown;  // its row 25 then
     std::vector<bool> bandsShown;  // whether it showed the history list's title on its red bands
+    std::vector<std::string> questionPages;  // page 0 then
 };
 
 TEST_F(AnswerLoopKeys, HelpGuideAndHistoryListAfterARightAnswer) {
@@ -359,23 +368,28 @@ TEST_F(AnswerLoopKeys, HelpGuideAndHistoryListAfterARightAnswer) {
         pages.clear();
         rowsShown.clear();
         bandsShown.clear();
+        questionPages.clear();
         ShowFirstQuestion(4, 3);
         DefineCountingKeys();
         escHandled = 0;
         PressFromNow(0.5, {DigitKey('3')});
-        // The screen's picture and an Esc while it shows; Esc again once the
-        // question is back; then the key that goes on.
-        PressFromNow(1.5, {c.key, kPictureKey, kEscKey, c.leave, kPictureKey, kEscKey, kEnterKey}, 1);
+        // Pictures before the key and while its screen shows, with an Esc;
+        // a picture and an Esc once the question is back; then the key that goes on.
+        PressFromNow(1.5, {kPictureKey, c.key, kPictureKey, kEscKey, c.leave, kPictureKey, kEscKey, kEnterKey}, 1);
         EXPECT_EQ(Ask(), QuestionOutcome::Next);
 
-        ASSERT_GE(pages.size(), 2u);
-        EXPECT_EQ(pages.front(), c.page);
-        if (c.page == 1) EXPECT_NE(rowsShown.front().find("]=Next Page"), std::string::npos);
+        ASSERT_GE(pages.size(), 3u);
+        EXPECT_EQ(pages[1], c.page);
+        if (c.page == 1) {
+            EXPECT_NE(rowsShown[1].find("]=Next Page"), std::string::npos);
+        }
         if (c.page == 2) {
-            EXPECT_EQ(rowsShown.front().substr(22, 35), ContinuePrompt);
-            EXPECT_TRUE(bandsShown.front()) << "the list's title drawn whole over the question's window";
+            EXPECT_EQ(rowsShown[1].substr(22, 35), ContinuePrompt);
+            EXPECT_TRUE(bandsShown[1]) << "the list's title drawn whole over the question's window";
         }
         EXPECT_EQ(pages.back(), 0) << "the question's page again";
+        // The answered question comes back as it was: banner, score and prompt.
+        EXPECT_TRUE(questionPages.back() == questionPages.front());
         EXPECT_EQ(machine.block->display.activePage, 0);
         // The header drawn again; the banner turned blue by the Enter that went on.
         EXPECT_EQ(RowText(25).substr(0, 20), "Hit <Line Number> Or");

@@ -62,6 +62,12 @@ Finished RunTool(const std::string& program, const std::vector<std::string>& arg
 
 bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
 
+std::string CommandLine(const std::string& program, const std::vector<std::string>& arguments) {
+    std::string line = program;
+    for (const std::string& argument : arguments) line += " " + argument;
+    return line;
+}
+
 TEST(ToolCommandLines, TarvelinRig) {
     const std::string usage = "usage: tarvelin-rig [OPTION]... PROGRAM [ARGUMENT]...\n";
     struct Case {
@@ -82,9 +88,7 @@ TEST(ToolCommandLines, TarvelinRig) {
         {{"--keys", "{Nope}", "key_echo.exe"}, 2, "key script: cannot type {Nope}"},
     };
     for (const Case& c : cases) {
-        std::string line;
-        for (const std::string& argument : c.arguments) line += " " + argument;
-        SCOPED_TRACE("tarvelin-rig" + line);
+        SCOPED_TRACE(CommandLine("tarvelin-rig", c.arguments));
         const Finished run = RunTool("tarvelin-rig", c.arguments);
         EXPECT_EQ(run.status, c.status);
         if (c.why.empty()) {
@@ -134,9 +138,7 @@ TEST(ToolCommandLines, ConsoleCheck) {
         {{"keys"}, 1, "tarvelin: standard output is not a terminal (Tarvelin needs a full-screen terminal)\n"},
     };
     for (const Case& c : cases) {
-        std::string line;
-        for (const std::string& argument : c.arguments) line += " " + argument;
-        SCOPED_TRACE("console-check" + line);
+        SCOPED_TRACE(CommandLine("console-check", c.arguments));
         const Finished run = RunTool("console-check", c.arguments);
         EXPECT_EQ(run.status, c.status);
         if (c.err.empty()) {

@@ -130,16 +130,6 @@ protected:
         return dump;
     }
 
-    std::vector<float> TonesPlayed() const {
-        std::vector<float> tones;
-        const Speaker& speaker = machine.block->speaker;
-        for (uint32_t i = 0; i < speaker.queued.load(); ++i) {
-            const ToneRecord& tone = speaker.queue[i % kToneQueueSize];
-            if (tone.kind == ToneKind::Sound) tones.push_back(tone.frequency);
-        }
-        return tones;
-    }
-
     static bool Contains(const std::vector<float>& tones, const std::vector<float>& run) {
         return std::search(tones.begin(), tones.end(), run.begin(), run.end()) != tones.end();
     }
