@@ -1,6 +1,5 @@
 // A right answer: the choice picked out in yellow, the banner and the score so
 // far, then the keys that go on to the next question or elsewhere.
-#include <functional>
 #include <string>
 
 #include "console/console.h"
@@ -52,18 +51,6 @@ void LeaveForNextQuestion(DrillProgress& progress) {
     progress.timeExpired = false;
 }
 
-// Help, the guide or the history list over the answered question. The header's
-// redraw clears the question's rows; the question comes back whole, with its
-// banner, score and prompt, for the key it still waits for.
-void ShowOverAnsweredQuestion(const SessionState& session, const DrillProgress& progress,
-                              const std::function<void()>& show) {
-    SaveScreen();
-    show();
-    ResetTextScreen();
-    DrawDrillHeader(session, progress);
-    RestoreScreen();
-}
-
 }  // namespace
 
 QuestionOutcome ConfirmCorrectAnswer(SessionState& session, DrillProgress& progress, AnsweredBy way,
@@ -96,14 +83,14 @@ QuestionOutcome ConfirmCorrectAnswer(SessionState& session, DrillProgress& progr
                 return QuestionOutcome::NewDrill;
             case kF3Code:
                 SetKeyTrap(kEscKeySlot, TrapState::Off);
-                ShowOverAnsweredQuestion(session, progress, [&] { ShowHelp(session); });
+                ShowOverQuestion(session, progress, [&] { ShowHelp(session); });
                 SetKeyTrap(kEscKeySlot, TrapState::On);
                 break;
             case kShiftF3Code:
-                ShowOverAnsweredQuestion(session, progress, [] { ShowDocumentation(); });
+                ShowOverQuestion(session, progress, [] { ShowDocumentation(); });
                 break;
             case kF5Code:
-                ShowOverAnsweredQuestion(session, progress, [] { ShowHistoryFileListing(); });
+                ShowOverQuestion(session, progress, [] { ShowHistoryFileListing(); });
                 break;
             case kF7Code:
                 EndSessionNow(endSession);
