@@ -97,15 +97,13 @@ void ShowHelpOverQuestion(const SessionState& session, const DrillProgress& prog
     if (!guide) SetKeyTrap(kEscKeySlot, TrapState::Off);
     SetKeyTrap(kSoundKeySlot, TrapState::On);
     SetTimerTrap(TrapState::Off);
-    SaveScreen();
-    if (guide) {
-        ShowDocumentation();
-    } else {
-        ShowHelp(session);
-    }
-    ResetTextScreen();
-    DrawDrillHeader(session, progress);
-    RestoreScreen();
+    ShowOverQuestion(session, progress, [&] {
+        if (guide) {
+            ShowDocumentation();
+        } else {
+            ShowHelp(session);
+        }
+    });
     if (!guide) SetKeyTrap(kEscKeySlot, TrapState::On);
     if (TimeIsLimited(progress)) SetTimerTrap(TrapState::On);
 }

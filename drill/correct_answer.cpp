@@ -83,19 +83,14 @@ QuestionOutcome ConfirmCorrectAnswer(SessionState& session, DrillProgress& progr
                 return QuestionOutcome::NewDrill;
             case kF3Code:
                 SetKeyTrap(kEscKeySlot, TrapState::Off);
-                ShowHelp(session);
-                ResetTextScreen();
-                DrawDrillHeader(session, progress);
+                ShowOverQuestion(session, progress, [&] { ShowHelp(session); });
                 SetKeyTrap(kEscKeySlot, TrapState::On);
                 break;
             case kShiftF3Code:
-                ShowDocumentation();
-                ResetTextScreen();
-                DrawDrillHeader(session, progress);
+                ShowOverQuestion(session, progress, [] { ShowDocumentation(); });
                 break;
             case kF5Code:
-                ShowHistoryFileListing();
-                DrawDrillHeader(session, progress);
+                ShowOverQuestion(session, progress, [] { ShowHistoryFileListing(); });
                 break;
             case kF7Code:
                 EndSessionNow(endSession);

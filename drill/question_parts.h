@@ -41,6 +41,18 @@ inline char ChoiceLabel(int choice) { return choice == 10 ? '0' : static_cast<ch
     EndProgram();
 }
 
+// Help, the guide or the history list over the question, which comes back as
+// it was: the header's redraw clears the question's rows, the saved copy
+// brings them back.
+inline void ShowOverQuestion(const SessionState& session, const DrillProgress& progress,
+                             const std::function<void()>& show) {
+    SaveScreen();
+    show();
+    ResetTextScreen();
+    DrawDrillHeader(session, progress);
+    RestoreScreen();
+}
+
 // Each choice's definition again from its unaltered copy, in `foreground` on
 // blue; `skippedChoice` (if any) is left as it stands.
 void RedrawChoices(const SessionState& session, const DrillProgress& progress, int foreground,

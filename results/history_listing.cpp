@@ -19,6 +19,8 @@ const std::string kListingTitle =
 
 void ShowHistoryFileListing() {
     SetScreenMode(ScreenMode::Text, kListingPage, kListingPage);
+    // The whole page is ours, whatever window the caller left (a question's rows 4 to 23).
+    ResetTextWindow();
     SetColour(7, 1);
     ClearTextWindow();
     SetColour(14, 4);

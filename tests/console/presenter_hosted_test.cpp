@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <termios.h>
@@ -672,6 +673,147 @@ TEST(PresenterHosted, KilledPresenterTurnsKittyKeysOff) {
     int programStatus = 0;
     EXPECT_GT(waitpid(-1, &programStatus, 0), 0);
     prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+}  // namespace
+}  // namespace tarvelin
+
+namespace tarvelin {
+namespace {
+
+// A fresh terminal's ordinary modes, to start the presenter in and to find again.
+termios OrdinaryModes() {
+    termios modes{};
+    int master = -1, slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) == 0) {
+        tcgetattr(slave, &modes);
+        close(master);
+        close(slave);
+    }
+    return modes;
+}
+
+// A program that waits for keys for ever, after "ready"; `prepare` runs first.
+void StartWaitingProgram(Session& session, const termios& modes, void (*prepare)() = nullptr) {
+    StartHosted(session, [prepare] {
+        if (prepare != nullptr) prepare();
+        Locate(1, 1);
+        PrintText("ready");
+        for (;;) WaitForKeyCode();
+    }, &modes);
+    ASSERT_EQ(ReadUntil(session, [&] { return session.emulator.RowText(0) == "ready"; }), Read::Done)
+        << ScreenDump(session.emulator);
+}
+
+// What every ending leaves: the modes the terminal had, the normal screen with
+// the cursor shown, and the program's last screen as text.
+void ExpectTerminalGivenBack(const Session& session, const termios& modes) {
+    termios after{};
+    ASSERT_EQ(tcgetattr(session.terminal, &after), 0);
+    EXPECT_TRUE(SameModes(after, modes)) << "the terminal's modes are back";
+    EXPECT_FALSE(session.emulator.alternateScreen);
+    EXPECT_TRUE(session.emulator.cursorVisible);
+    EXPECT_EQ(session.emulator.RowText(0), "ready") << ScreenDump(session.emulator);
+}
+
+void NoCoreDump() {
+    const rlimit none{0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+}
+
+// Told to end, the presenter passes the signal on; the program ends of it, and
+// the presenter ends with the status a shell shows for it.
+TEST(PresenterSignals, EndingSignalsEndTheProgramAndGiveTheTerminalBack) {
+    const termios modes = OrdinaryModes();
+    for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(signal));
+        Session session;
+        StartWaitingProgram(session, modes, NoCoreDump);
+        kill(session.presenter, signal);
+        ASSERT_EQ(ReadToTheEnd(session), Read::Closed);
+        const int status = ExitStatus(session.presenter);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal) << status;
+        EXPECT_TRUE(Sent(session, "tarvelin: the program ended with signal " + std::to_string(signal) + " ("))
+            << session.output.substr(session.output.size() > 200 ? session.output.size() - 200 : 0);
+        ExpectTerminalGivenBack(session, modes);
+    }
+}
+
+// A program that does not end of the signal is given its moment (two
+// seconds), then killed; the terminal is given back all the same.
+TEST(PresenterSignals, AProgramThatOutlivesTheSignalIsKilledAfterItsGrace) {
+    const termios modes = OrdinaryModes();
+    Session session;
+    StartWaitingProgram(session, modes, [] { signal(SIGINT, SIG_IGN); });
+    const int64_t told = MonotonicMicros();
+    kill(session.presenter, SIGINT);
+    ASSERT_EQ(ReadToTheEnd(session), Read::Closed);
+    const int status = ExitStatus(session.presenter);
+    const int64_t ended = MonotonicMicros();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGKILL) << status;
+    EXPECT_GE(ended - told, 1900000) << "killed before its grace was over";
+    EXPECT_TRUE(Sent(session, "tarvelin: the program ended with signal 9 ("));
+    ExpectTerminalGivenBack(session, modes);
+}
+
+// The terminal closed under the run (a window shut, a line dropped): the
+// program is hung up on, and the presenter ends with it.
+TEST(PresenterSignals, TheTerminalHangingUpEndsTheRun) {
+    const termios modes = OrdinaryModes();
+    Session session;
+    StartWaitingProgram(session, modes);
+    close(session.terminal);
+    session.terminal = -1;
+    // Nothing to read any more: only the presenter's end tells.
+    int status = 0;
+    const int64_t giveUp = MonotonicMicros() + kSilenceMillis * 1000LL;
+    while (waitpid(session.presenter, &status, WNOHANG) == 0 && MonotonicMicros() < giveUp) usleep(10000);
+    if (MonotonicMicros() >= giveUp) {
+        kill(session.presenter, SIGKILL);
+        ExitStatus(session.presenter);
+        FAIL() << "the presenter went on without its terminal";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGHUP) << status;
+}
+
+// Stopped and continued (as a shell's job control does, which sets the
+// terminal's modes and screen its own way meanwhile): the presenter takes the
+// terminal again, draws the whole screen anew, and the keys work.
+TEST(PresenterSignals, ContinuedAfterAStopTakesTheTerminalAgain) {
+    const termios modes = OrdinaryModes();
+    Session session;
+    StartHosted(session, [] {
+        Locate(1, 1);
+        PrintText("ready");
+        Locate(2, 1);
+        PrintText("key " + WaitForKeyCode());
+    }, &modes);
+    ASSERT_EQ(ReadUntil(session, [&] { return session.emulator.RowText(0) == "ready"; }), Read::Done);
+    ReadUntilQuiet(session);
+    kill(session.presenter, SIGSTOP);
+    int status = 0;
+    ASSERT_EQ(waitpid(session.presenter, &status, WUNTRACED), session.presenter);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    // The shell's turn: its modes, its screen.
+    ASSERT_EQ(tcsetattr(session.terminal, TCSANOW, &modes), 0);
+    session.emulator.Feed("\x1b[?1049l\x1b[H\x1b[2J$ fg\r\n");
+    ASSERT_EQ(session.emulator.RowText(0), "$ fg");
+
+    kill(session.presenter, SIGCONT);
+    ASSERT_EQ(ReadUntil(session, [&] { return session.emulator.RowText(0) == "ready"; }), Read::Done)
+        << ScreenDump(session.emulator);
+    termios during{};
+    ASSERT_EQ(tcgetattr(session.terminal, &during), 0);
+    EXPECT_FALSE(SameModes(during, modes)) << "raw again";
+    EXPECT_EQ(during.c_lflag & (ICANON | ECHO | ISIG), 0u);
+    const size_t typedAt = session.output.size();
+    Type(session, "x");
+    ASSERT_EQ(ReadToTheEnd(session), Read::Closed);
+    EXPECT_EQ(ExitStatus(session.presenter), 0);
+    EXPECT_TRUE(Sent(session, "key x", typedAt)) << ScreenDump(session.emulator);
+    termios after{};
+    ASSERT_EQ(tcgetattr(session.terminal, &after), 0);
+    EXPECT_TRUE(SameModes(after, modes));
 }
 
 }  // namespace

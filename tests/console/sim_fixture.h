@@ -66,6 +66,16 @@ protected:
     const Cell& CellAt(int row, int column, int page = 0) const {
         return machine.block->display.text[page].cells[row - 1][column - 1];
     }
+    // The frequencies of the tones queued so far, in order.
+    std::vector<float> TonesPlayed() const {
+        std::vector<float> tones;
+        const Speaker& speaker = machine.block->speaker;
+        for (uint32_t i = 0; i < speaker.queued.load(); ++i) {
+            const ToneRecord& tone = speaker.queue[i % kToneQueueSize];
+            if (tone.kind == ToneKind::Sound) tones.push_back(tone.frequency);
+        }
+        return tones;
+    }
 
     SimulatedMachine machine;
 };

@@ -2,7 +2,11 @@
 // keys, wrong and right answers with their follow-up keys, the keys that
 // leave the question, and the time running out.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -294,6 +298,113 @@ TEST_F(AnswerLoop, EscapeIsEnabledWhileAnsweringAndSoundAfterARightAnswer) {
     EXPECT_EQ(escHandled, 1);
     EXPECT_EQ(soundHandled, 2);
     EXPECT_TRUE(errors.empty());
+}
+
+
+// After a right answer the help, the guide and the list of history files are
+// shown over the question; the same question then waits for its key again.
+class AnswerLoopKeys : public AnswerLoop {
+protected:
+    AnswerLoopKeys() {
+        std::string pattern = std::filesystem::temp_directory_path().string() + "/tarvelin-answer-keys-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+        folder = pattern;
+        previous = std::filesystem::current_path();
+        // The outside programs show nothing here: what they show is theirs.
+        MakeSilentProgram(folder / "qv-doc.exe");
+        MakeSilentProgram(folder / "scores" / "fla.exe");
+        std::filesystem::current_path(folder / "scores");
+        DefineTrapKey(kPictureSlot, 0, 88);
+        OnKeyTrap(kPictureSlot, [this] {
+            pages.push_back(machine.block->display.visiblePage);
+            const int page = machine.block->display.visiblePage;
+            std::string question;  // page 0, characters and colours
+            for (int row = 1; row <= 25; ++row) {
+                for (int column = 1; column <= 80; ++column) {
+                    question += static_cast<char>(CellAt(row, column).character);
+                    question += static_cast<char>(CellAt(row, column).attribute);
+                }
+            }
+            questionPages.push_back(question);
+            rowsShown.push_back(RowText(25, page));
+            bandsShown.push_back(CellAt(2, 1, page).attribute == 0x4E && CellAt(4, 80, page).attribute == 0x4E &&
+                                 RowText(3, page).substr(29, 29) == "***Tarvelin DOS User Files***");
+        });
+        SetKeyTrap(kPictureSlot, TrapState::On);
+    }
+    ~AnswerLoopKeys() override {
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(folder);
+    }
+    static void MakeSilentProgram(const std::filesystem::path& path) {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << "#!/bin/true\n";
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    }
+
+    static constexpr int kPictureSlot = 25;
+    const KeyEvent kPictureKey = Key(0, 88);
+    const KeyEvent kShiftF3Key = Key(0, 86, 0, kShiftLeft);
+    std::filesystem::path folder, previous;
+    std::vector<int> pages;  // the visible page at each picture key
+    std::vector<std::string> rowsShown;  // its row 25 then
+    std::vector<bool> bandsShown;  // whether it showed the history list's title on its red bands
+    std::vector<std::string> questionPages;  // page 0 then
+};
+
+TEST_F(AnswerLoopKeys, HelpGuideAndHistoryListAfterARightAnswer) {
+    struct Case {
+        const char* name;
+        KeyEvent key;
+        KeyEvent leave;  // the key that ends the screen shown
+        int page;  // visible while it shows (the guide here ends at once)
+        bool escapeOff;  // Esc dropped while the screen shows
+    };
+    const Case cases[] = {
+        {"F3: help on page 1, q leaves it", kF3Key, Key('q', 16), 1, true},
+        {"Shift+F3: the guide", kShiftF3Key, kPictureKey, 0, false},
+        {"F5: the history files on page 2, Enter leaves them", kF5Key, kEnterKey, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pages.clear();
+        rowsShown.clear();
+        bandsShown.clear();
+        questionPages.clear();
+        ShowFirstQuestion(4, 3);
+        DefineCountingKeys();
+        escHandled = 0;
+        PressFromNow(0.5, {DigitKey('3')});
+        // Pictures before the key and while its screen shows, with an Esc;
+        // a picture and an Esc once the question is back; then the key that goes on.
+        PressFromNow(1.5, {kPictureKey, c.key, kPictureKey, kEscKey, c.leave, kPictureKey, kEscKey, kEnterKey}, 1);
+        EXPECT_EQ(Ask(), QuestionOutcome::Next);
+
+        ASSERT_GE(pages.size(), 3u);
+        EXPECT_EQ(pages[1], c.page);
+        if (c.page == 1) {
+            EXPECT_NE(rowsShown[1].find("]=Next Page"), std::string::npos);
+        }
+        if (c.page == 2) {
+            EXPECT_EQ(rowsShown[1].substr(22, 35), ContinuePrompt);
+            EXPECT_TRUE(bandsShown[1]) << "the list's title drawn whole over the question's window";
+        }
+        EXPECT_EQ(pages.back(), 0) << "the question's page again";
+        // The answered question comes back as it was: banner, score and prompt.
+        EXPECT_TRUE(questionPages.back() == questionPages.front());
+        EXPECT_EQ(machine.block->display.activePage, 0);
+        // The header drawn again; the banner turned blue by the Enter that went on.
+        EXPECT_EQ(RowText(25).substr(0, 20), "Hit <Line Number> Or");
+        EXPECT_EQ(RowText(1).substr(3, 10), "Robin Ashe");
+        EXPECT_EQ(RowText(10), kCorrectAnswerBanner);
+        EXPECT_EQ(CellAt(10, 20).attribute, 0x1F);
+        EXPECT_EQ(escHandled, c.escapeOff ? 1 : 2);
+        EXPECT_EQ(std::filesystem::current_path(), folder / "scores");
+        EXPECT_EQ(progress.penalties, 0);
+        EXPECT_EQ(TicksHeard(), 0u) << "no countdown runs on";
+        for (int e : errors) ADD_FAILURE() << "error " << e;
+        errors.clear();
+    }
 }
 
 }  // namespace

@@ -67,16 +67,6 @@ protected:
 
     QuestionOutcome Ask() { return AskQuestion(session, progress, endSession); }
 
-    // The frequencies of the tones queued so far, in order.
-    std::vector<float> TonesPlayed() const {
-        std::vector<float> tones;
-        const Speaker& speaker = machine.block->speaker;
-        for (uint32_t i = 0; i < speaker.queued.load(); ++i) {
-            const ToneRecord& tone = speaker.queue[i % kToneQueueSize];
-            if (tone.kind == ToneKind::Sound) tones.push_back(tone.frequency);
-        }
-        return tones;
-    }
     size_t TicksHeard() const {
         size_t ticks = 0;
         for (float f : TonesPlayed()) ticks += f == 100 ? 1 : 0;

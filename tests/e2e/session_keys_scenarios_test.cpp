@@ -3,7 +3,7 @@
 // Esc answered N (the drill goes on) and then Y (the program ends as the
 // program end leaves it); F1 during a question starts the drill program anew,
 // and the new run finishes a drill. No stored line is written for a drill that
-// was not finished.
+// was not finished. c at the start prompt begins with the prepared screen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -135,6 +135,32 @@ TEST_F(DrillKeys, F1DuringAQuestionStartsTheDrillProgramAnew) {
     const std::vector<std::string> lines = CrlfLines(contents[1]);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(IsHistoryLine(lines[0], "RAY", 1, 3, 500, perfect, score)) << lines[0];
+}
+
+
+// c at the start prompt: the prepared screen, then the question in its frame
+// of light-blue blocks, without the instruction line.
+TEST_F(DrillKeys, CAtTheStartPromptShowsThePreparedScreenAndTheFrame) {
+    constexpr int kChoices = 10;
+    RigRun run;
+    // Slow enough that the prepared screen's two seconds are seen on a loaded machine.
+    StartProgram(run, folder.path, folder.path + "/qvq.exe", 4);
+    ASSERT_TRUE(PassIntroduction(run)) << ScreenDump(run);
+    ASSERT_TRUE(SetUpNewUser(run, "CAL", 20, 1, kChoices)) << ScreenDump(run);
+    // The prepared screen after the announcement and the banner's run take a
+    // while: an Enter typed again too soon would begin the drill.
+    ASSERT_TRUE(PressUntil(
+        run, "{Enter}", [&] { return Shows(run, "When You Are Set To Begin The Drill"); }, 8000))
+        << ScreenDump(run);
+    ASSERT_TRUE(PressUntil(run, "c", [&] { return Shows(run, "Good luck!"); })) << ScreenDump(run);
+    ASSERT_TRUE(WaitUntil(run, [&] { return QuestionShown(run, 1, kChoices); })) << ScreenDump(run);
+    EXPECT_EQ(Cp437Row(run, 1), std::string(80, '\xDB')) << ScreenDump(run);
+    EXPECT_EQ(Cp437Row(run, 25), std::string(80, '\xDB'));
+    EXPECT_EQ(CellAt(run, 25, 40).attribute & 0x0F, 9);
+    EXPECT_EQ(Cp437Row(run, 10).find("For each WORD above"), std::string::npos) << ScreenDump(run);
+    // The question flushes the keyboard once it is drawn.
+    ASSERT_TRUE(PressUntil(run, "{F7}", [&] { return WaitForExit(run, 0).has_value(); })) << ScreenDump(run);
+    EXPECT_EQ(WaitForExit(run), 0) << ScreenDump(run);
 }
 
 }  // namespace

@@ -377,5 +377,56 @@ TEST_F(DrillSetUp, AHistoryFileThatCannotBeMadeIsToldOnTheScreen) {
     ExpectSettings(session.settings, 25, 10, 100, "settings still made");
 }
 
+
+// The function keys of the name field: each empties the entry; help, the guide
+// and the history list come back to the field as it was, blanked.
+class NewUserNameKeys : public DrillSetUp {
+protected:
+    NewUserNameKeys() {
+        Put("fla.exe", "#!/bin/true\n");
+        chmod("fla.exe", 0755);
+    }
+};
+
+TEST_F(NewUserNameKeys, FunctionKeysEmptyTheEntryAndTheFieldGoesOn) {
+    struct Case {
+        const char* what;
+        KeyEvent key;
+        std::vector<KeyEvent> leave;  // what ends the screen the key shows
+    };
+    const Case cases[] = {
+        {"F3: help until q", FunctionKey(3), {Typed('q')}},
+        {"Shift+F3: the guide", kShiftF3Key, {}},
+        {"F5: the history files until Enter", FunctionKey(5), {kEnterKey}},
+        {"F10: nothing but the entry emptied", FunctionKey(10), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        session = SessionState{};
+        pictures.clear();
+        Type(TypedText("ab") + std::vector<KeyEvent>{kPictureKey, c.key});
+        Type(c.leave + std::vector<KeyEvent>{kPictureKey} + TypedText("cd") + std::vector<KeyEvent>{kEnterKey}, 1);
+        Type({Typed('x')});
+        Select({}, {}, {});
+        Run();
+        EXPECT_EQ(session.userName, "cd");
+        ASSERT_EQ(pictures.size(), 2u);
+        // The screen as it was, the typed letters blanked in white on black.
+        ScreenPicture expected = pictures[0];
+        EXPECT_EQ(expected.rows[17].substr(48, 2), "ab");
+        expected.rows[17].replace(48, 2, "  ");
+        expected.attributes[17 * 80 + 48] = expected.attributes[17 * 80 + 49] = 0x0F;
+        EXPECT_TRUE(pictures[1] == expected);
+        for (int row = 0; row < 25; ++row) EXPECT_EQ(pictures[1].rows[row], expected.rows[row]) << "row " << row + 1;
+        EXPECT_EQ(machine.block->display.visiblePage, 0);
+    }
+}
+
+TEST_F(NewUserNameKeys, F7EndsTheProgramFromTheField) {
+    Type(TypedText("ab") + std::vector<KeyEvent>{FunctionKey(7)});
+    EXPECT_THROW(Run(), EndOfSession);
+    EXPECT_EQ(session.historyFileName, "") << "no file made for a name never entered";
+}
+
 }  // namespace
 }  // namespace tarvelin

@@ -43,6 +43,8 @@ int main(int argc, char** argv) {
     const int first = argc == 1 ? 0 : argc == 2 ? PageNamed(argv[1]) : -1;
     if (first < 0) {
         const bool asked = argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
+        if (!asked && argc == 2) std::fprintf(stderr, "console-check: no check page or option called %s\n", argv[1]);
+        if (!asked && argc > 2) std::fputs("console-check: one page name at most\n", stderr);
         PrintUsage(asked ? stdout : stderr);
         return asked ? 0 : 2;
     }

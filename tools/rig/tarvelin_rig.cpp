@@ -97,7 +97,7 @@ Options ReadCommandLine(int argc, char** argv) {
             options.steps.push_back({false, value("--wait-text")});
         } else if (arg == "--colours" || arg == "--colors") {
             options.colours = true;
-        } else if (arg.rfind("--", 0) == 0) {
+        } else if (arg.size() > 1 && arg[0] == '-') {  // -x too: never a program called so
             BadCommandLine("unknown option " + arg);
         } else {
             break;
