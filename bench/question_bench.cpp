@@ -1,9 +1,12 @@
 // A question waiting for its answer with its countdown running: processor time
-// of the program and its presenter, how soon an arrow key's effect reaches the
+// of the program and its presenter, the presenter's writes to the terminal and
+// the wake-ups of both sides for each tick, how soon an arrow key's effect reaches the
 // terminal, and when the last tick of a 60-second countdown comes. A real hosted
 // pair runs under a pseudo-terminal: this program starts itself as the drill.
-// Budgets: under 0.5% of one core; a key's effect within one frame (under 20 ms);
+// Budgets: under 0.5% of one core; one write and one wake-up on each side per
+// tick; a key's effect within one frame (under 20 ms);
 // the last tick within one clock tick (55 ms) of 60 s.
+#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -70,8 +73,38 @@ void QuestionProgram(const std::string& resultFile) {
 
 using namespace tarvelin::bench;
 
+// Writes of the presenter over `seconds`: its bursts of bytes, 5 ms apart at
+// least (the terminal may hand one write over in several reads).
+int CountWrites(const Pair& pair, double seconds) {
+    int writes = 0;
+    double last = -1;
+    char buffer[65536];
+    for (double now = Now(), until = now + seconds; now < until; now = Now()) {
+        pollfd fd{pair.terminal, POLLIN, 0};
+        if (poll(&fd, 1, static_cast<int>((until - now) * 1000) + 1) <= 0) continue;
+        if (read(pair.terminal, buffer, sizeof buffer) <= 0) break;
+        if (last < 0 || Now() - last > 0.005) ++writes;
+        last = Now();
+    }
+    return writes;
+}
+
+void MeasureTicks(const Pair& pair) {
+    const auto presenter0 = Switches(pair.presenter), program0 = Switches(pair.program);
+    const int writes = CountWrites(pair, kMeasureSeconds);
+    const auto presenter = Switches(pair.presenter), program = Switches(pair.program);
+    std::printf("  each countdown tick: %.1f writes to the terminal; wake-ups: presenter %.1f, program %.1f"
+                " (over %.0f ticks)\n",
+                writes / kMeasureSeconds, (Total(presenter) - Total(presenter0)) / kMeasureSeconds,
+                (Total(program) - Total(program0)) / kMeasureSeconds, kMeasureSeconds);
+    std::string threads;
+    for (const auto& [name, count] : presenter) threads += " " + name + " " + std::to_string(count - presenter0.at(name));
+    std::printf("    presenter by thread over the %.0f ticks:%s\n", kMeasureSeconds, threads.c_str());
+}
+
 void MeasureWaiting(const char* self) {
     Pair pair = StartPair(self, "--question", "", kSettleSeconds);
+    MeasureTicks(pair);
     const CpuShare share = MeasureCpu(pair, kMeasureSeconds);
     std::printf("  waiting with the countdown: program %.3f%%  presenter %.3f%%  together %.3f%% of one core"
                 " (budget 0.5%%)\n",

@@ -72,7 +72,7 @@ int64_t TicksMicros(double ticks) { return std::llround(ticks * 1e6 / kTicksPerS
 class SoundCapture : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!SpeakerOutputBuiltIn()) GTEST_SKIP() << "built without SDL2: the speaker is silent";
+        if (!SdlSpeakerBuiltIn()) GTEST_SKIP() << "built without SDL2: nothing to capture through";
         path_ = ::testing::TempDir() + "tarvelin-sound-XXXXXX";
         int fd = mkstemp(path_.data());
         ASSERT_GE(fd, 0);

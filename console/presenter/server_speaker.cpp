@@ -1,0 +1,165 @@
+// The speaker's sound through the desktop's sound server (PulseAudio, or
+// PipeWire's server for PulseAudio clients), reached with libpulse. The stream
+// is made once and corked at the server while nothing is to be heard: a corked
+// stream sends and asks for nothing, so neither this process nor the server
+// wakes for it, and uncorking takes one message instead of opening a device.
+#include "console/presenter/speaker_state.h"
+
+#ifdef TARVELIN_HAVE_PULSE
+
+#include <pulse/pulseaudio.h>
+
+#include "console/presenter/quiet_stderr.h"
+
+namespace tarvelin {
+namespace {
+
+// Blocks of 5 ms, three of them in the server's buffer: the first sample of a
+// tone is heard about 20 ms after its moment.
+constexpr int kServerBlockSamples = kSpeakerSampleRate / 200;
+constexpr uint32_t kServerBlockBytes = kServerBlockSamples * sizeof(int16_t);
+constexpr double kServerLagMicros = 8000;  // a block and room for a late request
+
+void Fill(SpeakerOutput& output, size_t bytes) {
+    while (bytes >= sizeof(int16_t)) {
+        void* data = nullptr;
+        size_t size = bytes;
+        if (pa_stream_begin_write(output.stream, &data, &size) != 0 || data == nullptr) return;
+        size &= ~(sizeof(int16_t) - 1);
+        output.Render(static_cast<int16_t*>(data), static_cast<int>(size / sizeof(int16_t)));
+        if (pa_stream_write(output.stream, data, size, nullptr, 0, PA_SEEK_RELATIVE) != 0) return;
+        bytes -= size;
+    }
+}
+
+// Runs on the loop's thread with its lock held.
+void WriteRequested(pa_stream*, size_t bytes, void* userdata) {
+    auto& output = *static_cast<SpeakerOutput*>(userdata);
+    if (output.streaming) Fill(output, bytes);
+}
+
+// State changes wake the keeper waiting for the connection or the stream.
+void ContextChanged(pa_context*, void* loop) {
+    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
+}
+void StreamChanged(pa_stream*, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); }
+
+bool ContextReady(SpeakerOutput& output) {
+    for (;;) {
+        const pa_context_state_t state = pa_context_get_state(output.context);
+        if (state == PA_CONTEXT_READY) return true;
+        if (!PA_CONTEXT_IS_GOOD(state)) return false;
+        pa_threaded_mainloop_wait(output.loop);
+    }
+}
+
+bool StreamReady(SpeakerOutput& output) {
+    for (;;) {
+        const pa_stream_state_t state = pa_stream_get_state(output.stream);
+        if (state == PA_STREAM_READY) return true;
+        if (!PA_STREAM_IS_GOOD(state)) return false;
+        pa_threaded_mainloop_wait(output.loop);
+    }
+}
+
+bool MakeStream(SpeakerOutput& output) {
+    const pa_sample_spec spec{PA_SAMPLE_S16NE, kSpeakerSampleRate, 1};
+    output.stream = pa_stream_new(output.context, "PC speaker", &spec, nullptr);
+    if (output.stream == nullptr) return false;
+    pa_stream_set_state_callback(output.stream, StreamChanged, output.loop);
+    pa_stream_set_write_callback(output.stream, WriteRequested, &output);
+    pa_buffer_attr buffer{};
+    buffer.maxlength = static_cast<uint32_t>(-1);
+    buffer.tlength = 3 * kServerBlockBytes;
+    buffer.prebuf = static_cast<uint32_t>(-1);
+    buffer.minreq = kServerBlockBytes;
+    buffer.fragsize = static_cast<uint32_t>(-1);
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
+    if (pa_stream_connect_playback(output.stream, nullptr, &buffer, flags, nullptr, nullptr) != 0) return false;
+    return StreamReady(output);
+}
+
+}  // namespace
+
+bool ConnectSoundServer(SpeakerOutput& output) {
+    QuietStderr quiet;
+    output.lagMicros = kServerLagMicros;
+    output.loop = pa_threaded_mainloop_new();
+    if (output.loop == nullptr) return false;
+    output.context = pa_context_new(pa_threaded_mainloop_get_api(output.loop), "Tarvelin");
+    if (output.context == nullptr) {
+        DisconnectSoundServer(output);
+        return false;
+    }
+    pa_context_set_state_callback(output.context, ContextChanged, output.loop);
+    bool ready = false;
+    if (pa_context_connect(output.context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) == 0 &&
+        pa_threaded_mainloop_start(output.loop) == 0) {
+        pa_threaded_mainloop_lock(output.loop);
+        ready = ContextReady(output) && MakeStream(output);
+        pa_threaded_mainloop_unlock(output.loop);
+    }
+    if (!ready) DisconnectSoundServer(output);
+    return ready;
+}
+
+bool StartServerStream(SpeakerOutput& output) {
+    pa_threaded_mainloop_lock(output.loop);
+    const bool ready = pa_stream_get_state(output.stream) == PA_STREAM_READY;
+    if (ready) {
+        output.PrepareStart();
+        output.streaming = true;
+        pa_operation* uncork = pa_stream_cork(output.stream, 0, nullptr, nullptr);
+        if (uncork != nullptr) pa_operation_unref(uncork);
+        // What the server asked for while corked is written now: it starts playing at once.
+        const size_t writable = pa_stream_writable_size(output.stream);
+        if (writable != static_cast<size_t>(-1)) Fill(output, writable);
+    }
+    pa_threaded_mainloop_unlock(output.loop);
+    return ready;
+}
+
+void CorkServerStream(SpeakerOutput& output) {
+    pa_threaded_mainloop_lock(output.loop);
+    output.streaming = false;
+    for (pa_operation* operation : {pa_stream_cork(output.stream, 1, nullptr, nullptr),
+                                    pa_stream_flush(output.stream, nullptr, nullptr)}) {
+        if (operation != nullptr) pa_operation_unref(operation);
+    }
+    pa_threaded_mainloop_unlock(output.loop);
+}
+
+void DisconnectSoundServer(SpeakerOutput& output) {
+    if (output.loop != nullptr) pa_threaded_mainloop_stop(output.loop);
+    if (output.stream != nullptr) {
+        pa_stream_disconnect(output.stream);
+        pa_stream_unref(output.stream);
+    }
+    if (output.context != nullptr) {
+        pa_context_disconnect(output.context);
+        pa_context_unref(output.context);
+    }
+    if (output.loop != nullptr) pa_threaded_mainloop_free(output.loop);
+    output.stream = nullptr;
+    output.context = nullptr;
+    output.loop = nullptr;
+    output.streaming = false;
+}
+
+bool SoundServerBuiltIn() { return true; }
+
+}  // namespace tarvelin
+
+#else  // built without libpulse
+
+namespace tarvelin {
+
+bool ConnectSoundServer(SpeakerOutput&) { return false; }
+bool StartServerStream(SpeakerOutput&) { return false; }
+void CorkServerStream(SpeakerOutput&) {}
+void DisconnectSoundServer(SpeakerOutput&) {}
+bool SoundServerBuiltIn() { return false; }
+
+}  // namespace tarvelin
+
+#endif
