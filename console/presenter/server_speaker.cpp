@@ -9,33 +9,57 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <algorithm>
+
 #include "console/presenter/quiet_stderr.h"
 
 namespace tarvelin {
 namespace {
 
-// Blocks of 5 ms, three of them in the server's buffer: the first sample of a
-// tone is heard about 20 ms after its moment.
+// Asked for in blocks of 5 ms, three of them in the server's buffer: a tone is
+// heard about 20 ms after its moment.
 constexpr int kServerBlockSamples = kSpeakerSampleRate / 200;
 constexpr uint32_t kServerBlockBytes = kServerBlockSamples * sizeof(int16_t);
-constexpr double kServerLagMicros = 8000;  // a block and room for a late request
+constexpr double kLateRequestMicros = 3000;
+// A server may be slow to take the second block of a stream just uncorked (a
+// null sink back from idle renders ahead in long stretches), so the tone that
+// woke the sound goes to it whole at once, up to this long.
+constexpr double kMostPrefillMicros = 300000;
 
-void Fill(SpeakerOutput& output, size_t bytes) {
+double BytesMicros(size_t bytes) { return 1e6 * static_cast<double>(bytes / sizeof(int16_t)) / kSpeakerSampleRate; }
+
+// Writes `bytes` of sound after `held` bytes the server holds already, which
+// are played before them.
+void Fill(SpeakerOutput& output, size_t bytes, size_t held) {
     while (bytes >= sizeof(int16_t)) {
         void* data = nullptr;
         size_t size = bytes;
         if (pa_stream_begin_write(output.stream, &data, &size) != 0 || data == nullptr) return;
         size &= ~(sizeof(int16_t) - 1);
-        output.Render(static_cast<int16_t*>(data), static_cast<int>(size / sizeof(int16_t)));
+        output.Render(static_cast<int16_t*>(data), static_cast<int>(size / sizeof(int16_t)), BytesMicros(held));
         if (pa_stream_write(output.stream, data, size, nullptr, 0, PA_SEEK_RELATIVE) != 0) return;
         bytes -= size;
+        held += size;
     }
+}
+
+// The rest of the tone now sounding, past what was written.
+size_t PrefillBytes(const SpeakerOutput& output) {
+    const double rate = std::max<uint32_t>(output.block.clock.rate, 1);
+    double end = output.playheadMicros;
+    for (const SpeakerSpan& span : output.spans) {
+        if (static_cast<double>(span.start) > end) break;
+        end = std::max(end, static_cast<double>(span.end));
+    }
+    const double micros = std::min((end - output.playheadMicros) / rate, kMostPrefillMicros);
+    return static_cast<size_t>(micros * kSpeakerSampleRate / 1e6) * sizeof(int16_t);
 }
 
 // Runs on the loop's thread with its lock held.
 void WriteRequested(pa_stream*, size_t bytes, void* userdata) {
     auto& output = *static_cast<SpeakerOutput*>(userdata);
-    if (output.streaming) Fill(output, bytes);
+    // The server asks for what refills its buffer: it still holds the rest.
+    if (output.streaming) Fill(output, bytes, output.serverBufferBytes > bytes ? output.serverBufferBytes - bytes : 0);
 }
 
 // State changes wake the keeper waiting for the connection or the stream.
@@ -75,15 +99,20 @@ bool MakeStream(SpeakerOutput& output) {
     buffer.minreq = kServerBlockBytes;
     buffer.fragsize = static_cast<uint32_t>(-1);
     const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
-    if (pa_stream_connect_playback(output.stream, nullptr, &buffer, flags, nullptr, nullptr) != 0) return false;
-    return StreamReady(output);
+    if (pa_stream_connect_playback(output.stream, nullptr, &buffer, flags, nullptr, nullptr) != 0 ||
+        !StreamReady(output)) {
+        return false;
+    }
+    const pa_buffer_attr* granted = pa_stream_get_buffer_attr(output.stream);
+    output.serverBufferBytes = granted != nullptr ? granted->tlength : buffer.tlength;
+    output.lagMicros = BytesMicros(output.serverBufferBytes) + kLateRequestMicros;
+    return true;
 }
 
 }  // namespace
 
 bool ConnectSoundServer(SpeakerOutput& output) {
     QuietStderr quiet;
-    output.lagMicros = kServerLagMicros;
     output.loop = pa_threaded_mainloop_new();
     if (output.loop == nullptr) return false;
     output.context = pa_context_new(pa_threaded_mainloop_get_api(output.loop), "Tarvelin");
@@ -112,8 +141,10 @@ bool StartServerStream(SpeakerOutput& output) {
         pa_operation* uncork = pa_stream_cork(output.stream, 0, nullptr, nullptr);
         if (uncork != nullptr) pa_operation_unref(uncork);
         // What the server asked for while corked is written now: it starts playing at once.
-        const size_t writable = pa_stream_writable_size(output.stream);
-        if (writable != static_cast<size_t>(-1)) Fill(output, writable);
+        size_t writable = pa_stream_writable_size(output.stream);
+        if (writable == static_cast<size_t>(-1)) writable = 0;
+        Fill(output, writable, 0);
+        Fill(output, PrefillBytes(output), writable);
     }
     pa_threaded_mainloop_unlock(output.loop);
     return ready;

@@ -92,11 +92,11 @@ void SpeakerOutput::PrepareStart() {
     lastAudibleMonotonic.store(MonotonicMicros());
 }
 
-void SpeakerOutput::Render(int16_t* samples, int count) {
+void SpeakerOutput::Render(int16_t* samples, int count, double aheadMicros) {
     double rate = std::max<uint32_t>(block.clock.rate, 1);
     double now = MachineMicros();
     double perSample = 1e6 * rate / kSpeakerSampleRate;
-    double due = now - lagMicros * rate;
+    double due = now - (lagMicros - aheadMicros) * rate;
     double step = perSample;
     TakeNewRecords();
     if (anchored) {
@@ -144,7 +144,8 @@ void SpeakerOutput::Render(int16_t* samples, int count) {
             if (span->start != onsetTracked) {
                 onsetTracked = span->start;
                 onsetStart.store(span->start, std::memory_order_relaxed);
-                onsetSample.store(static_cast<int64_t>(now + perSample * i), std::memory_order_relaxed);
+                onsetSample.store(static_cast<int64_t>(now + (aheadMicros * rate) + perSample * i),
+                                  std::memory_order_relaxed);
             }
         }
         amplitude = on ? std::min(kLevel, amplitude + kLevel / kRampSamples)

@@ -29,7 +29,9 @@ struct SpeakerOutput {
     SpeakerOutput(MachineBlock& b, int64_t hold);
 
     void TakeNewRecords();
-    void Render(int16_t* samples, int count);
+    // `aheadMicros`: how much sound is queued before these samples (a sound
+    // server's buffer); they are rendered that much further on.
+    void Render(int16_t* samples, int count, double aheadMicros = 0);
     double MachineMicros() const;
     bool AudibleSpanFrom(double micros) const;
     // With the sound stopped: takes what was queued, forgets what is past, and
@@ -42,7 +44,8 @@ struct SpeakerOutput {
     const int64_t holdMicros;
     SoundPath path = SoundPath::None;
     // How far the sound runs behind the machine clock, so that each tone has
-    // been queued before its moment is rendered: a block and room for a late one.
+    // been queued before its moment is rendered: the blocks queued before the
+    // one rendered, that block, and room for a late one.
     double lagMicros = 0;
 
     // SDL: the device (0 while closed), and whether it starts too slowly to be closed.
@@ -56,6 +59,7 @@ struct SpeakerOutput {
     pa_threaded_mainloop* loop = nullptr;
     pa_context* context = nullptr;
     pa_stream* stream = nullptr;
+    uint32_t serverBufferBytes = 0;  // what the server keeps queued of our stream
     bool streaming = false;  // uncorked; under the loop's lock
 
     std::thread keeper;
