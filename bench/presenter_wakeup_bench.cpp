@@ -197,6 +197,7 @@ int main(int argc, char** argv) {
         const bool toneFirst = std::strcmp(argv[1], "--program-tone") == 0;
         return RunConsoleProgram(argc, argv, [toneFirst] { StillProgram(toneFirst); });
     }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // nothing left in the buffer for the children to print again
     struct Audio {
         const char* driver;
         const char* label;

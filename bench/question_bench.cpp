@@ -97,9 +97,16 @@ void MeasureTicks(const Pair& pair) {
                 " (over %.0f ticks)\n",
                 writes / kMeasureSeconds, (Total(presenter) - Total(presenter0)) / kMeasureSeconds,
                 (Total(program) - Total(program0)) / kMeasureSeconds, kMeasureSeconds);
-    std::string threads;
-    for (const auto& [name, count] : presenter) threads += " " + name + " " + std::to_string(count - presenter0.at(name));
-    std::printf("    presenter by thread over the %.0f ticks:%s\n", kMeasureSeconds, threads.c_str());
+    const auto byThread = [](const auto& before, const auto& after) {
+        std::string text;
+        for (const auto& [name, count] : after) {
+            const auto old = before.find(name);
+            text += " " + name + " " + std::to_string(count - (old != before.end() ? old->second : 0));
+        }
+        return text;
+    };
+    std::printf("    by thread over the %.0f ticks: presenter%s; program%s\n", kMeasureSeconds,
+                byThread(presenter0, presenter).c_str(), byThread(program0, program).c_str());
 }
 
 void MeasureWaiting(const char* self) {
@@ -146,6 +153,7 @@ int main(int argc, char** argv) {
         const std::string resultFile = argv[2];
         return RunConsoleProgram(argc, argv, [&] { QuestionProgram(resultFile); });
     }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // nothing left in the buffer for the children to print again
     std::printf("question_bench: a question of the drill and its presenter under a pseudo-terminal\n");
     MeasureWaiting(argv[0]);
     MeasureCountdown(argv[0]);
