@@ -84,6 +84,16 @@ inline long long Total(const std::map<std::string, long long>& byThread) {
     return total;
 }
 
+// The wake-ups since `before`, thread by thread.
+inline std::string WakeupsSince(const std::map<std::string, long long>& before, const std::map<std::string, long long>& now) {
+    std::string text;
+    for (const auto& [name, count] : now) {
+        const auto old = before.find(name);
+        text += " " + name + " " + std::to_string(count - (old != before.end() ? old->second : 0));
+    }
+    return text;
+}
+
 struct Pair {
     pid_t presenter = 0;
     pid_t program = 0;

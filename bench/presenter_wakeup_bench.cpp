@@ -36,6 +36,7 @@ using namespace tarvelin;
 using bench::ChildOf;
 using bench::Switches;
 using bench::Total;
+using bench::WakeupsSince;
 using bench::CpuSeconds;
 using bench::Now;
 
@@ -57,16 +58,6 @@ void StillProgram(bool toneFirst) {
 }
 
 // ---- the measuring side ----------------------------------------------------------
-
-// The wake-ups since `before`, thread by thread.
-std::string WakeupsSince(const std::map<std::string, long long>& before, const std::map<std::string, long long>& now) {
-    std::string text;
-    for (const auto& [name, count] : now) {
-        const auto old = before.find(name);
-        text += " " + name + " " + std::to_string(count - (old != before.end() ? old->second : 0));
-    }
-    return text;
-}
 
 struct Pair {
     pid_t presenter = 0;

@@ -34,12 +34,13 @@ constexpr double kSettleSeconds = 1.5;  // start-up, the header and the box reve
 
 // One question of four choices at 20 words a minute: 400 characters of meanings
 // give the full minute.
-void PrepareQuestion(SessionState& session, DrillProgress& progress) {
+// `ticking`: with the sound on, as a drill starts, each tick sounds its two tones.
+void PrepareQuestion(SessionState& session, DrillProgress& progress, bool ticking) {
     session.userName = "BENCH";
     session.settings = {1, 4, 20};
     session.perfectScore = 1;
-    session.soundOff = true;
-    session.tickLengths = {0, 0};
+    session.soundOff = !ticking;
+    session.tickLengths = ticking ? kSoundOnTickLengths : std::array<double, 2>{0, 0};
     SizeDrillTables(progress, session.settings);
     progress.questionNumber = 1;
     progress.correctPosition = 1;
@@ -49,10 +50,10 @@ void PrepareQuestion(SessionState& session, DrillProgress& progress) {
     DrawDrillHeader(session, progress);
 }
 
-void QuestionProgram(const std::string& resultFile) {
+void QuestionProgram(const std::string& resultFile, bool ticking) {
     SessionState session;
     DrillProgress progress;
-    PrepareQuestion(session, progress);
+    PrepareQuestion(session, progress, ticking);
     const std::function<void()> end = [] { EndProgram(); };
     if (resultFile.empty()) {
         AskQuestion(session, progress, end);  // the measuring side ends it by killing it
@@ -89,29 +90,22 @@ int CountWrites(const Pair& pair, double seconds) {
     return writes;
 }
 
-void MeasureTicks(const Pair& pair) {
+void MeasureTicks(const char* self) {
+    Pair pair = StartPair(self, "--question-ticking", "", kSettleSeconds);
     const auto presenter0 = Switches(pair.presenter), program0 = Switches(pair.program);
     const int writes = CountWrites(pair, kMeasureSeconds);
     const auto presenter = Switches(pair.presenter), program = Switches(pair.program);
-    std::printf("  each countdown tick: %.1f writes to the terminal; wake-ups: presenter %.1f, program %.1f"
+    std::printf("  each countdown tick (its tones on): %.1f writes to the terminal; wake-ups: presenter %.1f, program %.1f"
                 " (over %.0f ticks)\n",
                 writes / kMeasureSeconds, (Total(presenter) - Total(presenter0)) / kMeasureSeconds,
                 (Total(program) - Total(program0)) / kMeasureSeconds, kMeasureSeconds);
-    const auto byThread = [](const auto& before, const auto& after) {
-        std::string text;
-        for (const auto& [name, count] : after) {
-            const auto old = before.find(name);
-            text += " " + name + " " + std::to_string(count - (old != before.end() ? old->second : 0));
-        }
-        return text;
-    };
     std::printf("    by thread over the %.0f ticks: presenter%s; program%s\n", kMeasureSeconds,
-                byThread(presenter0, presenter).c_str(), byThread(program0, program).c_str());
+                WakeupsSince(presenter0, presenter).c_str(), WakeupsSince(program0, program).c_str());
+    StopPair(pair, "");
 }
 
 void MeasureWaiting(const char* self) {
     Pair pair = StartPair(self, "--question", "", kSettleSeconds);
-    MeasureTicks(pair);
     const CpuShare share = MeasureCpu(pair, kMeasureSeconds);
     std::printf("  waiting with the countdown: program %.3f%%  presenter %.3f%%  together %.3f%% of one core"
                 " (budget 0.5%%)\n",
@@ -149,12 +143,14 @@ void MeasureCountdown(const char* self) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--question") == 0) {
+    if (argc == 3 && (std::strcmp(argv[1], "--question") == 0 || std::strcmp(argv[1], "--question-ticking") == 0)) {
         const std::string resultFile = argv[2];
-        return RunConsoleProgram(argc, argv, [&] { QuestionProgram(resultFile); });
+        const bool ticking = std::strcmp(argv[1], "--question-ticking") == 0;
+        return RunConsoleProgram(argc, argv, [&] { QuestionProgram(resultFile, ticking); });
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // nothing left in the buffer for the children to print again
     std::printf("question_bench: a question of the drill and its presenter under a pseudo-terminal\n");
+    MeasureTicks(argv[0]);
     MeasureWaiting(argv[0]);
     MeasureCountdown(argv[0]);
     return 0;
