@@ -1,7 +1,8 @@
-// A private sound server for the benchmarks: PulseAudio, or PipeWire with its
-// server for PulseAudio clients, each with one null sink, under a runtime
-// directory of its own (so the desktop's server, if any, is left alone), and
-// stopped by its process group afterwards.
+// A private sound server for the benchmarks and the sound tests: PulseAudio,
+// or PipeWire with its server for PulseAudio clients, each with one null sink
+// in the speaker output's own format (so its monitor gives back the very
+// samples), under a runtime directory of its own (so the desktop's server, if
+// any, is left alone), and stopped by its process group afterwards.
 #pragma once
 
 #include <signal.h>
@@ -18,6 +19,8 @@
 namespace tarvelin::bench {
 
 enum class ServerKind { PulseAudio, PipeWire };
+
+constexpr const char* kNullSink = "module-null-sink sink_name=quiet rate=48000 channels=1 format=s16le";
 
 struct SoundServer {
     pid_t group = 0;  // 0: not running
@@ -85,7 +88,7 @@ inline SoundServer StartSoundServer(ServerKind kind) {
         if (kind == ServerKind::PulseAudio) {
             // Suspended when idle after a second, as a desktop's server is after a few.
             execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
-                   "-L", "module-native-protocol-unix", "-L", "module-null-sink sink_name=quiet", "-L",
+                   "-L", "module-native-protocol-unix", "-L", kNullSink, "-L",
                    "module-suspend-on-idle timeout=1", static_cast<char*>(nullptr));
         } else {
             // WirePlumber links the streams; it needs a session bus.
@@ -103,7 +106,7 @@ inline SoundServer StartSoundServer(ServerKind kind) {
         return server;
     }
     if (kind == ServerKind::PipeWire) {
-        RunWithServer(server, "pactl load-module module-null-sink sink_name=quiet >/dev/null 2>&1");
+        RunWithServer(server, std::string("pactl load-module ") + kNullSink + " >/dev/null 2>&1");
         RunWithServer(server, "pactl set-default-sink quiet >/dev/null 2>&1");
     }
     usleep(500000);  // the sink settles

@@ -10,6 +10,7 @@
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "console/presenter/quiet_stderr.h"
 
@@ -25,6 +26,7 @@ constexpr double kLateRequestMicros = 3000;
 // null sink back from idle renders ahead in long stretches), so the tone that
 // woke the sound goes to it whole at once, up to this long.
 constexpr double kMostPrefillMicros = 300000;
+constexpr double kFadeMicros = 2000;
 
 double BytesMicros(size_t bytes) { return 1e6 * static_cast<double>(bytes / sizeof(int16_t)) / kSpeakerSampleRate; }
 
@@ -43,16 +45,22 @@ void Fill(SpeakerOutput& output, size_t bytes, size_t held) {
     }
 }
 
-// The rest of the tone now sounding, past what was written.
+// The rest of the tone that woke the sound (and of those right after it), past
+// what was written.
 size_t PrefillBytes(const SpeakerOutput& output) {
     const double rate = std::max<uint32_t>(output.block.clock.rate, 1);
-    double end = output.playheadMicros;
+    const double from = output.playheadMicros;
+    const double most = from + kMostPrefillMicros * rate;
+    double end = from;
     for (const SpeakerSpan& span : output.spans) {
-        if (static_cast<double>(span.start) > end) break;
+        if (static_cast<double>(span.end) <= from) continue;
+        if (static_cast<double>(span.start) > (end > from ? end : most)) break;
         end = std::max(end, static_cast<double>(span.end));
     }
-    const double micros = std::min((end - output.playheadMicros) / rate, kMostPrefillMicros);
-    return static_cast<size_t>(micros * kSpeakerSampleRate / 1e6) * sizeof(int16_t);
+    if (end <= from) return 0;
+    // And its fading edge, so that the tone is over when this is written.
+    const double micros = std::min((end - from) / rate + kFadeMicros, kMostPrefillMicros);
+    return static_cast<size_t>(std::ceil(micros * kSpeakerSampleRate / 1e6)) * sizeof(int16_t);
 }
 
 // Runs on the loop's thread with its lock held.
@@ -60,6 +68,14 @@ void WriteRequested(pa_stream*, size_t bytes, void* userdata) {
     auto& output = *static_cast<SpeakerOutput*>(userdata);
     // The server asks for what refills its buffer: it still holds the rest.
     if (output.streaming) Fill(output, bytes, output.serverBufferBytes > bytes ? output.serverBufferBytes - bytes : 0);
+}
+
+// Runs on the loop's thread with its lock held; a tone may have started the
+// sound again meanwhile.
+void CorkWhenDrained(pa_stream* stream, int, void* userdata) {
+    if (static_cast<SpeakerOutput*>(userdata)->streaming) return;
+    pa_operation* cork = pa_stream_cork(stream, 1, nullptr, nullptr);
+    if (cork != nullptr) pa_operation_unref(cork);
 }
 
 // State changes wake the keeper waiting for the connection or the stream.
@@ -153,10 +169,10 @@ bool StartServerStream(SpeakerOutput& output) {
 void CorkServerStream(SpeakerOutput& output) {
     pa_threaded_mainloop_lock(output.loop);
     output.streaming = false;
-    for (pa_operation* operation : {pa_stream_cork(output.stream, 1, nullptr, nullptr),
-                                    pa_stream_flush(output.stream, nullptr, nullptr)}) {
-        if (operation != nullptr) pa_operation_unref(operation);
-    }
+    // Corked once what was written has played: a server slow to take it (a
+    // null sink back from idle) still plays it whole.
+    pa_operation* drain = pa_stream_drain(output.stream, CorkWhenDrained, &output);
+    if (drain != nullptr) pa_operation_unref(drain);
     pa_threaded_mainloop_unlock(output.loop);
 }
 

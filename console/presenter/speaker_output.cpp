@@ -122,6 +122,8 @@ bool SpeakerOutputBuiltIn() { return SoundServerBuiltIn() || SdlBuiltIn(); }
 
 bool SdlSpeakerBuiltIn() { return SdlBuiltIn(); }
 
+bool ServerSpeakerBuiltIn() { return SoundServerBuiltIn(); }
+
 SpeakerOnset LatestSpeakerOnset(const SpeakerOutput& output) {
     return {output.onsetStart.load(std::memory_order_relaxed), output.onsetSample.load(std::memory_order_relaxed)};
 }

@@ -30,9 +30,10 @@ std::unique_ptr<SpeakerOutput, void (*)(SpeakerOutput*)> StartSpeakerOutput(Mach
                                                                             int64_t holdMicros = kSpeakerHoldMicros);
 
 // Whether this build can play sound at all (built with libpulse or SDL2), and
-// whether it can through SDL.
+// whether it can through SDL, and through a sound server.
 bool SpeakerOutputBuiltIn();
 bool SdlSpeakerBuiltIn();
+bool ServerSpeakerBuiltIn();
 
 // The latest tone the output began to sound: when it was queued to start, and
 // when its first audible sample left the output for the device, whose own

@@ -161,8 +161,13 @@ void SpeakerOutput::Render(int16_t* samples, int count, double aheadMicros) {
     }
     playheadMicros += step * count;
     spans.erase(spans.begin(), spans.begin() + static_cast<std::ptrdiff_t>(first));
+    // A tone that ended with the block is over too: sound started again must
+    // not take it for one under way.
+    std::erase_if(spans, [&](const SpeakerSpan& s) { return static_cast<double>(s.end) <= playheadMicros; });
     if (amplitude > 0 || AudibleSpanFrom(playheadMicros)) {
-        lastAudibleMonotonic.store(MonotonicMicros(), std::memory_order_relaxed);
+        // Heard once what is queued before it and the block itself have played.
+        const double heardEnd = aheadMicros + 1e6 * count / kSpeakerSampleRate;
+        lastAudibleMonotonic.store(MonotonicMicros() + static_cast<int64_t>(heardEnd), std::memory_order_relaxed);
     }
 }
 
