@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "console/presenter/quiet_stderr.h"
 
@@ -27,6 +28,7 @@ constexpr double kLateRequestMicros = 3000;
 // woke the sound goes to it whole at once, up to this long.
 constexpr double kMostPrefillMicros = 300000;
 constexpr double kFadeMicros = 2000;
+constexpr int kTrailingSilenceSamples = kSpeakerSampleRate * 30 / 1000;  // longer than PipeWire's usual period
 
 double BytesMicros(size_t bytes) { return 1e6 * static_cast<double>(bytes / sizeof(int16_t)) / kSpeakerSampleRate; }
 
@@ -170,7 +172,10 @@ void CorkServerStream(SpeakerOutput& output) {
     pa_threaded_mainloop_lock(output.loop);
     output.streaming = false;
     // Corked once what was written has played: a server slow to take it (a
-    // null sink back from idle) still plays it whole.
+    // null sink back from idle) still plays it whole. PipeWire's server tells
+    // of the drain while its last period is still to play: silence there.
+    const std::vector<int16_t> silence(kTrailingSilenceSamples, 0);
+    pa_stream_write(output.stream, silence.data(), silence.size() * sizeof(int16_t), nullptr, 0, PA_SEEK_RELATIVE);
     pa_operation* drain = pa_stream_drain(output.stream, CorkWhenDrained, &output);
     if (drain != nullptr) pa_operation_unref(drain);
     pa_threaded_mainloop_unlock(output.loop);
