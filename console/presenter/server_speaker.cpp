@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "console/presenter/quiet_stderr.h"
 
@@ -28,7 +27,6 @@ constexpr double kLateRequestMicros = 3000;
 // woke the sound goes to it whole at once, up to this long.
 constexpr double kMostPrefillMicros = 300000;
 constexpr double kFadeMicros = 2000;
-constexpr int kTrailingSilenceSamples = kSpeakerSampleRate * 30 / 1000;  // longer than PipeWire's usual period
 
 double BytesMicros(size_t bytes) { return 1e6 * static_cast<double>(bytes / sizeof(int16_t)) / kSpeakerSampleRate; }
 
@@ -161,8 +159,12 @@ bool StartServerStream(SpeakerOutput& output) {
         // What the server asked for while corked is written now: it starts playing at once.
         size_t writable = pa_stream_writable_size(output.stream);
         if (writable == static_cast<size_t>(-1)) writable = 0;
-        Fill(output, writable, 0);
-        Fill(output, PrefillBytes(output), writable);
+        // A server still playing out the last burst holds a full buffer: the
+        // sound goes on after it.
+        const size_t first = std::max<size_t>(writable, kServerBlockBytes);
+        const size_t held = writable >= output.serverBufferBytes ? 0 : output.serverBufferBytes - writable;
+        Fill(output, first, held);
+        Fill(output, PrefillBytes(output), held + first);
     }
     pa_threaded_mainloop_unlock(output.loop);
     return ready;
@@ -172,10 +174,7 @@ void CorkServerStream(SpeakerOutput& output) {
     pa_threaded_mainloop_lock(output.loop);
     output.streaming = false;
     // Corked once what was written has played: a server slow to take it (a
-    // null sink back from idle) still plays it whole. PipeWire's server tells
-    // of the drain while its last period is still to play: silence there.
-    const std::vector<int16_t> silence(kTrailingSilenceSamples, 0);
-    pa_stream_write(output.stream, silence.data(), silence.size() * sizeof(int16_t), nullptr, 0, PA_SEEK_RELATIVE);
+    // null sink back from idle) still plays it whole.
     pa_operation* drain = pa_stream_drain(output.stream, CorkWhenDrained, &output);
     if (drain != nullptr) pa_operation_unref(drain);
     pa_threaded_mainloop_unlock(output.loop);

@@ -264,7 +264,7 @@ protected:
 };
 
 TEST_P(ServerSound, TheStreamIsCorkedWhileQuietAndEveryToneIsHeardWhole) {
-    auto output = StartSpeakerOutput(*machine_.block, 100000);
+    auto output = StartSpeakerOutput(*machine_.block, 400000);  // longer than a server takes to play what it holds
     ASSERT_NE(output, nullptr) << "the server was not reached";
     EXPECT_TRUE(CurrentSpeakerDevice(*output).server);
     EXPECT_FALSE(CurrentSpeakerDevice(*output).open) << "corked until a tone is to be heard";
