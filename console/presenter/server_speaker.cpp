@@ -84,22 +84,25 @@ void ContextChanged(pa_context*, void* loop) {
 }
 void StreamChanged(pa_stream*, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); }
 
-bool ContextReady(SpeakerOutput& output) {
+// Waits, with the loop's lock, until the context or the stream is ready (true)
+// or has failed (false); its state callback wakes the wait.
+template <class Object, class State>
+bool Ready(pa_threaded_mainloop* loop, Object* object, State (*state)(const Object*), State ready,
+           int (*good)(State)) {
     for (;;) {
-        const pa_context_state_t state = pa_context_get_state(output.context);
-        if (state == PA_CONTEXT_READY) return true;
-        if (!PA_CONTEXT_IS_GOOD(state)) return false;
-        pa_threaded_mainloop_wait(output.loop);
+        const State now = state(object);
+        if (now == ready) return true;
+        if (!good(now)) return false;
+        pa_threaded_mainloop_wait(loop);
     }
 }
 
+bool ContextReady(SpeakerOutput& output) {
+    return Ready(output.loop, output.context, pa_context_get_state, PA_CONTEXT_READY, PA_CONTEXT_IS_GOOD);
+}
+
 bool StreamReady(SpeakerOutput& output) {
-    for (;;) {
-        const pa_stream_state_t state = pa_stream_get_state(output.stream);
-        if (state == PA_STREAM_READY) return true;
-        if (!PA_STREAM_IS_GOOD(state)) return false;
-        pa_threaded_mainloop_wait(output.loop);
-    }
+    return Ready(output.loop, output.stream, pa_stream_get_state, PA_STREAM_READY, PA_STREAM_IS_GOOD);
 }
 
 bool MakeStream(SpeakerOutput& output) {
