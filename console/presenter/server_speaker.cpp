@@ -8,6 +8,7 @@
 #ifdef TARVELIN_HAVE_PULSE
 
 #include <pulse/pulseaudio.h>
+#include <pulse/rtclock.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,7 @@ constexpr double kLateRequestMicros = 3000;
 // woke the sound goes to it whole at once, up to this long.
 constexpr double kMostPrefillMicros = 300000;
 constexpr double kFadeMicros = 2000;
+constexpr pa_usec_t kMostAnswerMicros = 1000000;  // for the connection and the stream
 
 double BytesMicros(size_t bytes) { return 1e6 * static_cast<double>(bytes / sizeof(int16_t)) / kSpeakerSampleRate; }
 
@@ -86,23 +88,29 @@ void StreamChanged(pa_stream*, void* loop) { pa_threaded_mainloop_signal(static_
 
 // Waits, with the loop's lock, until the context or the stream is ready (true)
 // or has failed (false); its state callback wakes the wait.
+// A server that does not answer in time (stopped, say) counts as none.
 template <class Object, class State>
-bool Ready(pa_threaded_mainloop* loop, Object* object, State (*state)(const Object*), State ready,
-           int (*good)(State)) {
+bool Ready(SpeakerOutput& output, Object* object, State (*state)(const Object*), State ready, int (*good)(State)) {
     for (;;) {
         const State now = state(object);
         if (now == ready) return true;
-        if (!good(now)) return false;
-        pa_threaded_mainloop_wait(loop);
+        if (!good(now) || output.serverSilent) return false;
+        pa_threaded_mainloop_wait(output.loop);
     }
 }
 
 bool ContextReady(SpeakerOutput& output) {
-    return Ready(output.loop, output.context, pa_context_get_state, PA_CONTEXT_READY, PA_CONTEXT_IS_GOOD);
+    return Ready(output, output.context, pa_context_get_state, PA_CONTEXT_READY, PA_CONTEXT_IS_GOOD);
 }
 
 bool StreamReady(SpeakerOutput& output) {
-    return Ready(output.loop, output.stream, pa_stream_get_state, PA_STREAM_READY, PA_STREAM_IS_GOOD);
+    return Ready(output, output.stream, pa_stream_get_state, PA_STREAM_READY, PA_STREAM_IS_GOOD);
+}
+
+void GiveUpOnServer(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* userdata) {
+    auto& output = *static_cast<SpeakerOutput*>(userdata);
+    output.serverSilent = true;
+    pa_threaded_mainloop_signal(output.loop, 0);
 }
 
 bool MakeStream(SpeakerOutput& output) {
@@ -144,7 +152,11 @@ bool ConnectSoundServer(SpeakerOutput& output) {
     if (pa_context_connect(output.context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) == 0 &&
         pa_threaded_mainloop_start(output.loop) == 0) {
         pa_threaded_mainloop_lock(output.loop);
+        output.serverSilent = false;
+        pa_time_event* limit = pa_context_rttime_new(output.context, pa_rtclock_now() + kMostAnswerMicros,
+                                                     GiveUpOnServer, &output);
         ready = ContextReady(output) && MakeStream(output);
+        if (limit != nullptr) pa_threaded_mainloop_get_api(output.loop)->time_free(limit);
         pa_threaded_mainloop_unlock(output.loop);
     }
     if (!ready) DisconnectSoundServer(output);

@@ -61,6 +61,7 @@ struct SpeakerOutput {
     pa_stream* stream = nullptr;
     uint32_t serverBufferBytes = 0;  // what the server keeps queued of our stream
     bool streaming = false;  // uncorked; under the loop's lock
+    bool serverSilent = false;  // it did not answer in time; under the loop's lock
 
     std::thread keeper;
     std::atomic<int> firstOpening{0};
