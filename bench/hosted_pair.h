@@ -15,7 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +55,43 @@ inline pid_t ChildOf(pid_t parent) {
     }
     closedir(proc);
     return found;
+}
+
+// Context switches of each thread of a process so far, by thread name: each
+// one a wake-up (voluntary: it slept and was woken; involuntary: preempted).
+inline std::map<std::string, long long> Switches(pid_t pid) {
+    std::map<std::string, long long> byThread;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream status(task.path() / "status");
+        std::string name = task.path().filename().string();
+        long long total = 0;
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("Name:")) name = line.substr(line.find_first_not_of(" \t", 5));
+            if (line.starts_with("voluntary_ctxt_switches:") || line.starts_with("nonvoluntary_ctxt_switches:")) {
+                total += std::atoll(line.c_str() + line.find(':') + 1);
+            }
+        }
+        byThread[name] += total;
+    }
+    return byThread;
+}
+
+inline long long Total(const std::map<std::string, long long>& byThread) {
+    long long total = 0;
+    for (const auto& [name, count] : byThread) total += count;
+    return total;
+}
+
+// The wake-ups since `before`, thread by thread.
+inline std::string WakeupsSince(const std::map<std::string, long long>& before, const std::map<std::string, long long>& now) {
+    std::string text;
+    for (const auto& [name, count] : now) {
+        const auto old = before.find(name);
+        text += " " + name + " " + std::to_string(count - (old != before.end() ? old->second : 0));
+    }
+    return text;
 }
 
 struct Pair {

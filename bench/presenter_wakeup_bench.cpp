@@ -1,9 +1,13 @@
 // How often a hosted program and its presenter wake while nothing on the
 // screen changes, what they cost together, and how soon the first frame
-// reaches the terminal with and without a sound device. A real hosted pair
-// runs under a pseudo-terminal: this program starts itself as the program.
-// Budgets: no presenter wake-up in 10 s on a still screen; program and
-// presenter under 0.05% of one core; the first frame within 30 ms of the start.
+// reaches the terminal with and without a sound device. A still screen is
+// measured before any tone, and after one (once the sound has had 3 s to go
+// quiet), through SDL and through a private PulseAudio and PipeWire server
+// with a null sink, whose own processor time is measured beside it. A real
+// hosted pair runs under a pseudo-terminal: this program starts itself as the
+// program. Budgets: no presenter wake-up in 10 s on a still screen; program and
+// presenter under 0.05% of one core; the server no busier than without us;
+// the first frame within 30 ms of the start.
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -21,6 +25,7 @@
 #include <vector>
 
 #include "bench/hosted_pair.h"
+#include "bench/sound_server.h"
 #include "console/console.h"
 #include "console/presenter/speaker_output.h"
 #include "console/waiting.h"
@@ -29,16 +34,21 @@ namespace {
 
 using namespace tarvelin;
 using bench::ChildOf;
+using bench::Switches;
+using bench::Total;
+using bench::WakeupsSince;
 using bench::CpuSeconds;
 using bench::Now;
 
 constexpr double kStillSeconds = 10;
 constexpr int kStartRuns = 15;
 constexpr const char* kScreenText = "Nothing moves here";
+constexpr double kQuietAfterToneSeconds = 3;
 
 // ---- the program -----------------------------------------------------------------
 
-void StillProgram() {
+void StillProgram(bool toneFirst) {
+    if (toneFirst) Tone(880, 3);
     SetColour(15, 1);
     ClearScreen();
     Locate(12, 30);
@@ -48,43 +58,6 @@ void StillProgram() {
 }
 
 // ---- the measuring side ----------------------------------------------------------
-
-// Context switches of each thread of a process so far, by thread name: each
-// one a wake-up (voluntary: it slept and was woken; involuntary: preempted).
-std::map<std::string, long long> Switches(pid_t pid) {
-    std::map<std::string, long long> byThread;
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-        std::ifstream status(task.path() / "status");
-        std::string name = task.path().filename().string();
-        long long total = 0;
-        for (std::string line; std::getline(status, line);) {
-            if (line.starts_with("Name:")) name = line.substr(line.find_first_not_of(" \t", 5));
-            if (line.starts_with("voluntary_ctxt_switches:") || line.starts_with("nonvoluntary_ctxt_switches:")) {
-                total += std::atoll(line.c_str() + line.find(':') + 1);
-            }
-        }
-        byThread[name] += total;
-    }
-    return byThread;
-}
-
-long long Total(const std::map<std::string, long long>& byThread) {
-    long long total = 0;
-    for (const auto& [name, count] : byThread) total += count;
-    return total;
-}
-
-// The wake-ups since `before`, thread by thread.
-std::string WakeupsSince(const std::map<std::string, long long>& before, const std::map<std::string, long long>& now) {
-    std::string text;
-    for (const auto& [name, count] : now) {
-        const auto old = before.find(name);
-        text += " " + name + " " + std::to_string(count - (old != before.end() ? old->second : 0));
-    }
-    return text;
-}
 
 struct Pair {
     pid_t presenter = 0;
@@ -109,8 +82,16 @@ double Drain(Pair& pair, double until, const char* wanted = nullptr) {
     return -1;
 }
 
-// `audio`: the SDL audio driver to ask for; null leaves the environment's choice.
-Pair Start(const char* self, const char* audio, double& firstFrameMillis) {
+// How the pair's sound goes: the SDL audio driver to ask for (null leaves the
+// environment's choice), the sound server's runtime directory (empty: the
+// environment's), and whether the program plays a tone before its still screen.
+struct Sound {
+    const char* driver = nullptr;
+    std::string runtimeDir;
+    bool toneFirst = false;
+};
+
+Pair Start(const char* self, const Sound& sound, double& firstFrameMillis) {
     Pair pair;
     winsize size{25, 80, 0, 0};
     const double started = Now();
@@ -119,9 +100,10 @@ Pair Start(const char* self, const char* audio, double& firstFrameMillis) {
         setenv("TERM", "xterm-256color", 1);
         setenv("COLORTERM", "truecolor", 1);
         unsetenv("TARVELIN_MACHINE_FD");
-        if (audio != nullptr) setenv("SDL_AUDIODRIVER", audio, 1);
+        if (sound.driver != nullptr) setenv("SDL_AUDIODRIVER", sound.driver, 1);
+        if (!sound.runtimeDir.empty()) setenv("XDG_RUNTIME_DIR", sound.runtimeDir.c_str(), 1);
         setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);  // the disk driver's output goes nowhere
-        execl(self, self, "--program", static_cast<char*>(nullptr));
+        execl(self, self, sound.toneFirst ? "--program-tone" : "--program", static_cast<char*>(nullptr));
         _exit(127);
     }
     const double shown = Drain(pair, started + 2.0, kScreenText);
@@ -139,10 +121,19 @@ void Stop(Pair& pair) {
     close(pair.terminal);
 }
 
-void MeasureStill(const char* self, const char* audio, const char* label) {
+// `server`: the sound server whose processor time is measured beside, or null.
+void MeasureStill(const char* self, const Sound& sound, const char* label, const bench::SoundServer* server = nullptr) {
+    double serverIdle = 0;
+    if (server != nullptr) {  // the server by itself first
+        const double cpu0 = bench::ServerCpuSeconds(*server), start = Now();
+        usleep(static_cast<useconds_t>(kStillSeconds / 2 * 1e6));
+        serverIdle = (bench::ServerCpuSeconds(*server) - cpu0) / (Now() - start) * 100;
+    }
     double firstFrame = 0;
-    Pair pair = Start(self, audio, firstFrame);
-    Drain(pair, Now() + kSpeakerHoldMicros / 1e6);  // with nothing to be heard, the sound device closes
+    Pair pair = Start(self, sound, firstFrame);
+    // With nothing to be heard, the sound stops after its hold.
+    Drain(pair, Now() + (sound.toneFirst ? kQuietAfterToneSeconds : kSpeakerHoldMicros / 1e6));
+    const double serverCpu0 = server != nullptr ? bench::ServerCpuSeconds(*server) : 0;
     const auto presenter0 = Switches(pair.presenter);
     const long long program0 = Total(Switches(pair.program));
     const double presenterCpu0 = CpuSeconds(pair.presenter), programCpu0 = CpuSeconds(pair.program);
@@ -153,17 +144,31 @@ void MeasureStill(const char* self, const char* audio, const char* label) {
     const long long programWakes = Total(Switches(pair.program)) - program0;
     const double cpu = (CpuSeconds(pair.presenter) - presenterCpu0 + CpuSeconds(pair.program) - programCpu0) /
                        elapsed * 100;
-    std::printf("  %-26s presenter %lld wake-ups (by thread:%s), program %lld; together %.4f%% of one core in %.0f s\n",
+    std::printf("  %-36s presenter %lld wake-ups (by thread:%s), program %lld; together %.4f%% of one core in %.0f s\n",
                 label, Total(presenter) - Total(presenter0), WakeupsSince(presenter0, presenter).c_str(), programWakes,
                 cpu, elapsed);
+    if (server != nullptr) {
+        std::printf("  %-36s the server: %.3f%% of one core beside it, %.3f%% by itself\n", "",
+                    (bench::ServerCpuSeconds(*server) - serverCpu0) / elapsed * 100, serverIdle);
+    }
     Stop(pair);
 }
 
-void MeasureStart(const char* self, const char* audio, const char* label) {
+void MeasureStillWithServer(const char* self, bench::ServerKind kind, const char* label) {
+    bench::SoundServer server = bench::StartSoundServer(kind);
+    if (server.group == 0) {
+        std::printf("  %-36s skipped: %s\n", label, server.why.c_str());
+        return;
+    }
+    MeasureStill(self, Sound{nullptr, server.runtimeDir, true}, label, &server);
+    bench::StopSoundServer(server);
+}
+
+void MeasureStart(const char* self, const char* driver, const char* label) {
     std::vector<double> millis;
     for (int run = 0; run < kStartRuns; ++run) {
         double firstFrame = -1;
-        Pair pair = Start(self, audio, firstFrame);
+        Pair pair = Start(self, Sound{driver}, firstFrame);
         if (firstFrame > 0) millis.push_back(firstFrame);
         Stop(pair);
     }
@@ -179,9 +184,11 @@ void MeasureStart(const char* self, const char* audio, const char* label) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--program") == 0) {
-        return RunConsoleProgram(argc, argv, [] { StillProgram(); });
+    if (argc == 2 && (std::strcmp(argv[1], "--program") == 0 || std::strcmp(argv[1], "--program-tone") == 0)) {
+        const bool toneFirst = std::strcmp(argv[1], "--program-tone") == 0;
+        return RunConsoleProgram(argc, argv, [toneFirst] { StillProgram(toneFirst); });
     }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // nothing left in the buffer for the children to print again
     struct Audio {
         const char* driver;
         const char* label;
@@ -194,9 +201,12 @@ int main(int argc, char** argv) {
     };
     std::printf("presenter_wakeup_bench: a still screen for %.0f s (budgets: no presenter wake-up, under 0.05%%)\n",
                 kStillSeconds);
-    MeasureStill(argv[0], nullptr, "sound as the system has it");
-    MeasureStill(argv[0], "no-such-driver", "no sound device");
-    MeasureStill(argv[0], "dummy", "SDL dummy device");
+    MeasureStill(argv[0], Sound{}, "sound as the system has it");
+    MeasureStill(argv[0], Sound{"no-such-driver"}, "no sound device");
+    MeasureStill(argv[0], Sound{"dummy"}, "SDL dummy device");
+    MeasureStill(argv[0], Sound{"dummy", "", true}, "SDL dummy device, a tone first");
+    MeasureStillWithServer(argv[0], bench::ServerKind::PulseAudio, "PulseAudio null sink, a tone first");
+    MeasureStillWithServer(argv[0], bench::ServerKind::PipeWire, "PipeWire null sink, a tone first");
     std::printf("start-up to the first frame (budget 30 ms)\n");
     for (const Audio& audio : kAudio) MeasureStart(argv[0], audio.driver, audio.label);
     return 0;

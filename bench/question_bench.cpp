@@ -1,9 +1,12 @@
 // A question waiting for its answer with its countdown running: processor time
-// of the program and its presenter, how soon an arrow key's effect reaches the
+// of the program and its presenter, the presenter's writes to the terminal and
+// the wake-ups of both sides for each tick, how soon an arrow key's effect reaches the
 // terminal, and when the last tick of a 60-second countdown comes. A real hosted
 // pair runs under a pseudo-terminal: this program starts itself as the drill.
-// Budgets: under 0.5% of one core; a key's effect within one frame (under 20 ms);
+// Budgets: under 0.5% of one core; one write and one wake-up on each side per
+// tick; a key's effect within one frame (under 20 ms);
 // the last tick within one clock tick (55 ms) of 60 s.
+#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -31,12 +34,13 @@ constexpr double kSettleSeconds = 1.5;  // start-up, the header and the box reve
 
 // One question of four choices at 20 words a minute: 400 characters of meanings
 // give the full minute.
-void PrepareQuestion(SessionState& session, DrillProgress& progress) {
+// `ticking`: with the sound on, as a drill starts, each tick sounds its two tones.
+void PrepareQuestion(SessionState& session, DrillProgress& progress, bool ticking) {
     session.userName = "BENCH";
     session.settings = {1, 4, 20};
     session.perfectScore = 1;
-    session.soundOff = true;
-    session.tickLengths = {0, 0};
+    session.soundOff = !ticking;
+    session.tickLengths = ticking ? kSoundOnTickLengths : std::array<double, 2>{0, 0};
     SizeDrillTables(progress, session.settings);
     progress.questionNumber = 1;
     progress.correctPosition = 1;
@@ -46,10 +50,10 @@ void PrepareQuestion(SessionState& session, DrillProgress& progress) {
     DrawDrillHeader(session, progress);
 }
 
-void QuestionProgram(const std::string& resultFile) {
+void QuestionProgram(const std::string& resultFile, bool ticking) {
     SessionState session;
     DrillProgress progress;
-    PrepareQuestion(session, progress);
+    PrepareQuestion(session, progress, ticking);
     const std::function<void()> end = [] { EndProgram(); };
     if (resultFile.empty()) {
         AskQuestion(session, progress, end);  // the measuring side ends it by killing it
@@ -69,6 +73,36 @@ void QuestionProgram(const std::string& resultFile) {
 // ---- the measuring side ----------------------------------------------------------
 
 using namespace tarvelin::bench;
+
+// Writes of the presenter over `seconds`: its bursts of bytes, 5 ms apart at
+// least (the terminal may hand one write over in several reads).
+int CountWrites(const Pair& pair, double seconds) {
+    int writes = 0;
+    double last = -1;
+    char buffer[65536];
+    for (double now = Now(), until = now + seconds; now < until; now = Now()) {
+        pollfd fd{pair.terminal, POLLIN, 0};
+        if (poll(&fd, 1, static_cast<int>((until - now) * 1000) + 1) <= 0) continue;
+        if (read(pair.terminal, buffer, sizeof buffer) <= 0) break;
+        if (last < 0 || Now() - last > 0.005) ++writes;
+        last = Now();
+    }
+    return writes;
+}
+
+void MeasureTicks(const char* self) {
+    Pair pair = StartPair(self, "--question-ticking", "", kSettleSeconds);
+    const auto presenter0 = Switches(pair.presenter), program0 = Switches(pair.program);
+    const int writes = CountWrites(pair, kMeasureSeconds);
+    const auto presenter = Switches(pair.presenter), program = Switches(pair.program);
+    std::printf("  each countdown tick (its tones on): %.1f writes to the terminal; wake-ups: presenter %.1f, program %.1f"
+                " (over %.0f ticks)\n",
+                writes / kMeasureSeconds, (Total(presenter) - Total(presenter0)) / kMeasureSeconds,
+                (Total(program) - Total(program0)) / kMeasureSeconds, kMeasureSeconds);
+    std::printf("    by thread over the %.0f ticks: presenter%s; program%s\n", kMeasureSeconds,
+                WakeupsSince(presenter0, presenter).c_str(), WakeupsSince(program0, program).c_str());
+    StopPair(pair, "");
+}
 
 void MeasureWaiting(const char* self) {
     Pair pair = StartPair(self, "--question", "", kSettleSeconds);
@@ -109,11 +143,14 @@ void MeasureCountdown(const char* self) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--question") == 0) {
+    if (argc == 3 && (std::strcmp(argv[1], "--question") == 0 || std::strcmp(argv[1], "--question-ticking") == 0)) {
         const std::string resultFile = argv[2];
-        return RunConsoleProgram(argc, argv, [&] { QuestionProgram(resultFile); });
+        const bool ticking = std::strcmp(argv[1], "--question-ticking") == 0;
+        return RunConsoleProgram(argc, argv, [&] { QuestionProgram(resultFile, ticking); });
     }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // nothing left in the buffer for the children to print again
     std::printf("question_bench: a question of the drill and its presenter under a pseudo-terminal\n");
+    MeasureTicks(argv[0]);
     MeasureWaiting(argv[0]);
     MeasureCountdown(argv[0]);
     return 0;

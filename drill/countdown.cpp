@@ -69,21 +69,27 @@ void CountdownTick(SessionState& session, DrillProgress& progress) {
     SetTimerTrap(TrapState::Off);
     progress.secondsElapsed += 1;
     progress.secondsRemaining = static_cast<int16_t>(progress.secondsAllowed - progress.secondsElapsed);
-
-    SetColour(0, 5);
-    SetTextWindow(4, 23);
-    Locate(4, 2);
-    PrintWithTemplate("###", {static_cast<int>(progress.secondsRemaining)});
-    DrawBar(session, progress);
+    const bool timeLeft = progress.secondsElapsed < progress.secondsAllowed;
+    {
+        // The seconds, the bar and the cursor back in place make one frame,
+        // before the tick tones (the second of which waits for the first).
+        ScreenChangesTogether oneFrame;
+        SetColour(0, 5);
+        SetTextWindow(4, 23);
+        Locate(4, 2);
+        PrintWithTemplate("###", {static_cast<int>(progress.secondsRemaining)});
+        DrawBar(session, progress);
+        // The interrupted work goes on where it left its cursor.
+        if (timeLeft && interruptedRow >= 4 && interruptedRow <= 23 && interruptedColumn >= 1 &&
+            interruptedColumn <= 80) {
+            Locate(interruptedRow, interruptedColumn);
+        }
+    }
     Tone(100, session.tickLengths[0]);
     Tone(300, session.tickLengths[1]);
 
-    if (progress.secondsElapsed < progress.secondsAllowed) {
+    if (timeLeft) {
         SetTimerTrap(TrapState::On);
-        // The interrupted work goes on where it left its cursor.
-        if (interruptedRow >= 4 && interruptedRow <= 23 && interruptedColumn >= 1 && interruptedColumn <= 80) {
-            Locate(interruptedRow, interruptedColumn);
-        }
         return;
     }
     throw drill::CountdownExpired{};

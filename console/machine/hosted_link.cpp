@@ -25,8 +25,9 @@ int64_t MonotonicMicros() {
     return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
 
-// Longest single sleep: a waiter re-checks its deadline at least this often, so
-// a change of the clock rate by the rig takes effect soon.
+// Longest single sleep while the clock stands: the presenter's resume wakes the
+// waiters, this is only a safety net. A running clock's deadline is slept to
+// at once (the rate is fixed when the machine is made).
 constexpr int64_t kLongestSleepMicros = 250000;
 
 class HostedLink final : public MachineLink {
@@ -43,8 +44,7 @@ public:
             // A paused clock gets nowhere near the deadline: the presenter's
             // resume wakes the waiters, the limit is only a safety net.
             const bool paused = Block().clock.pausedAtMonotonicMicros.load() != 0;
-            sleep = paused ? kLongestSleepMicros
-                           : std::min(kLongestSleepMicros, left / std::max<uint32_t>(Block().clock.rate, 1) + 1);
+            sleep = paused ? kLongestSleepMicros : left / std::max<uint32_t>(Block().clock.rate, 1) + 1;
         }
         FutexWait(Block().keyboard.pushed, pushedSeen, sleep);
     }

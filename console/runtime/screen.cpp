@@ -354,4 +354,8 @@ int CursorRow() {
     return RunOperation([] { return static_cast<int>(Screen().cursorRow); });
 }
 
+ScreenChangesTogether::ScreenChangesTogether() { Con().link->HoldChanges(); }
+
+ScreenChangesTogether::~ScreenChangesTogether() { Con().link->LetChangesGo(); }
+
 }  // namespace tarvelin

@@ -282,5 +282,29 @@ TEST_F(Screen, EveryOperationThatShowsSomethingTellsThePresenter) {
     EXPECT_GT(machine.block->changes.load(), before);
 }
 
+TEST_F(Screen, ChangesHeldTogetherAreAnnouncedOnceWhenTheOutermostHoldEnds) {
+    const auto changes = [&] { return machine.block->changes.load(); };
+    const uint32_t start = changes();
+    {
+        ScreenChangesTogether outer;
+        Locate(3, 1);
+        PrintText("one");
+        {
+            ScreenChangesTogether inner;
+            Locate(5, 7);
+        }
+        EXPECT_EQ(changes(), start) << "nothing announced while the outer hold lives";
+        SetColour(14, 1);
+        PrintText("two");
+    }
+    EXPECT_EQ(changes(), start + 1);
+    EXPECT_EQ(RowText(3).substr(0, 3), "one");
+    { ScreenChangesTogether nothing; }
+    EXPECT_EQ(changes(), start + 1) << "a hold without changes announces none";
+    PrintText("three");
+    EXPECT_GT(changes(), start + 1) << "unheld changes are announced at once";
+    EXPECT_TRUE(errors.empty());
+}
+
 }  // namespace
 }  // namespace tarvelin

@@ -1,8 +1,12 @@
 // What the speaker output plays, captured through SDL's file-writing audio
 // driver on a hosted machine with the real clock: each tone's pitch and length,
-// and silence for the inaudible frequencies.
+// and silence for the inaudible frequencies; and through a private sound
+// server, whose null sink's monitor is recorded: the stream corked while quiet
+// and each tone whole, the first one after a quiet spell too.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -15,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/sound_server.h"
 #include "console/console.h"
 #include "console/machine/futex.h"
 #include "console/machine/machine_link.h"
@@ -72,7 +77,7 @@ int64_t TicksMicros(double ticks) { return std::llround(ticks * 1e6 / kTicksPerS
 class SoundCapture : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!SpeakerOutputBuiltIn()) GTEST_SKIP() << "built without SDL2: the speaker is silent";
+        if (!SdlSpeakerBuiltIn()) GTEST_SKIP() << "built without SDL2: nothing to capture through";
         path_ = ::testing::TempDir() + "tarvelin-sound-XXXXXX";
         int fd = mkstemp(path_.data());
         ASSERT_GE(fd, 0);
@@ -200,6 +205,100 @@ TEST_F(SoundCapture, ADeviceSlowToStartStaysOpen) {
     EXPECT_TRUE(CurrentSpeakerDevice(*output).open) << "quiet for longer than its hold, and open";
     EXPECT_EQ(CurrentSpeakerDevice(*output).opens, 1);
 }
+
+// A hosted machine whose sound goes to a private sound server, with its null
+// sink's monitor recorded into a scratch file while the test runs.
+class ServerSound : public ::testing::TestWithParam<bench::ServerKind> {
+protected:
+    void SetUp() override {
+        if (!ServerSpeakerBuiltIn()) GTEST_SKIP() << "built without libpulse";
+        if (!bench::Installed("parec")) GTEST_SKIP() << "parec is not installed";
+        server_ = bench::StartSoundServer(GetParam());
+        if (server_.group == 0) GTEST_SKIP() << server_.why;
+        path_ = server_.runtimeDir + "/monitor.raw";
+        recorder_ = fork();
+        if (recorder_ == 0) {
+            setenv("XDG_RUNTIME_DIR", server_.runtimeDir.c_str(), 1);
+            execlp("parec", "parec", "--device=quiet.monitor", "--raw", "--format=s16le", "--rate=48000",
+                   "--channels=1", "--latency-msec=5", ("--file-format=raw"), path_.c_str(),
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        usleep(300000);  // recording
+        savedRuntimeDir_ = std::getenv("XDG_RUNTIME_DIR") != nullptr ? std::getenv("XDG_RUNTIME_DIR") : "";
+        setenv("XDG_RUNTIME_DIR", server_.runtimeDir.c_str(), 1);
+        unsetenv("SDL_AUDIODRIVER");
+        machine_ = CreateHostedMachine();
+        link_ = MakeHostedLink(*machine_.block);
+        AttachMachine(*link_);
+    }
+    void TearDown() override {
+        if (link_) {
+            DetachMachine();
+            munmap(machine_.block, sizeof(MachineBlock));
+            close(machine_.fd);
+        }
+        StopRecording();
+        if (server_.group != 0) bench::StopSoundServer(server_);
+        if (!savedRuntimeDir_.empty()) setenv("XDG_RUNTIME_DIR", savedRuntimeDir_.c_str(), 1);
+    }
+    void StopRecording() {
+        if (recorder_ <= 0) return;
+        usleep(300000);  // the last block reaches the monitor
+        kill(recorder_, SIGINT);
+        int status = 0;
+        waitpid(recorder_, &status, 0);
+        recorder_ = 0;
+    }
+    std::vector<Sounded> Recorded() {
+        StopRecording();
+        return Analyse(ReadSamples(path_));
+    }
+
+    bench::SoundServer server_;
+    pid_t recorder_ = 0;
+    std::string path_;
+    std::string savedRuntimeDir_;
+    HostedMachine machine_{};
+    std::unique_ptr<MachineLink> link_;
+};
+
+TEST_P(ServerSound, TheStreamIsCorkedWhileQuietAndEveryToneIsHeardWhole) {
+    auto output = StartSpeakerOutput(*machine_.block, 400000);  // longer than a server takes to play what it holds
+    ASSERT_NE(output, nullptr) << "the server was not reached";
+    EXPECT_TRUE(CurrentSpeakerDevice(*output).server);
+    EXPECT_FALSE(CurrentSpeakerDevice(*output).open) << "corked until a tone is to be heard";
+    struct Burst {
+        double frequency;
+        double ticks;
+        double quietSecondsBefore;  // 1.5 s: the null sink has been suspended meanwhile
+    };
+    const Burst bursts[] = {{440, 4, 0}, {1000, 3, 0.3}, {2000, 2, 1.5}};
+    Speaker& speaker = machine_.block->speaker;
+    for (const Burst& burst : bursts) {
+        if (burst.quietSecondsBefore > 0) SleepSeconds(burst.quietSecondsBefore);
+        Tone(burst.frequency, burst.ticks);
+        const int64_t start = speaker.queue[(speaker.queued.load() - 1) % kToneQueueSize].startMicros;
+        EXPECT_TRUE(Eventually([&] { return LatestSpeakerOnset(*output).toneStartMicros == start; }, 1.0));
+        EXPECT_TRUE(Eventually([&] { return !CurrentSpeakerDevice(*output).open; }, 1.0)) << "corked again";
+    }
+    EXPECT_EQ(CurrentSpeakerDevice(*output).opens, static_cast<int>(std::size(bursts)));
+    output.reset();
+
+    const std::vector<Sounded> heard = Recorded();
+    ASSERT_EQ(heard.size(), std::size(bursts));
+    for (size_t i = 0; i < heard.size(); ++i) {
+        SCOPED_TRACE("tone " + std::to_string(i + 1));
+        EXPECT_NEAR(heard[i].frequency, bursts[i].frequency, bursts[i].frequency * 0.01);
+        EXPECT_NEAR(heard[i].lengthMicros, TicksMicros(bursts[i].ticks), 5000) << "heard whole";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, ServerSound,
+                         ::testing::Values(bench::ServerKind::PulseAudio, bench::ServerKind::PipeWire),
+                         [](const auto& info) {
+                             return info.param == bench::ServerKind::PulseAudio ? "PulseAudio" : "PipeWire";
+                         });
 
 }  // namespace
 }  // namespace tarvelin

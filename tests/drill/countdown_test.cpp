@@ -112,6 +112,20 @@ TEST_F(Countdown, TickTonesOnlyWhileTheSoundIsOn) {
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(Countdown, ATickReachesTheTerminalAsOneChangeWithTheCursorBackInPlace) {
+    StartAt(10, 0, 250);
+    for (int tick = 1; tick <= 2; ++tick) {
+        SCOPED_TRACE(tick);
+        Locate(14, 3);
+        const uint32_t before = machine.block->changes.load();
+        CountdownTick(session, progress);
+        EXPECT_EQ(machine.block->changes.load(), before + 1) << "one frame: seconds, bar and the cursor parked";
+        EXPECT_EQ(CursorRow(), 14);
+        EXPECT_EQ(CursorColumn(), 3);
+    }
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(Countdown, TickEnablesTheSoundKey) {
     StartAt(10, 0, 250);
     DefineCountingKeys();

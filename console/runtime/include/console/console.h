@@ -79,6 +79,14 @@ int CellAttribute(int row, int column);
 int CellCharacter(int row, int column);
 int CursorColumn();
 int CursorRow();
+// What the screen operations change while one of these lives reaches the
+// terminal in one frame when the last one ends, not part by part.
+struct ScreenChangesTogether {
+    ScreenChangesTogether();
+    ~ScreenChangesTogether();
+    ScreenChangesTogether(const ScreenChangesTogether&) = delete;
+    ScreenChangesTogether& operator=(const ScreenChangesTogether&) = delete;
+};
 
 // ---- graphics (640 x 350 mode) --------------------------------------------------
 

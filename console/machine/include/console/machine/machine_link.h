@@ -41,11 +41,26 @@ public:
     // Returns only if it could not be started, with errno set.
     virtual void StartInPlace(const std::string& path) = 0;
 
-    // Tells the presenter that something visible changed.
-    void Changed() { AnnounceChange(block_); }
+    // Tells the presenter that something visible changed; while changes are
+    // held, only once they are let go, so that they make one frame.
+    void Changed() {
+        if (changesHeld_ > 0) {
+            changePending_ = true;
+            return;
+        }
+        AnnounceChange(block_);
+    }
+    void HoldChanges() { ++changesHeld_; }
+    void LetChangesGo() {
+        if (changesHeld_ == 0 || --changesHeld_ > 0 || !changePending_) return;
+        changePending_ = false;
+        AnnounceChange(block_);
+    }
 
 private:
     MachineBlock& block_;
+    int changesHeld_ = 0;
+    bool changePending_ = false;
 };
 
 // ---- hosted: the block lives in an inheritable memfd ----------------------------

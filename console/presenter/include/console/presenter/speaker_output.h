@@ -15,20 +15,25 @@ struct SpeakerOutput;  // private to the sound code
 constexpr int kSpeakerSampleRate = 48000;
 constexpr int kSpeakerBlockSamples = 480;
 
-// An open sound device wakes its process about a hundred times a second even
-// when it plays silence, so the output closes it after this long without an
-// audible tone and opens it again for the next one (unless the device is slow
-// to start: then it stays open).
+// Sound kept running wakes the process (and a sound server) even while it
+// plays silence, so the output stops it after this long without an audible
+// tone and starts it again for the next one: a sound server's stream is
+// corked, an SDL device closed (unless it is slow to start: then it stays open).
 constexpr int64_t kSpeakerHoldMicros = 2000000;
 
-// Opens the sound device and starts following the speaker queue. Returns null
-// when there is no sound (built without SDL2, or no device): the presenter then
-// simply has a silent speaker. `holdMicros`: how long a quiet device stays open.
+// Reaches the desktop's sound server (libpulse), or else opens an SDL sound
+// device, and starts following the speaker queue. A driver named in
+// SDL_AUDIODRIVER goes through SDL. Returns null when there is no sound (built
+// without either, or nothing opens): the presenter then simply has a silent
+// speaker. `holdMicros`: how long quiet sound keeps running.
 std::unique_ptr<SpeakerOutput, void (*)(SpeakerOutput*)> StartSpeakerOutput(MachineBlock& block,
                                                                             int64_t holdMicros = kSpeakerHoldMicros);
 
-// Whether this build can play sound at all (it was built with SDL2).
+// Whether this build can play sound at all (built with libpulse or SDL2), and
+// whether it can through SDL, and through a sound server.
 bool SpeakerOutputBuiltIn();
+bool SdlSpeakerBuiltIn();
+bool ServerSpeakerBuiltIn();
 
 // The latest tone the output began to sound: when it was queued to start, and
 // when its first audible sample left the output for the device, whose own
@@ -39,12 +44,14 @@ struct SpeakerOnset {
 };
 SpeakerOnset LatestSpeakerOnset(const SpeakerOutput& output);
 
-// How often the output has opened the sound device, whether it is open now,
-// and whether it stays open because it starts too slowly to be closed.
+// How often the output has started the sound (opened the device, uncorked the
+// stream), whether it runs now, whether it stays open because it starts too
+// slowly to be stopped, and whether it goes to a sound server.
 struct SpeakerDeviceState {
     int opens = 0;
     bool open = false;
     bool keptOpen = false;
+    bool server = false;
 };
 SpeakerDeviceState CurrentSpeakerDevice(const SpeakerOutput& output);
 

@@ -1,0 +1,107 @@
+// The speaker output's state, shared by its keeper thread and the two ways it
+// reaches the sound hardware: a sound server's stream (libpulse) or an SDL
+// audio device. Private to the sound code.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+#include "console/machine/machine_block.h"
+#include "console/presenter/speaker_output.h"
+
+struct pa_threaded_mainloop;
+struct pa_context;
+struct pa_stream;
+
+namespace tarvelin {
+
+enum class SoundPath { None, Server, Sdl };
+
+struct SpeakerSpan {
+    int64_t start;
+    int64_t end;
+    float frequency;
+};
+
+struct SpeakerOutput {
+    SpeakerOutput(MachineBlock& b, int64_t hold);
+
+    void TakeNewRecords();
+    // `aheadMicros`: how much sound is queued before these samples (a sound
+    // server's buffer); they are rendered that much further on.
+    void Render(int16_t* samples, int count, double aheadMicros = 0);
+    double MachineMicros() const;
+    bool AudibleSpanFrom(double micros) const;
+    // With the sound stopped: takes what was queued, forgets what is past, and
+    // says whether something is there to be heard.
+    bool AudibleQueued();
+    // Before the sound starts again: the first block starts with a tone under way.
+    void PrepareStart();
+
+    MachineBlock& block;
+    const int64_t holdMicros;
+    SoundPath path = SoundPath::None;
+    // How far the sound runs behind the machine clock, so that each tone has
+    // been queued before its moment is rendered: the blocks queued before the
+    // one rendered, that block, and room for a late one.
+    double lagMicros = 0;
+
+    // SDL: the device (0 while closed), and whether it starts too slowly to be closed.
+    uint32_t device = 0;
+    int blocksSinceOpened = 0;
+    int64_t openedMonotonic = 0;
+    std::atomic<bool> started{false};  // its first blocks have been asked for: how fast it starts is known
+    std::atomic<bool> startsSlowly{false};
+
+    // The sound server: its connection and our stream, corked while quiet.
+    pa_threaded_mainloop* loop = nullptr;
+    pa_context* context = nullptr;
+    pa_stream* stream = nullptr;
+    uint32_t serverBufferBytes = 0;  // what the server keeps queued of our stream
+    bool streaming = false;  // uncorked; under the loop's lock
+    bool serverSilent = false;  // it did not answer in time; under the loop's lock
+
+    std::thread keeper;
+    std::atomic<int> firstOpening{0};
+    std::atomic<uint32_t> stopping{0};  // also the futex word the keeper's timed waits sleep on
+    std::atomic<int64_t> lastAudibleMonotonic{0};  // when the sound last played or held an audible tone
+    std::atomic<int> opens{0};
+    std::atomic<bool> open{false};
+
+    // The audio state: the device's (or the stream's) thread has it while the
+    // sound runs, the keeper while it is stopped.
+    uint32_t readIndex = 0;
+    std::vector<SpeakerSpan> spans;  // in order of start; those still to come or sounding
+    bool anchored = false;
+    bool justOpened = false;
+    bool late = false;  // started back for a tone under way, and not caught up yet
+    double playheadMicros = 0;  // machine time of the next sample
+    double drift = 0;           // smoothed distance of the playhead behind where it should be
+    double phase = 0;           // of the square wave, in periods
+    double amplitude = 0;
+    float frequency = 0;        // of the tone sounding or fading out
+    int64_t onsetTracked = INT64_MIN;
+
+    std::atomic<int64_t> onsetStart{-1};
+    std::atomic<int64_t> onsetSample{-1};
+};
+
+int64_t MonotonicMicros();
+
+// The sound server's side. Connect: reach the server and make our stream,
+// corked (false when there is no server or it is built without libpulse).
+bool ConnectSoundServer(SpeakerOutput& output);
+bool StartServerStream(SpeakerOutput& output);  // false: the stream is gone
+void CorkServerStream(SpeakerOutput& output);
+void DisconnectSoundServer(SpeakerOutput& output);
+bool SoundServerBuiltIn();
+
+// SDL's side: open and close the device, and free SDL's data for the keeper.
+bool OpenSdlDevice(SpeakerOutput& output);
+void CloseSdlDevice(SpeakerOutput& output);
+void EndSdlThread();
+bool SdlBuiltIn();
+
+}  // namespace tarvelin
