@@ -55,9 +55,11 @@ TEST_F(AnsiScreenTest, CursorCommandsPlaceTheText) {
         int row, column;
         char character;
     };
+    // clang-format off
     for (Expected e : {Expected{3, 10, 'A'}, {3, 11, 'B'}, {5, 1, 'C'}, {10, 10, 'D'}, {8, 11, 'E'},
                        {11, 12, 'F'}, {11, 18, 'G'}, {11, 15, 'H'}, {20, 1, 'I'}, {11, 16, 'J'},
                        {1, 1, 'K'}, {24, 80, 'L'}}) {
+    // clang-format on
         EXPECT_EQ(CellAt(e.row, e.column).character, e.character) << e.row << "," << e.column;
     }
     EXPECT_TRUE(Untouched(3, 12));

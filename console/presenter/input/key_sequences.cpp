@@ -20,6 +20,7 @@ struct PlainSequence {
 };
 
 // Sequences that follow none of the numbered patterns below.
+// clang-format off
 constexpr PlainSequence kPlainSequences[] = {
     // Cursor keys, in normal and in application mode.
     {"\x1b[A", Up, 0}, {"\x1b[B", Down, 0}, {"\x1b[C", Right, 0}, {"\x1b[D", Left, 0},
@@ -81,6 +82,7 @@ constexpr RxvtSuffix kRxvtSuffixes[] = {{'$', kShift}, {'^', kCtrl}, {'@', kShif
 constexpr PlainSequence kLinuxAndRxvt[] = {{"\x1b[23~", F1, kShift}, {"\x1b[24~", F2, kShift}};
 constexpr PlainSequence kLinuxOnly[] = {{"\x1b\t", BackTab, 0}};
 
+// clang-format on
 void Add(std::vector<KeySequence>& out, std::string bytes, NamedKey key, uint8_t modifiers) {
     out.push_back({std::move(bytes), {key, modifiers}});
 }

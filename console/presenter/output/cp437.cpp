@@ -6,6 +6,7 @@ namespace tarvelin {
 namespace {
 
 // Codes 1-31 and 127 show as the PC's own glyphs, not as control characters.
+// clang-format off
 constexpr std::array<char32_t, 256> kGlyphs = {
     u' ', u'☺', u'☻', u'♥', u'♦', u'♣', u'♠', u'•', u'◘', u'○', u'◙', u'♂', u'♀', u'♪', u'♫', u'☼',  // 00
     u'►', u'◄', u'↕', u'‼', u'¶', u'§', u'▬', u'↨', u'↑', u'↓', u'→', u'←', u'∟', u'↔', u'▲', u'▼',  // 10
@@ -56,6 +57,7 @@ char32_t Cp437RightHalf(uint8_t code) {
     }
 }
 
+// clang-format on
 uint8_t Cp437ConsoleCode(char32_t glyph) {
     if (glyph < 0x80 && glyph >= 0x20) return static_cast<uint8_t>(glyph);
     for (int code = 1; code < 256; ++code) {

@@ -15,6 +15,7 @@ enum class TerminalKind : uint8_t { XtermLike, LinuxConsole, Rxvt };
 
 TerminalKind TerminalKindOf(std::string_view terminalName);
 
+// clang-format off
 enum class NamedKey : uint8_t {
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Up, Down, Right, Left, Home, End, PageUp, PageDown, Insert, Delete,
@@ -23,6 +24,7 @@ enum class NamedKey : uint8_t {
     KeypadEnter, KeypadStar, KeypadPlus, KeypadMinus, KeypadDot, KeypadSlash,
     Keypad0, Keypad1, Keypad2, Keypad3, Keypad4, Keypad5, Keypad6, Keypad7, Keypad8, Keypad9,
 };
+// clang-format on
 
 // Modifier bits as xterm counts them: its modifier parameter is 1 + these.
 constexpr uint8_t kModShift = 1;
