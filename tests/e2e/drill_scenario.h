@@ -116,6 +116,12 @@ inline bool Shows(const RigRun& run, std::string_view text) {
     return false;
 }
 
+// The text shows now or within the time given: a screen is read while it is
+// still being drawn, so a text that follows the one waited for may come later.
+inline bool ShowsSoon(RigRun& run, std::string_view text, int timeoutMillis = 10000) {
+    return WaitUntil(run, [&] { return Shows(run, text); }, timeoutMillis);
+}
+
 // Types `keys` (each once the program asks for it) and waits until the screen
 // shows what they lead to.
 inline bool PressUntil(RigRun& run, std::string_view keys, const std::function<bool()>& next,

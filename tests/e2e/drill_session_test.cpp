@@ -52,11 +52,11 @@ TEST_F(DrillSession, NewUsersFirstDrillThroughAWrongAnswerATimeOutAndARightAnswe
     // The start prompt, then question 1.
     ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "When You Are Set To Begin The Drill"); }))
         << ScreenDump(run);
-    EXPECT_TRUE(Shows(run, " Be A Speed Reader! ")) << ScreenDump(run);
+    EXPECT_TRUE(ShowsSoon(run, " Be A Speed Reader! ")) << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return QuestionShown(run, 1, kChoices); })) << ScreenDump(run);
-    EXPECT_TRUE(Shows(run, "For each WORD above, choose the closest DEFINITION below.")) << ScreenDump(run);
-    EXPECT_TRUE(Shows(run, " Testing   5 Words With Four Choices Each")) << ScreenDump(run);
-    EXPECT_TRUE(Shows(run, " A Perfect Score Is     4 Points")) << ScreenDump(run);
+    EXPECT_TRUE(ShowsSoon(run, "For each WORD above, choose the closest DEFINITION below.")) << ScreenDump(run);
+    EXPECT_TRUE(ShowsSoon(run, " Testing   5 Words With Four Choices Each")) << ScreenDump(run);
+    EXPECT_TRUE(ShowsSoon(run, " A Perfect Score Is     4 Points")) << ScreenDump(run);
 
     // Question 1: a wrong choice first, then the right one.
     int right = CorrectChoice(run, bank, kChoices);
@@ -83,9 +83,9 @@ TEST_F(DrillSession, NewUsersFirstDrillThroughAWrongAnswerATimeOutAndARightAnswe
     EXPECT_EQ(CellAt(run, rightRow, 4).attribute, 0x80 | 0x10 | 12) << ScreenDump(run, true);  // 28 on 1
     ASSERT_TRUE(WaitForText(run, "Press <Enter> To Continue . . .")) << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "has expired."); })) << ScreenDump(run);
-    EXPECT_TRUE(Shows(run, "The time to study the definitions at  20 words per minute has expired."))
+    EXPECT_TRUE(ShowsSoon(run, "The time to study the definitions at  20 words per minute has expired."))
         << ScreenDump(run);
-    EXPECT_TRUE(Shows(run, "Of the Four definitions shown, the nearest in meaning is;")) << ScreenDump(run);
+    EXPECT_TRUE(ShowsSoon(run, "Of the Four definitions shown, the nearest in meaning is;")) << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return !Shows(run, "has expired."); })) << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return QuestionShown(run, 3, kChoices); })) << ScreenDump(run);
 

@@ -163,7 +163,7 @@ TEST_F(LinksAndStrays, ANamedPipeWhereTheListingGoesNeverHoldsUpTheUserList) {
 TEST_F(LinksAndStrays, AFolderWhereTheListingGoesIsToldAndTheUsersKept) {
     RigRun run;
     ASSERT_NO_FATAL_FAILURE(ToAListingThatCannotBeMade(run));
-    EXPECT_TRUE(Shows(run, "FileList.Txt in scores is not a file: remove or rename it.")) << ScreenDump(run);
+    EXPECT_TRUE(ShowsSoon(run, "FileList.Txt in scores is not a file: remove or rename it.")) << ScreenDump(run);
     ASSERT_TRUE(TypeKeys(run, "n{Wait 500}")) << ScreenDump(run);
     EXPECT_FALSE(Shows(run, "Type A New User-name")) << ScreenDump(run);
 

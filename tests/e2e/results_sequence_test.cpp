@@ -74,10 +74,12 @@ protected:
 
         ASSERT_TRUE(WaitForText(run, "***The Tarvelin Trend***")) << ScreenDump(run);
         EXPECT_TRUE(WaitForText(run, "ANN's  " + std::to_string(drills) + " Latest Scores As Of ")) << ScreenDump(run);
+        ASSERT_TRUE(WaitUntilAnswerAwaited(run)) << "the chart drawn whole" << ScreenDump(run);
         EXPECT_EQ(ScreenText(run)[20].substr(1, 6), "   25 ") << "the scale's step, 250 / 10";
         ASSERT_TRUE(EnterAt(run, "***The Tarvelin Trend***")) << ScreenDump(run);
 
         ASSERT_TRUE(WaitForText(run, "These are ANN'S Drill Statistics.")) << ScreenDump(run);
+        ASSERT_TRUE(WaitUntilAnswerAwaited(run)) << "the table drawn whole" << ScreenDump(run);
         for (int row = 4; row < 4 + drills; ++row) {
             EXPECT_EQ(ScreenText(run)[static_cast<size_t>(row - 1)].substr(23, 54),
                       "     5          10       500      250      250   100% ")

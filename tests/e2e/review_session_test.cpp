@@ -113,8 +113,9 @@ TEST_F(WordsToReviewSession, MissedWordsAreListedAskedInAReviewDrillAndLearned) 
     // F4 on the another-drill prompt: the list with the meanings asked.
     ASSERT_TRUE(ResultsToAnotherDrillPrompt(run, "ROBIN")) << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "{F4}", [&] { return Shows(run, "Words To Review For ROBIN"); })) << ScreenDump(run);
+    ASSERT_TRUE(WaitUntilAnswerAwaited(run)) << "the page drawn whole" << ScreenDump(run);
     EXPECT_EQ(Trimmed(Cp437Row(run, 4)).substr(0, newest.size()), newest) << ScreenDump(run);
-    EXPECT_TRUE(Shows(run, wrongThenRight)) << ScreenDump(run);
+    EXPECT_TRUE(ShowsSoon(run, wrongThenRight)) << ScreenDump(run);
     EXPECT_EQ(Cp437Row(run, 5).substr(4, 8), "Asked:  ") << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "{Esc}", [&] { return Shows(run, kAnotherDrillPrompt); })) << ScreenDump(run);
 

@@ -66,7 +66,7 @@ TEST_F(DrillScenario, MissedWordsComeBackAsTheSequelAfterTheNotice) {
     }
 
     // Three words missed, two questions still to come: the long notice.
-    ASSERT_TRUE(Shows(run, kSequelNotice)) << ScreenDump(run);
+    ASSERT_TRUE(ShowsSoon(run, kSequelNotice)) << ScreenDump(run);
     ASSERT_TRUE(WaitUntilAnswerAwaited(run)) << ScreenDump(run);
     EXPECT_TRUE(MatchesGoldenScreen(run, "sequel_notice_three_missed", {4, 25}));  // the header varies by word
     ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return QuestionShown(run, 4, kChoices); })) << ScreenDump(run);
@@ -82,7 +82,7 @@ TEST_F(DrillScenario, MissedWordsComeBackAsTheSequelAfterTheNotice) {
         const int earlier = repeat.earlier;
         ASSERT_TRUE(WaitUntil(run, [&] { return QuestionShown(run, number, kChoices); })) << ScreenDump(run);
         EXPECT_EQ(BoxedHeadword(run), headwords[earlier]) << ScreenDump(run);
-        EXPECT_TRUE(Shows(run, "\u221A Missed Earlier ")) << ScreenDump(run);
+        EXPECT_TRUE(ShowsSoon(run, "\u221A Missed Earlier ")) << ScreenDump(run);
         const int right = CorrectChoice(run, bank, kChoices);
         ASSERT_NE(right, 0) << ScreenDump(run);
         EXPECT_EQ(CellAt(run, kFirstChoiceRow + right - 1, 4).character, 0xFB) << ScreenDump(run);
@@ -106,20 +106,20 @@ TEST_F(DrillScenario, AHundredWordsWithTenChoicesRunThroughTheirSequelToTheChart
     RigRun run;
     const int perfect = StartNewUsersDrill(run, "LEE", 500, kWords, kChoices);
     ASSERT_GE(perfect, 0) << ScreenDump(run);
-    EXPECT_TRUE(Shows(run, " Testing 100 Words With Ten Choices Each")) << ScreenDump(run);
+    EXPECT_TRUE(ShowsSoon(run, " Testing 100 Words With Ten Choices Each")) << ScreenDump(run);
     EXPECT_EQ(Cp437Row(run, kFirstChoiceRow + 9).substr(1, 2), "0.") << ScreenDump(run);
 
     ASSERT_TRUE(LetEveryQuestionRunOut(run, kWords, kChoices)) << ScreenDump(run);
     const int score = ShownFinalScore(run);
-    EXPECT_TRUE(Shows(run, "There were 100 Words in the Drill.")) << ScreenDump(run);
+    EXPECT_TRUE(ShowsSoon(run, "There were 100 Words in the Drill.")) << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "T H E    L E A R N I N G   C U R V E"); }))
         << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "Latest Scores As Of"); })) << ScreenDump(run);
-    EXPECT_TRUE(Shows(run, "***The Tarvelin Trend***")) << ScreenDump(run);
-    EXPECT_TRUE(Shows(run, "LEE's  1 Latest Scores As Of")) << ScreenDump(run);
+    EXPECT_TRUE(ShowsSoon(run, "***The Tarvelin Trend***")) << ScreenDump(run);
+    EXPECT_TRUE(ShowsSoon(run, "LEE's  1 Latest Scores As Of")) << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "These are LEE'S Drill Statistics."); }))
         << ScreenDump(run);
-    EXPECT_TRUE(Shows(run, "100          10       500")) << ScreenDump(run);
+    EXPECT_TRUE(ShowsSoon(run, "100          10       500")) << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, kAnotherDrillPrompt); })) << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "{F7}", [&] { return WaitForExit(run, 0).has_value(); })) << ScreenDump(run);
     EXPECT_EQ(WaitForExit(run), 0) << ScreenDump(run);

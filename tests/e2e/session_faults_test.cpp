@@ -44,6 +44,7 @@ protected:
         ASSERT_TRUE(PressUntil(run, "{F10}", [&] { return Shows(run, "Latest Scores As Of"); })) << ScreenDump(run);
         ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "These are " + name + "'S Drill Statistics."); }))
             << ScreenDump(run);
+        ASSERT_TRUE(WaitUntilAnswerAwaited(run)) << ScreenDump(run);
         EXPECT_EQ(StatisticsRows(run), drills) << ScreenDump(run);
         ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "Setting Up A New Drill For " + name); }))
             << ScreenDump(run);

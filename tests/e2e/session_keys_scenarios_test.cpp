@@ -82,7 +82,7 @@ TEST_F(DrillKeys, SoundOffAndOnThenEscAnsweredNAndThenY) {
         << ScreenDump(run);
     const int stoppedAt = SecondsRemaining(run);
     ASSERT_TRUE(TypeKeys(run, "x{Wait 2000}")) << ScreenDump(run);
-    EXPECT_TRUE(Shows(run, "Return to DOS ?  (Y/N)")) << ScreenDump(run);
+    EXPECT_TRUE(ShowsSoon(run, "Return to DOS ?  (Y/N)")) << ScreenDump(run);
     EXPECT_EQ(SecondsRemaining(run), stoppedAt) << "the countdown waits for the answer" << ScreenDump(run);
     ASSERT_TRUE(TypeKeys(run, "n")) << ScreenDump(run);
     ASSERT_TRUE(WaitForText(run, "Please Continue The Drill . . .")) << ScreenDump(run);

@@ -95,9 +95,10 @@ TEST_F(UsersTakeTurns, TwoUsersWithTheirListsAndPastScores) {
         ASSERT_TRUE(PressUntil(run, "{Space}", [&] { return Shows(run, "Setting Up A New Drill For BO"); }))
             << ScreenDump(run);
         ASSERT_TRUE(PressUntil(run, "{F10}", [&] { return Shows(run, "Latest Scores As Of"); })) << ScreenDump(run);
-        EXPECT_TRUE(Shows(run, "BO's  1 Latest Scores As Of")) << ScreenDump(run);
+        EXPECT_TRUE(ShowsSoon(run, "BO's  1 Latest Scores As Of")) << ScreenDump(run);
         ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "These are BO'S Drill Statistics."); }))
             << ScreenDump(run);
+        ASSERT_TRUE(WaitUntilAnswerAwaited(run)) << ScreenDump(run);
         EXPECT_EQ(StatisticsRows(run), 1) << ScreenDump(run);
         ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "Setting Up A New Drill For BO"); }))
             << ScreenDump(run);
@@ -117,9 +118,10 @@ TEST_F(UsersTakeTurns, TwoUsersWithTheirListsAndPastScores) {
         ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "T H E    L E A R N I N G   C U R V E"); }))
             << ScreenDump(run);
         ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "Latest Scores As Of"); })) << ScreenDump(run);
-        EXPECT_TRUE(Shows(run, "ANN's  2 Latest Scores As Of")) << ScreenDump(run);
+        EXPECT_TRUE(ShowsSoon(run, "ANN's  2 Latest Scores As Of")) << ScreenDump(run);
         ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "These are ANN'S Drill Statistics."); }))
             << ScreenDump(run);
+        ASSERT_TRUE(WaitUntilAnswerAwaited(run)) << ScreenDump(run);
         EXPECT_EQ(StatisticsRows(run), 2) << ScreenDump(run);
         ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, kAnotherDrillPrompt); })) << ScreenDump(run);
         ASSERT_TRUE(PressUntil(run, "{F7}", [&] { return WaitForExit(run, 0).has_value(); })) << ScreenDump(run);

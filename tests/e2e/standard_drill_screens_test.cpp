@@ -102,7 +102,9 @@ TEST(StandardDrill, EveryScreenIsTheRecordedOne) {
     }
     const fs::path scores = fs::path(folder.path) / "scores";
     std::vector<Screen> screens;
+    // Each screen once the program waits on it for a key, so it is drawn whole.
     auto capture = [&](RigRun& run, const std::string& name, Masks masks = Masks::None) {
+        EXPECT_TRUE(WaitUntilAnswerAwaited(run)) << name << ScreenDump(run);
         screens.push_back(Capture(run, name, masks));
     };
 

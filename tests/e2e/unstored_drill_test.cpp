@@ -94,7 +94,7 @@ protected:
     void EndWithF7(RigRun& run, bool toldAtTheEnd) {
         if (toldAtTheEnd) {
             ASSERT_TRUE(PressUntil(run, "{F7}", [&] { return Shows(run, kNotStoredAtTheEnd); })) << ScreenDump(run);
-            EXPECT_TRUE(Shows(run, "or <Enter> to leave.")) << ScreenDump(run);
+            EXPECT_TRUE(ShowsSoon(run, "or <Enter> to leave.")) << ScreenDump(run);
             ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return WaitForExit(run, 0).has_value(); }))
                 << ScreenDump(run);
         } else {
@@ -127,9 +127,9 @@ TEST_F(UnstoredDrill, DiskFilledDuringTheLastQuestionIsToldAndARetryStoresTheLin
     const fs::path filler = fs::path(folder.path) / "filler";
     LetTheOnlyQuestionRunOut(
         run, [&] { return Shows(run, kNotStoredYet); }, [&] { FillBytes(filler); });
-    EXPECT_TRUE(Shows(run, "The disk is full.")) << ScreenDump(run);
-    EXPECT_TRUE(Shows(run, "Free some space and press <R> to try again, or <Enter> to go on.")) << ScreenDump(run);
-    EXPECT_TRUE(Shows(run, bo.filename().string())) << ScreenDump(run);
+    EXPECT_TRUE(ShowsSoon(run, "The disk is full.")) << ScreenDump(run);
+    EXPECT_TRUE(ShowsSoon(run, "Free some space and press <R> to try again, or <Enter> to go on.")) << ScreenDump(run);
+    EXPECT_TRUE(ShowsSoon(run, bo.filename().string())) << ScreenDump(run);
     EXPECT_EQ(FileText(bo), "") << "nothing half-written";
 
     // R while the disk is still full: told again, nothing written.
@@ -172,18 +172,19 @@ TEST_F(UnstoredDrill, AWriteProtectedHistoryFileIsToldAndTheDrillStillCounts) {
         << ScreenDump(run);
     ASSERT_TRUE(SelectDrillSettings(run, "ANN", 500, 1, 3)) << ScreenDump(run);
     LetTheOnlyQuestionRunOut(run, [&] { return Shows(run, kNotStoredYet); });
-    EXPECT_TRUE(Shows(run, "There is no permission to write the file or its folder.")) << ScreenDump(run);
-    EXPECT_TRUE(Shows(run, "could not be stored in USR10001.PTS.")) << ScreenDump(run);
+    EXPECT_TRUE(ShowsSoon(run, "There is no permission to write the file or its folder.")) << ScreenDump(run);
+    EXPECT_TRUE(ShowsSoon(run, "could not be stored in USR10001.PTS.")) << ScreenDump(run);
 
     ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "It is kept for now"); })) << ScreenDump(run);
     ASSERT_TRUE(WaitUntil(run, [&] { return Shows(run, "Final Score on this Drill was"); }))
         << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "T H E    L E A R N I N G   C U R V E"); }))
         << ScreenDump(run);
-    EXPECT_TRUE(Shows(run, "your  2  most recent")) << ScreenDump(run);
+    EXPECT_TRUE(ShowsSoon(run, "your  2  most recent")) << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "Latest Scores As Of"); })) << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "These are ANN'S Drill Statistics."); }))
         << ScreenDump(run);
+    ASSERT_TRUE(WaitUntilAnswerAwaited(run)) << ScreenDump(run);
     EXPECT_EQ(StatisticsRows(run), 2) << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, kAnotherDrillPrompt); })) << ScreenDump(run);
 
@@ -220,13 +221,13 @@ TEST_P(NewUserOnAFullDisk, IsToldBeforeTheDrillAndMayStillDrill) {
     ASSERT_TRUE(TypeKeys(run, "BO{Enter}")) << ScreenDump(run);
     ASSERT_TRUE(WaitUntil(run, [&] { return Shows(run, "The scores of this user cannot be stored in"); }))
         << ScreenDump(run);
-    EXPECT_TRUE(Shows(run, "The disk is full.")) << ScreenDump(run);
-    EXPECT_TRUE(Shows(run, "You may still drill")) << ScreenDump(run);
+    EXPECT_TRUE(ShowsSoon(run, "The disk is full.")) << ScreenDump(run);
+    EXPECT_TRUE(ShowsSoon(run, "You may still drill")) << ScreenDump(run);
 
     ASSERT_TRUE(PressUntil(run, "{Space}", [&] { return Shows(run, "Reading Speed"); })) << ScreenDump(run);
     ASSERT_TRUE(SelectDrillSettings(run, "BO", 500, 1, 3)) << ScreenDump(run);
     LetTheOnlyQuestionRunOut(run, [&] { return Shows(run, kNotStoredYet); });
-    EXPECT_TRUE(Shows(run, "The disk is full.")) << ScreenDump(run);
+    EXPECT_TRUE(ShowsSoon(run, "The disk is full.")) << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "It is kept for now"); })) << ScreenDump(run);
     ASSERT_TRUE(WaitUntil(run, [&] { return Shows(run, "Final Score on this Drill was"); }))
         << ScreenDump(run);
