@@ -26,7 +26,8 @@ void PrintHelp(const std::optional<fs::path>& folder) {
         "  ($TARVELIN_HOME, else $XDG_DATA_HOME/tarvelin, else ~/.local/share/tarvelin)\n"
         "Your history files are scores/Usr*.PTS in it; updates never touch them.\n"
         "Needs a terminal of at least 80 x 25, and one run at a time per folder.\n"
-        "Keys: Up, Down, Enter or 1 to 9, 0 answer; F3 help; S sound; F7 or Esc leaves.\n",
+        "Keys: Up, Down, Enter or 1 to 9, 0 answer; F3 help; S sound; F7 or Esc leaves.\n"
+        "On the set-up: F2 more time, F4 your words to review, F10 your past scores.\n",
         folder ? folder->c_str() : "(none: set HOME or TARVELIN_HOME)");
 }
 

@@ -46,6 +46,13 @@ TEST(SystemInstall, InstallsIntoDestdirAndUninstallsEveryFile) {
         EXPECT_NE(desktop.find(line), std::string::npos) << line;
     }
 
+    // The manual names the set-up's own keys and every file kept for a user.
+    const std::string manual = FileText(installed / "share/man/man6/tarvelin.6");
+    for (const char* text : {".B F2\n", ".B F4\n", ".B F10\n", "scores/Usr*.PTS\n", "scores/Usr*.OPT\n",
+                             "scores/Usr*.RVW\n"}) {
+        EXPECT_NE(manual.find(text), std::string::npos) << text;
+    }
+
     const std::string command = (installed / "bin/tarvelin").string();
     CommandRun version = RunCommand({command, "--version"});
     EXPECT_EQ(version.status, 0);

@@ -53,7 +53,8 @@ TEST_F(TarvelinCommand, VersionAndHelpLeaveTheFolderAlone) {
         EXPECT_EQ(help.status, 0) << option;
         EXPECT_EQ(help.errors, "") << option;
         for (const std::string& told : {home.string(), std::string("scores/Usr*.PTS"), std::string("80 x 25"),
-                                        std::string("F3 help"), std::string("Esc")}) {
+                                        std::string("F3 help"), std::string("Esc"), std::string("F2 more time"),
+                                        std::string("F4 your words to review")}) {
             EXPECT_NE(help.output.find(told), std::string::npos) << option << " does not tell " << told;
         }
         EXPECT_LE(std::count(help.output.begin(), help.output.end(), '\n'), 10) << help.output;
