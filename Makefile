@@ -56,9 +56,11 @@ test-sanitize:
 	cd $(SANITIZE_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure --stop-on-failure -j $(JOBS)
 
 # A second compiler finds what the first lets pass; the programs' own code
-# builds without a warning (TARVELIN_WARNINGS_AS_ERRORS).
+# builds without a warning (TARVELIN_WARNINGS_AS_ERRORS). Installs strip with
+# binutils' strip, as every update of a program folder does.
 test-clang:
-	CC=clang CXX=clang++ cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVELIN_WARNINGS_AS_ERRORS=ON
+	CC=clang CXX=clang++ cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVELIN_WARNINGS_AS_ERRORS=ON \
+	  -DCMAKE_STRIP=$$(command -v strip)
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
 	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
 
