@@ -68,7 +68,11 @@ private:
             const bool paused = Block().clock.pausedAtMonotonicMicros.load() != 0;
             sleep = paused ? kLongestSleepMicros : left / std::max<uint32_t>(Block().clock.rate, 1) + 1;
             if (!paused && sleep <= spinMicros) {
-                while (Block().keyboard.pushed.load() == pushedSeen && NowMicros() < deadlineMicros) sched_yield();
+                // A clock paused meanwhile would hold the deadline off: the caller waits again, asleep.
+                while (Block().keyboard.pushed.load() == pushedSeen && NowMicros() < deadlineMicros &&
+                       Block().clock.pausedAtMonotonicMicros.load() == 0) {
+                    sched_yield();
+                }
                 return;
             }
         }
