@@ -34,21 +34,4 @@ void WakeIfRaised(std::atomic<uint32_t>& flag) {
     }
 }
 
-// Both sides use sequentially consistent order: either the program sees the
-// presenter's flag and wakes it, or the presenter sees the new count and does
-// not sleep. The first change takes the flag, so a burst of changes wakes once.
-void AnnounceChange(MachineBlock& block) {
-    block.changes.fetch_add(1, std::memory_order_seq_cst);
-    if (block.changeWatched.load(std::memory_order_seq_cst) != 0 &&
-        block.changeWatched.exchange(0, std::memory_order_seq_cst) != 0) {
-        FutexWakeAll(block.changes);
-    }
-}
-
-void SleepUntilChange(MachineBlock& block, uint32_t shown) {
-    block.changeWatched.store(1, std::memory_order_seq_cst);
-    if (block.changes.load(std::memory_order_seq_cst) == shown) FutexWait(block.changes, shown, -1);
-    block.changeWatched.store(0, std::memory_order_seq_cst);
-}
-
 }  // namespace tarvelin

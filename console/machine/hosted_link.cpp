@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <system_error>
 
+#include "console/machine/change_notice.h"
 #include "console/machine/futex.h"
 #include "console/machine/machine_link.h"
 
@@ -29,6 +31,11 @@ int64_t MonotonicMicros() {
 // waiters, this is only a safety net. A running clock's deadline is slept to
 // at once (the rate is fixed when the machine is made).
 constexpr int64_t kLongestSleepMicros = 250000;
+// A wait this short is spun out, yielding the processor: a sleep would cost a
+// wake-up and be no closer to its time (the timer's slack is 50 us). Two tones
+// queued back to back make one: the second waits a fraction of a millisecond
+// for the first to end.
+constexpr int64_t kLongestSpinMicros = 1000;
 
 class HostedLink final : public MachineLink {
 public:
@@ -37,6 +44,21 @@ public:
     int64_t NowMicros() override { return HostedMachineMicros(Block().clock); }
 
     void WaitForKeyOrDeadline(uint32_t pushedSeen, int64_t deadlineMicros) override {
+        Wait(pushedSeen, deadlineMicros, kLongestSpinMicros);
+    }
+
+    // A polling program comes back at once: no spin, it sleeps to its next tick.
+    void IdlePoll(uint32_t pushedSeen, int64_t untilMicros) override { Wait(pushedSeen, untilMicros, 0); }
+
+    void StartInPlace(const std::string& path) override {
+        char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+        execve(path.c_str(), argv, environ);
+    }
+
+private:
+    // Sleeps until a key beyond `pushedSeen` or the deadline; a deadline
+    // closer than `spinMicros` of real time is waited for awake.
+    void Wait(uint32_t pushedSeen, int64_t deadlineMicros, int64_t spinMicros) {
         int64_t sleep = -1;  // no deadline: only a key ends the wait
         if (deadlineMicros != kNoDeadline) {
             int64_t left = deadlineMicros - NowMicros();
@@ -45,17 +67,16 @@ public:
             // resume wakes the waiters, the limit is only a safety net.
             const bool paused = Block().clock.pausedAtMonotonicMicros.load() != 0;
             sleep = paused ? kLongestSleepMicros : left / std::max<uint32_t>(Block().clock.rate, 1) + 1;
+            if (!paused && sleep <= spinMicros) {
+                // A clock paused meanwhile would hold the deadline off: the caller waits again, asleep.
+                while (Block().keyboard.pushed.load() == pushedSeen && NowMicros() < deadlineMicros &&
+                       Block().clock.pausedAtMonotonicMicros.load() == 0) {
+                    sched_yield();
+                }
+                return;
+            }
         }
         FutexWait(Block().keyboard.pushed, pushedSeen, sleep);
-    }
-
-    void IdlePoll(uint32_t pushedSeen, int64_t untilMicros) override {
-        WaitForKeyOrDeadline(pushedSeen, untilMicros);
-    }
-
-    void StartInPlace(const std::string& path) override {
-        char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-        execve(path.c_str(), argv, environ);
     }
 };
 
@@ -136,9 +157,12 @@ HostedMachine JoinHostedMachine() {
     if (machine.block->magic != kMachineMagic || machine.block->version != kMachineVersion) {
         throw std::system_error(EINVAL, std::generic_category(), "machine of another version");
     }
+    machine.changeNotice = JoinChangeNotice();
     return machine;
 }
 
-std::unique_ptr<MachineLink> MakeHostedLink(MachineBlock& block) { return std::make_unique<HostedLink>(block); }
+std::unique_ptr<MachineLink> MakeHostedLink(MachineBlock& block, int changeNotice) {
+    return std::make_unique<HostedLink>(block, changeNotice);
+}
 
 }  // namespace tarvelin

@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "change_watcher.h"
+#include "console/machine/change_notice.h"
 #include "console/presenter/display_output.h"
 #include "console/presenter/frame.h"
 #include "console/presenter/key_decoder.h"
@@ -64,7 +64,7 @@ struct Presenter {
     KeyDecoder keys;
     std::vector<KeyEvent> events;
     std::string out;
-    ChangeWatcher watcher;
+    int changeNotice = -1;  // readable once the program changed the machine while watched
 
     // While the terminal is too small the program is paused: its clock stands
     // and the keys typed meanwhile wait here.
@@ -253,7 +253,7 @@ void ReadKeys(Presenter& p, int64_t now) {
 // Waits for whatever comes first: input, a signal, a change of the machine, or
 // `wakeMicros` (kNever: no time limit).
 void WaitFor(Presenter& p, int64_t now, int64_t wakeMicros) {
-    pollfd fds[3] = {{p.signals, POLLIN, 0}, {p.watcher.ready, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+    pollfd fds[3] = {{p.signals, POLLIN, 0}, {p.changeNotice, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
     const int count = p.onTerminal ? 3 : 2;
     timespec timeout{};
     timespec* limit = nullptr;
@@ -264,7 +264,7 @@ void WaitFor(Presenter& p, int64_t now, int64_t wakeMicros) {
     }
     if (ppoll(fds, count, limit, nullptr) <= 0) return;
     if ((fds[0].revents & POLLIN) != 0) HandleSignals(p);
-    if ((fds[1].revents & POLLIN) != 0) TakeChangeReady(p.watcher);
+    if ((fds[1].revents & POLLIN) != 0) TakeChangeNotice(p.changeNotice);
     if (count == 3 && (fds[2].revents & (POLLIN | POLLHUP | POLLERR)) != 0) ReadKeys(p, MonotonicMicros());
 }
 
@@ -289,8 +289,8 @@ void Run(Presenter& p) {
         int64_t wake = kNever;
         if (due) {
             wake = nextFrame;
-        } else {
-            WatchForChange(p.watcher, p.changesShown);
+        } else if (WatchForChange(p.block, p.changesShown)) {
+            continue;  // it changed meanwhile
         }
         if (blinks) wake = std::min(wake, NextBlinkTurn(now));
         wake = std::min(wake, KeyDecoderDeadline(p.keys));
@@ -326,6 +326,7 @@ int Report(const Presenter& p) {
 
 int PresentMachine(HostedMachine& machine, pid_t child) {
     Presenter p{*machine.block, child};
+    p.changeNotice = machine.changeNotice;
 
     // Signals arrive through a descriptor the loop polls, so that an ending is
     // handled at one place with the terminal in a known state.
@@ -354,7 +355,6 @@ int PresentMachine(HostedMachine& machine, pid_t child) {
         PlaceScreen(p);
         if (p.onTerminal) AskToFit(p);
         p.mustDraw = TooSmall(p.size);  // the notice, and the pause, from the start
-        StartChangeWatcher(p.watcher, p.block);
         // Started after the signals are blocked, so that its threads never take them.
         soundOpener = std::jthread([&] { speaker = StartSpeakerOutput(p.block); });
         Run(p);
@@ -363,7 +363,6 @@ int PresentMachine(HostedMachine& machine, pid_t child) {
         EndChild(p, SIGTERM);
         if (waitpid(p.child, &p.childStatus, 0) == p.child) p.childEnded = true;
     }
-    StopChangeWatcher(p.watcher);
     if (soundOpener.joinable()) soundOpener.join();
     speaker.reset();  // it silences stderr while it opens the device
     if (p.onTerminal) WriteAll(STDOUT_FILENO, PictureRemoval(p.renderer));

@@ -39,6 +39,7 @@ int RunConsoleProgram(int /*argc*/, char** /*argv*/, const std::function<void()>
                 return 1;
             }
             machine = CreateHostedMachine();
+            machine.changeNotice = CreateChangeNotice();
             parent = getpid();
             machine.block->terminal.presenter = parent;
             pid_t child = fork();
@@ -59,7 +60,7 @@ int RunConsoleProgram(int /*argc*/, char** /*argv*/, const std::function<void()>
         return 1;
     }
 
-    std::unique_ptr<MachineLink> link = MakeHostedLink(*machine.block);
+    std::unique_ptr<MachineLink> link = MakeHostedLink(*machine.block, machine.changeNotice);
     AttachMachine(*link);
     int exitCode = 0;
     try {

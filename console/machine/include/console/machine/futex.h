@@ -22,12 +22,4 @@ void WakeIfRaised(std::atomic<uint32_t>& flag);
 
 inline void WakeKeyWaiters(MachineBlock& block) { FutexWakeAll(block.keyboard.pushed); }
 
-// The program's side of the change counter: bumps it, and wakes the presenter
-// only if it sleeps on it (a program that draws much costs no system calls).
-void AnnounceChange(MachineBlock& block);
-
-// The presenter's side: sleeps until the change counter is no longer `shown`
-// (or a signal interrupts the sleep).
-void SleepUntilChange(MachineBlock& block, uint32_t shown);
-
 }  // namespace tarvelin

@@ -150,9 +150,9 @@ struct MachineBlock {
     Speaker speaker;
     Clock clock;
     uint16_t handoffWord;
-    std::atomic<uint32_t> changes;  // bumped on every visible change; the presenter watches it (a futex word)
+    std::atomic<uint32_t> changes;  // bumped on every visible change; the presenter watches it
                                     // (kFreshChanges in a fresh block)
-    std::atomic<uint32_t> changeWatched;  // nonzero while the presenter sleeps on `changes`: wake it
+    std::atomic<uint32_t> changeWatched;  // nonzero while the presenter waits for a change: notify it
     char lastError[kErrorMessageSize];  // message of a program that died, for the presenter
     TerminalHandback terminal;
 };

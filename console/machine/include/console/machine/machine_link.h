@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/machine/change_notice.h"
 #include "console/machine/futex.h"
 #include "console/machine/machine_block.h"
 
@@ -18,7 +19,8 @@ constexpr int64_t kNoDeadline = INT64_MAX;
 
 class MachineLink {
 public:
-    explicit MachineLink(MachineBlock& block) : block_(block) {}
+    // `changeNotice`: the presenter's notice of a change (< 0: none watches).
+    explicit MachineLink(MachineBlock& block, int changeNotice = -1) : block_(block), changeNotice_(changeNotice) {}
     virtual ~MachineLink() = default;
     MachineLink(const MachineLink&) = delete;
     MachineLink& operator=(const MachineLink&) = delete;
@@ -48,17 +50,18 @@ public:
             changePending_ = true;
             return;
         }
-        AnnounceChange(block_);
+        AnnounceChange(block_, changeNotice_);
     }
     void HoldChanges() { ++changesHeld_; }
     void LetChangesGo() {
         if (changesHeld_ == 0 || --changesHeld_ > 0 || !changePending_) return;
         changePending_ = false;
-        AnnounceChange(block_);
+        AnnounceChange(block_, changeNotice_);
     }
 
 private:
     MachineBlock& block_;
+    int changeNotice_;
     int changesHeld_ = 0;
     bool changePending_ = false;
 };
@@ -71,16 +74,19 @@ constexpr const char* kMachineEnvironmentVariable = "TARVELIN_MACHINE_FD";
 struct HostedMachine {
     int fd = -1;
     MachineBlock* block = nullptr;
+    int changeNotice = -1;  // where a presenter shows the machine (change_notice.h)
 };
 
 // Makes a new machine in an inheritable memfd (fresh block, clock started now,
 // running `rate` times faster than real time). Raises std::system_error on failure.
 HostedMachine CreateHostedMachine(uint32_t rate = 1);
-// Maps the machine named by the environment, if any. Returns block == nullptr when
-// the environment names none; raises std::system_error when it names a bad one.
+// Maps the machine named by the environment, if any, with the change notice it
+// names. Returns block == nullptr when the environment names none; raises
+// std::system_error when it names a bad one.
 HostedMachine JoinHostedMachine();
-// The link of a program attached to a hosted machine (real clock, futex waits, exec).
-std::unique_ptr<MachineLink> MakeHostedLink(MachineBlock& block);
+// The link of a program attached to a hosted machine (real clock, futex waits,
+// exec), announcing its changes through `changeNotice` (< 0: none watches).
+std::unique_ptr<MachineLink> MakeHostedLink(MachineBlock& block, int changeNotice = -1);
 // The presenter's hold on the clock while the program cannot be seen: the
 // machine clock stands still, and waits for a deadline do not run out.
 void PauseMachineClock(MachineBlock& block);
