@@ -63,7 +63,9 @@ TEST_F(ExtendedTimeSession, DoubleTimeIsKeptForTheNextRunAndDoublesTheSecondsAll
     EXPECT_EQ(HeaderSecondsAllowed(run), doubled) << ScreenDump(run);
     // Meanings short enough for no whole second stay at 0 however they are stretched.
     const int standard = SecondsForShownMeanings(run, bank, kChoices, kWordsPerMinute);
-    if (standard > 0) EXPECT_NE(doubled, standard) << ScreenDump(run);
+    if (standard > 0) {
+        EXPECT_NE(doubled, standard) << ScreenDump(run);
+    }
 }
 
 }  // namespace
