@@ -21,8 +21,8 @@ struct Protocol {
 };
 
 constexpr Protocol kProtocols[] = {
-    {"kitty", ImageProtocol::Kitty, 0, 0},   {"sixel 8x14", ImageProtocol::Sixel, 8, 14},
-    {"sixel 6x13", ImageProtocol::Sixel, 6, 13}, {"sixel 11x22", ImageProtocol::Sixel, 11, 22},
+    {"kitty", ImageProtocol::Kitty, 0, 0},         {"sixel 8x14", ImageProtocol::Sixel, 8, 14},
+    {"sixel 6x13", ImageProtocol::Sixel, 6, 13},   {"sixel 11x22", ImageProtocol::Sixel, 11, 22},
     {"sixel 16x32", ImageProtocol::Sixel, 16, 32},
 };
 
@@ -33,7 +33,8 @@ void DrawTextPage() {
         SetColour(1 + row % 15, 0);
         Locate(row, 1);
         std::string line;
-        for (int column = 0; column < (row == 25 ? 79 : 80); ++column) line += static_cast<char>('!' + (row * 7 + column) % 90);
+        for (int column = 0; column < (row == 25 ? 79 : 80); ++column)
+            line += static_cast<char>('!' + (row * 7 + column) % 90);
         PrintText(line);
     }
 }
@@ -66,7 +67,8 @@ Figures Measure(const MachineBlock& block, GraphicsPage& page, const Protocol& p
         figures.oneRow = out.size();
         page.pixels[150][320] ^= 1;
     }
-    figures.fullMillis = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kRuns;
+    figures.fullMillis =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kRuns;
     return figures;
 }
 
@@ -78,9 +80,10 @@ void Report(const char* pageName, void (*draw)()) {
     std::printf("  %s:\n", pageName);
     for (const Protocol& protocol : kProtocols) {
         const Figures f = Measure(*machine.block, machine.block->display.graphics[0], protocol);
-        std::printf("    %-12s full page %7.1f KB in %5.2f ms (budget 150 KB, 10 ms); one changed row %6.1f KB; "
-                    "unchanged %zu bytes\n",
-                    protocol.name, f.full / 1024.0, f.fullMillis, f.oneRow / 1024.0, f.unchanged);
+        std::printf(
+            "    %-12s full page %7.1f KB in %5.2f ms (budget 150 KB, 10 ms); one changed row %6.1f KB; "
+            "unchanged %zu bytes\n",
+            protocol.name, f.full / 1024.0, f.fullMillis, f.oneRow / 1024.0, f.unchanged);
     }
 }
 

@@ -85,7 +85,8 @@ inline long long Total(const std::map<std::string, long long>& byThread) {
 }
 
 // The wake-ups since `before`, thread by thread.
-inline std::string WakeupsSince(const std::map<std::string, long long>& before, const std::map<std::string, long long>& now) {
+inline std::string WakeupsSince(const std::map<std::string, long long>& before,
+                                const std::map<std::string, long long>& now) {
     std::string text;
     for (const auto& [name, count] : now) {
         const auto old = before.find(name);

@@ -34,11 +34,11 @@ namespace {
 
 using namespace tarvelin;
 using bench::ChildOf;
+using bench::CpuSeconds;
+using bench::Now;
 using bench::Switches;
 using bench::Total;
 using bench::WakeupsSince;
-using bench::CpuSeconds;
-using bench::Now;
 
 constexpr double kStillSeconds = 10;
 constexpr int kStartRuns = 15;
@@ -142,8 +142,8 @@ void MeasureStill(const char* self, const Sound& sound, const char* label, const
     const double elapsed = Now() - start;
     const auto presenter = Switches(pair.presenter);
     const long long programWakes = Total(Switches(pair.program)) - program0;
-    const double cpu = (CpuSeconds(pair.presenter) - presenterCpu0 + CpuSeconds(pair.program) - programCpu0) /
-                       elapsed * 100;
+    const double cpu =
+        (CpuSeconds(pair.presenter) - presenterCpu0 + CpuSeconds(pair.program) - programCpu0) / elapsed * 100;
     std::printf("  %-36s presenter %lld wake-ups (by thread:%s), program %lld; together %.4f%% of one core in %.0f s\n",
                 label, Total(presenter) - Total(presenter0), WakeupsSince(presenter0, presenter).c_str(), programWakes,
                 cpu, elapsed);

@@ -95,10 +95,11 @@ void MeasureTicks(const char* self) {
     const auto presenter0 = Switches(pair.presenter), program0 = Switches(pair.program);
     const int writes = CountWrites(pair, kMeasureSeconds);
     const auto presenter = Switches(pair.presenter), program = Switches(pair.program);
-    std::printf("  each countdown tick (its tones on): %.1f writes to the terminal; wake-ups: presenter %.1f, program %.1f"
-                " (over %.0f ticks)\n",
-                writes / kMeasureSeconds, (Total(presenter) - Total(presenter0)) / kMeasureSeconds,
-                (Total(program) - Total(program0)) / kMeasureSeconds, kMeasureSeconds);
+    std::printf(
+        "  each countdown tick (its tones on): %.1f writes to the terminal; wake-ups: presenter %.1f, program %.1f"
+        " (over %.0f ticks)\n",
+        writes / kMeasureSeconds, (Total(presenter) - Total(presenter0)) / kMeasureSeconds,
+        (Total(program) - Total(program0)) / kMeasureSeconds, kMeasureSeconds);
     std::printf("    by thread over the %.0f ticks: presenter%s; program%s\n", kMeasureSeconds,
                 WakeupsSince(presenter0, presenter).c_str(), WakeupsSince(program0, program).c_str());
     StopPair(pair, "");
@@ -107,9 +108,10 @@ void MeasureTicks(const char* self) {
 void MeasureWaiting(const char* self) {
     Pair pair = StartPair(self, "--question", "", kSettleSeconds);
     const CpuShare share = MeasureCpu(pair, kMeasureSeconds);
-    std::printf("  waiting with the countdown: program %.3f%%  presenter %.3f%%  together %.3f%% of one core"
-                " (budget 0.5%%)\n",
-                share.programPercent, share.presenterPercent, share.programPercent + share.presenterPercent);
+    std::printf(
+        "  waiting with the countdown: program %.3f%%  presenter %.3f%%  together %.3f%% of one core"
+        " (budget 0.5%%)\n",
+        share.programPercent, share.presenterPercent, share.programPercent + share.presenterPercent);
     const std::vector<double> delays = KeyDelays(pair, "\x1b[B", kLatencyKeys);
     StopPair(pair, "");
     if (delays.empty()) {
@@ -136,8 +138,8 @@ void MeasureCountdown(const char* self) {
         std::printf("  60-second countdown: did not run out\n");
         return;
     }
-    std::printf("  60-second countdown: last tick after %.3f s, %.1f ms from 60 s (budget one tick, 55 ms)\n",
-                seconds, (seconds - kCountdownSeconds) * 1000);
+    std::printf("  60-second countdown: last tick after %.3f s, %.1f ms from 60 s (budget one tick, 55 ms)\n", seconds,
+                (seconds - kCountdownSeconds) * 1000);
 }
 
 }  // namespace

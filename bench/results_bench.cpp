@@ -59,8 +59,8 @@ Figures Measure(int runs, const std::function<void()>& step) {
 }
 
 void Report(const char* what, int runs, const Figures& f, double budgetMillis) {
-    std::printf("  %s, %d runs: processor median %.2f ms, worst %.2f ms (budget %.0f ms)\n", what, runs,
-                f.median * 1e3, f.worst * 1e3, budgetMillis);
+    std::printf("  %s, %d runs: processor median %.2f ms, worst %.2f ms (budget %.0f ms)\n", what, runs, f.median * 1e3,
+                f.worst * 1e3, budgetMillis);
 }
 
 }  // namespace
@@ -82,27 +82,33 @@ int main() {
 
     std::printf("results bench\n");
     WriteHistory(12);
-    Report("chart of twelve drills, drawn and shown", kRuns, Measure(kRuns, [&] {
-               PressEnterSoon(machine);
-               ShowTrendChart(session, kHistoryFile, false, endSession);
-           }),
+    Report("chart of twelve drills, drawn and shown", kRuns,
+           Measure(kRuns,
+                   [&] {
+                       PressEnterSoon(machine);
+                       ShowTrendChart(session, kHistoryFile, false, endSession);
+                   }),
            17);
 
     WriteHistory(10000);
-    Report("chart over 10,000 drills", kRuns / 5, Measure(kRuns / 5, [&] {
-               PressEnterSoon(machine);
-               ShowTrendChart(session, kHistoryFile, false, endSession);
-           }),
+    Report("chart over 10,000 drills", kRuns / 5,
+           Measure(kRuns / 5,
+                   [&] {
+                       PressEnterSoon(machine);
+                       ShowTrendChart(session, kHistoryFile, false, endSession);
+                   }),
            100);
-    Report("statistics table's first page over 10,000 drills", kRuns / 5, Measure(kRuns / 5, [&] {
-               int recordCounter = 0;
-               // With no key to come the table stops at its first page's wait.
-               try {
-                   ShowDrillStatistics(session, kHistoryFile, recordCounter);
-               } catch (const SimulationStalled&) {
-               }
-               CloseAllFiles();
-           }),
+    Report("statistics table's first page over 10,000 drills", kRuns / 5,
+           Measure(kRuns / 5,
+                   [&] {
+                       int recordCounter = 0;
+                       // With no key to come the table stops at its first page's wait.
+                       try {
+                           ShowDrillStatistics(session, kHistoryFile, recordCounter);
+                       } catch (const SimulationStalled&) {
+                       }
+                       CloseAllFiles();
+                   }),
            100);
 
     DetachMachine();

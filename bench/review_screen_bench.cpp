@@ -112,12 +112,18 @@ int main() {
     constexpr int kRuns = 50;
 
     std::printf("review screen bench\n");
-    Report("300 words: the first page ready", kRuns, Measure(kRuns, [] {}, [&] { ShowWordsToReview(session); }));
+    Report("300 words: the first page ready", kRuns,
+           Measure(
+               kRuns, [] {}, [&] { ShowWordsToReview(session); }));
     // A page turn: the first page drawn and PgDn waiting, then the second page ready.
     const KeyEvent pageDown{81, 0, 0, kKeyExtended};
     Report("300 words: the first page, PgDn and the second page ready", kRuns,
-           Measure(kRuns, [&] { machine.link->Script({{machine.link->NowMicros(), pageDown}}); },
-                   [&] { ShowWordsToReview(session); }));
+           Measure(
+               kRuns,
+               [&] {
+                   machine.link->Script({{machine.link->NowMicros(), pageDown}});
+               },
+               [&] { ShowWordsToReview(session); }));
 
     DetachMachine();
     fs::current_path(previous);

@@ -62,10 +62,10 @@ inline void StopSoundServer(SoundServer& server) {
 
 inline SoundServer StartSoundServer(ServerKind kind) {
     SoundServer server;
-    const std::vector<const char*> needed = kind == ServerKind::PulseAudio
-                                                ? std::vector<const char*>{"pulseaudio", "pactl"}
-                                                : std::vector<const char*>{"pipewire", "pipewire-pulse", "wireplumber",
-                                                                           "dbus-run-session", "pactl"};
+    const std::vector<const char*> needed =
+        kind == ServerKind::PulseAudio
+            ? std::vector<const char*>{"pulseaudio", "pactl"}
+            : std::vector<const char*>{"pipewire", "pipewire-pulse", "wireplumber", "dbus-run-session", "pactl"};
     for (const char* program : needed) {
         if (!Installed(program)) {
             server.why = std::string(program) + " is not installed";
@@ -87,9 +87,9 @@ inline SoundServer StartSoundServer(ServerKind kind) {
         freopen("/dev/null", "w", stderr);
         if (kind == ServerKind::PulseAudio) {
             // Suspended when idle after a second, as a desktop's server is after a few.
-            execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
-                   "-L", "module-native-protocol-unix", "-L", kNullSink, "-L",
-                   "module-suspend-on-idle timeout=1", static_cast<char*>(nullptr));
+            execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit", "-L",
+                   "module-native-protocol-unix", "-L", kNullSink, "-L", "module-suspend-on-idle timeout=1",
+                   static_cast<char*>(nullptr));
         } else {
             // WirePlumber links the streams; it needs a session bus.
             execlp("dbus-run-session", "dbus-run-session", "--", "sh", "-c",

@@ -109,8 +109,8 @@ void MeasureReadingCost(int users) {
     // n once the list is read (the reading flushes the keys typed before that):
     // later than a whole tick a line.
     const double readingSeconds = (users + 10) * kTickSeconds;
-    machine.link->Script({{machine.link->NowMicros() + static_cast<int64_t>((readingSeconds + 60) * 1e6),
-                           KeyEvent{49, 0, 'n', 0}}});
+    machine.link->Script(
+        {{machine.link->NowMicros() + static_cast<int64_t>((readingSeconds + 60) * 1e6), KeyEvent{49, 0, 'n', 0}}});
     SessionState session;
     std::string chosen;
     const double start = CpuSeconds(getpid());

@@ -87,9 +87,7 @@ void AnswerWrongByNumber(const SessionState& session, DrillProgress& progress, i
     MarkWrongLine(session, progress, row);
 }
 
-bool IsCorrectRow(const DrillProgress& progress, int row) {
-    return row == ChoiceRow(progress.correctPosition);
-}
+bool IsCorrectRow(const DrillProgress& progress, int row) { return row == ChoiceRow(progress.correctPosition); }
 
 // Help or the guide over the question: the countdown waits meanwhile and the
 // question comes back as it was.
@@ -187,12 +185,8 @@ QuestionOutcome AnswerQuestion(SessionState& session, DrillProgress& progress,
                 // Should the program fail to start anew, the drill goes on without this countdown.
                 EndCountdown(progress);
                 return QuestionOutcome::Restart;
-            case kF3Code:
-                ShowHelpOverQuestion(session, progress, false);
-                break;
-            case kShiftF3Code:
-                ShowHelpOverQuestion(session, progress, true);
-                break;
+            case kF3Code: ShowHelpOverQuestion(session, progress, false); break;
+            case kShiftF3Code: ShowHelpOverQuestion(session, progress, true); break;
             case kF5Code:
                 CloseAllFiles();
                 session.setUpAgain = true;
@@ -200,10 +194,8 @@ QuestionOutcome AnswerQuestion(SessionState& session, DrillProgress& progress,
                 SetKeyTrap(kSoundKeySlot, TrapState::On);
                 ClearScreen();
                 return QuestionOutcome::NewDrill;
-            case kF7Code:
-                EndSessionNow(endSession);
-            default:
-                break;  // F10 and code 1 do nothing
+            case kF7Code: EndSessionNow(endSession);
+            default: break;  // F10 and code 1 do nothing
         }
     }
 }

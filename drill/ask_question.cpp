@@ -5,8 +5,7 @@
 
 namespace tarvelin {
 
-QuestionOutcome AskQuestion(SessionState& session, DrillProgress& progress,
-                            const std::function<void()>& endSession) {
+QuestionOutcome AskQuestion(SessionState& session, DrillProgress& progress, const std::function<void()>& endSession) {
     try {
         ShowQuestion(session, progress);
         return AnswerQuestion(session, progress, endSession);

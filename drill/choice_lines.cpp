@@ -6,8 +6,7 @@
 
 namespace tarvelin::drill {
 
-void RedrawChoices(const SessionState& session, const DrillProgress& progress, int foreground,
-                   int skippedChoice) {
+void RedrawChoices(const SessionState& session, const DrillProgress& progress, int foreground, int skippedChoice) {
     SetColour(foreground, 1);
     for (int choice = 1; choice <= session.settings.choices; ++choice) {
         if (choice == skippedChoice) continue;

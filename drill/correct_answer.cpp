@@ -73,9 +73,7 @@ QuestionOutcome ConfirmCorrectAnswer(SessionState& session, DrillProgress& progr
         switch (ReadMenuKey(endSession)) {
             case kEnterCode:
             case kLeftCode:
-            case kRightCode:
-                LeaveForNextQuestion(progress);
-                return QuestionOutcome::Next;
+            case kRightCode: LeaveForNextQuestion(progress); return QuestionOutcome::Next;
             case kF1Code:
                 CloseAllFiles();
                 session.setUpAgain = true;
@@ -86,17 +84,10 @@ QuestionOutcome ConfirmCorrectAnswer(SessionState& session, DrillProgress& progr
                 ShowOverQuestion(session, progress, [&] { ShowHelp(session); });
                 SetKeyTrap(kEscKeySlot, TrapState::On);
                 break;
-            case kShiftF3Code:
-                ShowOverQuestion(session, progress, [] { ShowDocumentation(); });
-                break;
-            case kF5Code:
-                ShowOverQuestion(session, progress, [] { ShowHistoryFileListing(); });
-                break;
-            case kF7Code:
-                EndSessionNow(endSession);
-            default:
-                FlushKeys();
-                break;
+            case kShiftF3Code: ShowOverQuestion(session, progress, [] { ShowDocumentation(); }); break;
+            case kF5Code: ShowOverQuestion(session, progress, [] { ShowHistoryFileListing(); }); break;
+            case kF7Code: EndSessionNow(endSession);
+            default: FlushKeys(); break;
         }
     }
 }

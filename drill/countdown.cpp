@@ -13,7 +13,7 @@
 namespace tarvelin {
 namespace {
 
-constexpr int kLabelColumn = 65;   // the stop-timer label fills columns 65 to 80
+constexpr int kLabelColumn = 65;  // the stop-timer label fills columns 65 to 80
 
 void PrintStopTimerLabel() {
     SetColour(15, 7);

@@ -50,16 +50,14 @@ void DrawDrillHeader(const SessionState& session, const DrillProgress& progress)
 void DrawDrillFrame();
 // The whole question: shown, answered (or timed out and explained). q, F7 and
 // the like call `endSession`, which does not return.
-QuestionOutcome AskQuestion(SessionState& session, DrillProgress& progress,
-                            const std::function<void()>& endSession);
+QuestionOutcome AskQuestion(SessionState& session, DrillProgress& progress, const std::function<void()>& endSession);
 
 // The parts of AskQuestion. ShowQuestion draws the question and starts its
 // countdown; AnswerQuestion takes keys until the question is left. When the
 // time runs out, CountdownTick abandons whatever it interrupted by throwing;
 // AskQuestion catches that and runs the time-out, with ExplainTimeOut.
 void ShowQuestion(SessionState& session, DrillProgress& progress);
-QuestionOutcome AnswerQuestion(SessionState& session, DrillProgress& progress,
-                               const std::function<void()>& endSession);
+QuestionOutcome AnswerQuestion(SessionState& session, DrillProgress& progress, const std::function<void()>& endSession);
 void CountdownTick(SessionState& session, DrillProgress& progress);
 void ExplainTimeOut(SessionState& session, DrillProgress& progress);
 

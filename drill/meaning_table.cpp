@@ -29,7 +29,7 @@ std::string PickMeaningBySlotTable(std::string_view definitions, const MeaningDr
     const int pick = draw(meanings);
     if (!InTable(separatorAt.size(), pick)) return {};
     const long after = pick == 1 ? 0 : separatorAt[pick - 1];  // characters from 0-based index `after`
-    const long end = separatorAt[pick];                         // up to the 1-based position `end` - 1
+    const long end = separatorAt[pick];                        // up to the 1-based position `end` - 1
     if (end - 1 < after) return {};
     return std::string(definitions.substr(static_cast<size_t>(after), static_cast<size_t>(end - 1 - after)));
 }

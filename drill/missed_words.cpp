@@ -25,10 +25,8 @@ constexpr std::string_view kPointsLines[] = {
     "being tested  for the first time.              ",
 };
 constexpr std::string_view kHomonymLines[] = {
-    "Should  be aware  that  the  Correct Definition",
-    "displayed  for a repeated Test-Word  may differ",
-    "from  that which was  previously  given.   This",
-    "will always be the case with  HOMONYMS  ( Words",
+    "Should  be aware  that  the  Correct Definition", "displayed  for a repeated Test-Word  may differ",
+    "from  that which was  previously  given.   This", "will always be the case with  HOMONYMS  ( Words",
     "spelled alike  but different  in meaning ).    ",
 };
 
@@ -58,8 +56,7 @@ void StoreMissedWord(const SessionState& session, DrillProgress& progress) {
 }
 
 void ShowSequelNotice(SessionState& session, DrillProgress& progress) {
-    const bool shortForm =
-        progress.questionNumber == session.settings.words || progress.missedCountLessOne + 1 < 2;
+    const bool shortForm = progress.questionNumber == session.settings.words || progress.missedCountLessOne + 1 < 2;
     const int offset = shortForm ? 5 : 0;
     if (!shortForm) ShowMissedCount(progress);
     SetColour(kYellow);

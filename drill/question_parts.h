@@ -55,8 +55,7 @@ inline void ShowOverQuestion(const SessionState& session, const DrillProgress& p
 
 // Each choice's definition again from its unaltered copy, in `foreground` on
 // blue; `skippedChoice` (if any) is left as it stands.
-void RedrawChoices(const SessionState& session, const DrillProgress& progress, int foreground,
-                   int skippedChoice = 0);
+void RedrawChoices(const SessionState& session, const DrillProgress& progress, int foreground, int skippedChoice = 0);
 
 // Works out the time allowed for the current question, shows it, and starts
 // the countdown unless the time is unlimited.
@@ -70,7 +69,6 @@ QuestionOutcome ConfirmCorrectAnswer(SessionState& session, DrillProgress& progr
                                      const std::function<void()>& endSession);
 
 // The right answer revealed, the word kept for the sequel, the explanation.
-QuestionOutcome RunTimeOut(SessionState& session, DrillProgress& progress,
-                           const std::function<void()>& endSession);
+QuestionOutcome RunTimeOut(SessionState& session, DrillProgress& progress, const std::function<void()>& endSession);
 
 }  // namespace tarvelin::drill

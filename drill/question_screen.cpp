@@ -63,8 +63,7 @@ void RevealWordBox(const WordBox& box, int repeatFlag) {
         Tone(kSilentFrequency, 0.1);
     }
     SetColour(0, 1);
-    PrintAt(7, CentredColumn(box.bottom.size()) + static_cast<int>(box.bottom.size()),
-                   std::string(1, kFullBlock));
+    PrintAt(7, CentredColumn(box.bottom.size()) + static_cast<int>(box.bottom.size()), std::string(1, kFullBlock));
     PrintCentred(8, box.shadow);
     PrintText(std::string(3, kUpperHalfBlock));
     PrintAt(8, CentredColumn(box.shadow.size()) - 1, std::string(1, kUpperHalfBlock));

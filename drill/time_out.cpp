@@ -121,8 +121,8 @@ void ExplainTimeOut(SessionState& session, DrillProgress& progress) {
     Locate(10, 5);
     PrintWithTemplate("The time to study the definitions at ### words per minute has expired.",
                       {static_cast<int>(session.settings.readingSpeedWpm)});
-    PrintAt(12, 12, "Of the " + ChoicesAsWord(session.settings.choices) +
-                        " definitions shown, the nearest in meaning is;");
+    PrintAt(12, 12,
+            "Of the " + ChoicesAsWord(session.settings.choices) + " definitions shown, the nearest in meaning is;");
     ShowSign(progress);
 
     SetColour(15, 1);
@@ -138,8 +138,7 @@ void ExplainTimeOut(SessionState& session, DrillProgress& progress) {
 
 namespace drill {
 
-QuestionOutcome RunTimeOut(SessionState& session, DrillProgress& progress,
-                           const std::function<void()>& endSession) {
+QuestionOutcome RunTimeOut(SessionState& session, DrillProgress& progress, const std::function<void()>& endSession) {
     SetKeyTrap(kSoundKeySlot, TrapState::On);
     SetTimerTrap(TrapState::Off);
     FlushKeys();

@@ -13,8 +13,8 @@ namespace {
 
 struct Scratch {
     std::filesystem::path root;
-    std::filesystem::path sentinel;   // beside the run folder: never touched
-    std::filesystem::path programs;   // the program folder, with an outside program that cannot run
+    std::filesystem::path sentinel;  // beside the run folder: never touched
+    std::filesystem::path programs;  // the program folder, with an outside program that cannot run
 };
 
 const Scratch& Folders() {
@@ -43,7 +43,8 @@ bool StaysInFolder(std::string_view line) {
         if (i == 0) return false;
         char before = line[i - 1];
         bool name = (before >= 'A' && before <= 'Z') || (before >= 'a' && before <= 'z') ||
-                    (before >= '0' && before <= '9') || before == '_' || before == '.' || before == '*' || before == '?';
+                    (before >= '0' && before <= '9') || before == '_' || before == '.' || before == '*' ||
+                    before == '?';
         if (!name) return false;
     }
     return true;

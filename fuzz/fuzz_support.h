@@ -15,12 +15,12 @@
 namespace tarvelin {
 
 // A broken promise is a finding: libFuzzer keeps the input that caused it.
-#define FUZZ_REQUIRE(condition)                                                       \
-    do {                                                                              \
-        if (!(condition)) {                                                           \
+#define FUZZ_REQUIRE(condition)                                                            \
+    do {                                                                                   \
+        if (!(condition)) {                                                                \
             std::fprintf(stderr, "%s:%d: required: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                             \
-        }                                                                             \
+            std::abort();                                                                  \
+        }                                                                                  \
     } while (false)
 
 // The machine every Console operation of the run works on. Failing operations
@@ -50,7 +50,8 @@ inline void RecordErrorsAndResume() {
 
 // A fresh folder under the temporary folder, removed when the process ends.
 inline std::filesystem::path MakeScratchRoot(const char* what) {
-    std::string name = (std::filesystem::temp_directory_path() / (std::string("tarvelin-fuzz-") + what + "-XXXXXX")).string();
+    std::string name =
+        (std::filesystem::temp_directory_path() / (std::string("tarvelin-fuzz-") + what + "-XXXXXX")).string();
     FUZZ_REQUIRE(mkdtemp(name.data()) != nullptr);
     static std::filesystem::path root;
     root = name;

@@ -72,9 +72,14 @@ void WrittenThenAnyBytes(FuzzedDataProvider& in) {
         DrillProgress progress;
         progress.score = in.ConsumeIntegral<int16_t>();
         AppendHistoryRecord(session, progress);
-        record = {session.userName, session.dateText, session.timeText, double(session.settings.words),
-                  double(session.settings.choices), double(session.settings.readingSpeedWpm),
-                  double(session.perfectScore), double(progress.score)};
+        record = {session.userName,
+                  session.dateText,
+                  session.timeText,
+                  double(session.settings.words),
+                  double(session.settings.choices),
+                  double(session.settings.readingSpeedWpm),
+                  double(session.perfectScore),
+                  double(progress.score)};
     }
     FUZZ_REQUIRE(lastError == 0);
     const std::string tail = in.ConsumeRemainingBytesAsString();

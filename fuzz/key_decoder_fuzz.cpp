@@ -13,9 +13,21 @@ namespace {
 
 const KeyDecoder& Prototype(size_t terminal) {
     static const KeyDecoder decoders[] = {
-        [] { KeyDecoder d; InitialiseKeyDecoder(d, "xterm-256color", false); return d; }(),
-        [] { KeyDecoder d; InitialiseKeyDecoder(d, "linux", false); return d; }(),
-        [] { KeyDecoder d; InitialiseKeyDecoder(d, "rxvt-unicode", false); return d; }(),
+        [] {
+            KeyDecoder d;
+            InitialiseKeyDecoder(d, "xterm-256color", false);
+            return d;
+        }(),
+        [] {
+            KeyDecoder d;
+            InitialiseKeyDecoder(d, "linux", false);
+            return d;
+        }(),
+        [] {
+            KeyDecoder d;
+            InitialiseKeyDecoder(d, "rxvt-unicode", false);
+            return d;
+        }(),
     };
     return decoders[terminal % std::size(decoders)];
 }

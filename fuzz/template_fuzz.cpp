@@ -34,9 +34,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Locate(1, 1);
     switch (count) {
         case 0: PrintWithTemplate(pattern, {}, LineEnd::Yes); break;
-        case 1: TemplateText(pattern, {a}); PrintWithTemplate(pattern, {a}, LineEnd::Yes); break;
-        case 2: TemplateText(pattern, {a, b}); PrintWithTemplate(pattern, {a, b}, LineEnd::Yes); break;
-        default: TemplateText(pattern, {a, b, c}); PrintWithTemplate(pattern, {a, b, c}, LineEnd::Yes); break;
+        case 1:
+            TemplateText(pattern, {a});
+            PrintWithTemplate(pattern, {a}, LineEnd::Yes);
+            break;
+        case 2:
+            TemplateText(pattern, {a, b});
+            PrintWithTemplate(pattern, {a, b}, LineEnd::Yes);
+            break;
+        default:
+            TemplateText(pattern, {a, b, c});
+            PrintWithTemplate(pattern, {a, b, c}, LineEnd::Yes);
+            break;
     }
     return 0;
 }

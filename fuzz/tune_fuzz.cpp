@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!notes) return 0;
     FUZZ_REQUIRE(notes->size() <= size);
     for (const TuneNote& note : *notes) {
-        FUZZ_REQUIRE(note.frequency == 0 || (note.frequency >= NoteFrequency(-1) && note.frequency <= NoteFrequency(84)));
+        FUZZ_REQUIRE(note.frequency == 0 ||
+                     (note.frequency >= NoteFrequency(-1) && note.frequency <= NoteFrequency(84)));
         FUZZ_REQUIRE(note.lengthMicros > 0 && note.soundMicros > 0 && note.soundMicros <= note.lengthMicros);
     }
     FUZZ_REQUIRE(settings.octave >= 0 && settings.octave <= 6);

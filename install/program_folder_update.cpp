@@ -201,7 +201,8 @@ FolderUpdateResult UpdateProgramFolder(const fs::path& programs, const fs::path&
         PutProgram(update, "fla.exe", {{scores, "fla.exe"}, {folder, "qv-flash.{e}"}});
         PutProgram(update, "qv-doc.exe", {{folder, "qv-doc.exe"}});
         if (PutData(update, programs, folder, IsDocument) == 0) update.missing.push_back("the document of qv-doc.exe");
-        if (PutData(update, programs / "scores", scores, AnyFile) == 0) update.missing.push_back("the prepared screens");
+        if (PutData(update, programs / "scores", scores, AnyFile) == 0)
+            update.missing.push_back("the prepared screens");
     }
     if (lock >= 0) close(lock);
 

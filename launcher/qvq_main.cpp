@@ -2,4 +2,6 @@
 #include "console/console.h"
 #include "launcher/launcher.h"
 
-int main(int argc, char** argv) { return tarvelin::RunConsoleProgram(argc, argv, [] { tarvelin::RunLauncher(); }); }
+int main(int argc, char** argv) {
+    return tarvelin::RunConsoleProgram(argc, argv, [] { tarvelin::RunLauncher(); });
+}

@@ -121,15 +121,9 @@ DrillEnd RunQuestionsAndResults(SessionState& session, DrillProgress& progress) 
 
         progress.questionMissed = false;
         switch (AskQuestion(session, progress, endSession)) {
-            case QuestionOutcome::Next:
-                NoteAnsweredWord(progress);
-                break;
-            case QuestionOutcome::NewDrill:
-                session.setUpAgain = true;
-                return DrillEnd::AnotherDrill;
-            case QuestionOutcome::Restart:
-                RestartProgram(session);
-                return DrillEnd::AnotherDrill;
+            case QuestionOutcome::Next: NoteAnsweredWord(progress); break;
+            case QuestionOutcome::NewDrill: session.setUpAgain = true; return DrillEnd::AnotherDrill;
+            case QuestionOutcome::Restart: RestartProgram(session); return DrillEnd::AnotherDrill;
         }
     }
 

@@ -89,8 +89,8 @@ struct DrillProgress {
     int correctPosition = 0;
     int repeatFlag = 0;  // 0 for a new word, 4 (also its colour, red) for a repeated one
     double correctRecord = 0;
-    std::vector<double> choiceEntries;         // 1 to choices
-    std::vector<std::string> definitionTexts;  // 1 to 21
+    std::vector<double> choiceEntries;          // 1 to choices
+    std::vector<std::string> definitionTexts;   // 1 to 21
     std::vector<std::string> definitionCopies;  // 1 to 21
     std::vector<std::string> wrongLineTexts;    // 1 to choices
     std::vector<std::string> headwords;         // 1 to words
@@ -108,8 +108,8 @@ struct DrillProgress {
     double cursorColumn = 3;
     std::string lastKey;
     bool startPromptActive = false;
-    int32_t pointsPerQuestion = 0;  // kept by the cumulative score line
-    bool questionMissed = false;     // a penalty in the question being asked
+    int32_t pointsPerQuestion = 0;            // kept by the cumulative score line
+    bool questionMissed = false;              // a penalty in the question being asked
     std::vector<double> reviewWords;          // 1 to words: test words of a review drill; 0 = drawn
     std::vector<AnsweredWord> answeredWords;  // the questions of this drill so far
 };
@@ -121,7 +121,7 @@ constexpr int16_t kUnlimitedSeconds = 30000;
 // empty text.
 inline std::string ChoicesAsWord(int number) {
     static const std::array<const char*, 10> kWords = {"One", "Two",   "Three", "Four", "Five",
-                                                      "Six", "Seven", "Eight", "Nine", "Ten"};
+                                                       "Six", "Seven", "Eight", "Nine", "Ten"};
     if (number < 1 || number > 10) return {};
     return kWords[static_cast<size_t>(number - 1)];
 }

@@ -2,4 +2,6 @@
 #include "console/console.h"
 #include "mainflow/main_loop.h"
 
-int main(int argc, char** argv) { return tarvelin::RunConsoleProgram(argc, argv, [] { tarvelin::RunDrillProgram(); }); }
+int main(int argc, char** argv) {
+    return tarvelin::RunConsoleProgram(argc, argv, [] { tarvelin::RunDrillProgram(); });
+}

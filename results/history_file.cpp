@@ -102,11 +102,11 @@ void AppendHistoryLine(const UnstoredDrill& drill) {
     const int channel = FreeChannel();
     OpenFile(drill.historyFileName, FileMode::Append, channel);
     // One write, flushed to the disk: a crash loses at most this line.
-    WriteFields(channel,
-                {drill.userName, drill.dateText, drill.timeText, Number(static_cast<int>(drill.settings.words)),
-                 Number(static_cast<int>(drill.settings.choices)),
-                 Number(static_cast<int>(drill.settings.readingSpeedWpm)),
-                 Number(static_cast<long>(drill.perfectScore)), Number(static_cast<int>(drill.score))});
+    WriteFields(
+        channel,
+        {drill.userName, drill.dateText, drill.timeText, Number(static_cast<int>(drill.settings.words)),
+         Number(static_cast<int>(drill.settings.choices)), Number(static_cast<int>(drill.settings.readingSpeedWpm)),
+         Number(static_cast<long>(drill.perfectScore)), Number(static_cast<int>(drill.score))});
     CloseFile(channel);
 }
 

@@ -14,9 +14,7 @@ namespace {
 
 bool FitsInt16(double value) { return std::isfinite(value) && value >= -32768.0 && value <= 32767.0; }
 
-bool FitsInt32(double value) {
-    return std::isfinite(value) && value >= -2147483648.0 && value <= 2147483647.0;
-}
+bool FitsInt32(double value) { return std::isfinite(value) && value >= -2147483648.0 && value <= 2147483647.0; }
 
 // The settings are 16-bit fields; the scores are taken as wide as the perfect score.
 bool NumbersFit(const HistoryRecord& record) {
@@ -34,8 +32,7 @@ struct ReaderCopies {
 };
 
 ReaderCopies CopiesOf(const SessionState& session) {
-    return ReaderCopies{session.userName, session.dateText, session.timeText, session.settings,
-                        session.perfectScore};
+    return ReaderCopies{session.userName, session.dateText, session.timeText, session.settings, session.perfectScore};
 }
 
 void PutBack(SessionState& session, const ReaderCopies& copies) {
@@ -93,7 +90,7 @@ HistoryReading ReadCheckedHistoryRecords(SessionState& session, std::string_view
             if (eachRecord) eachRecord(record);
         },
         &opened);
-    reading.state = !opened ? HistoryState::Unreadable
+    reading.state = !opened                ? HistoryState::Unreadable
                     : whole && !outOfRange ? HistoryState::Whole
                                            : HistoryState::Damaged;
     if (reading.state == HistoryState::Damaged) reading.damagedLine = reading.linesRead + 1;

@@ -93,8 +93,7 @@ AnotherDrill PromptAnotherDrill(SessionState& session, const std::string& contin
 // The colours of a percentage, on white; outside 0 to 100 unchanged.
 void ColourForRatio(int percentage);
 // Row 3 of the question screen: points so far against points possible so far.
-void ShowCumulativeScore(SessionState& session, DrillProgress& progress, int points,
-                         const std::string& continuePrompt);
+void ShowCumulativeScore(SessionState& session, DrillProgress& progress, int points, const std::string& continuePrompt);
 // The table of every stored drill on page 1 (of a damaged file, the drills before
 // the damage). False when it was abandoned (the file could not be opened): the
 // program goes on with another drill.

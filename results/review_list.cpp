@@ -55,8 +55,12 @@ bool ParseLine(std::string_view line, ReviewWord& word) {
     if (!ReadWhole(fields[1], missed) || missed < 1 || missed > 32767) return false;
     if (!ReadWhole(fields[2], rights) || rights < 0 || rights >= kRightsToLearn) return false;
     if (!IsWhen(fields[3]) || fields[4].empty() || !IsPlainText(fields[4]) || !IsPlainText(fields[5])) return false;
-    word = {record, static_cast<int>(missed), static_cast<int>(rights), std::string(fields[3]),
-            std::string(fields[4]), std::string(fields[5])};
+    word = {record,
+            static_cast<int>(missed),
+            static_cast<int>(rights),
+            std::string(fields[3]),
+            std::string(fields[4]),
+            std::string(fields[5])};
     return true;
 }
 

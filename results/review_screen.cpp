@@ -90,7 +90,8 @@ void DrawPage(const SessionState& session, const ReviewList& list, int page, int
     SetColour(7, 1);
     const size_t count = list.words.size();
     if (count > 0) {
-        PrintAt(2, 3, count == 1 ? "1 word, the newest miss first" : std::to_string(count) + " words, the newest miss first");
+        PrintAt(2, 3,
+                count == 1 ? "1 word, the newest miss first" : std::to_string(count) + " words, the newest miss first");
     }
     if (pages > 1) {
         const std::string pageText = "page " + std::to_string(page + 1) + " of " + std::to_string(pages);

@@ -81,10 +81,10 @@ void OfferToStoreAgain(SessionState& session, int failure, StoringMoment moment)
         while (key != "\r" && key != "r" && key != "R");
         if (key == "\r") {
             if (moment == StoringMoment::AfterDrill) {
-                DrawBox(top, {WhatFailed(first, moment), " " + StoringFailureReason(failure),
-                              HowManyWait(session.unstoredDrills.size()),
-                              " It is kept for now and tried again after your next drill",
-                              " and when you leave Tarvelin."});
+                DrawBox(top,
+                        {WhatFailed(first, moment), " " + StoringFailureReason(failure),
+                         HowManyWait(session.unstoredDrills.size()),
+                         " It is kept for now and tried again after your next drill", " and when you leave Tarvelin."});
             }
             return;
         }

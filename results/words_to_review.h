@@ -12,12 +12,12 @@
 namespace tarvelin {
 
 struct ReviewWord {
-    long record = 0;          // the entry's bank record number
+    long record = 0;  // the entry's bank record number
     int timesMissed = 0;
-    int firstTryRights = 0;   // drills since the last miss that got it right at once
-    std::string missedWhen;   // "mm-dd-yyyy hh:mm" of the last miss
-    std::string headword;     // with its pronunciation, as the bank has it
-    std::string meaningAsked; // the meaning that was right when it was last missed
+    int firstTryRights = 0;    // drills since the last miss that got it right at once
+    std::string missedWhen;    // "mm-dd-yyyy hh:mm" of the last miss
+    std::string headword;      // with its pronunciation, as the bank has it
+    std::string meaningAsked;  // the meaning that was right when it was last missed
 };
 
 struct ReviewList {

@@ -18,9 +18,7 @@ constexpr int kReviewDrillRow = 18;
 constexpr std::string_view kSettingWord = "extended time ";
 
 // "Usr12345.PTS" keeps its user's options in "Usr12345.OPT".
-std::string OptionsFileName(const SessionState& session) {
-    return CompanionFileName(session.historyFileName, "OPT");
-}
+std::string OptionsFileName(const SessionState& session) { return CompanionFileName(session.historyFileName, "OPT"); }
 
 bool IsOffered(int percent) { return percent == 100 || percent == 150 || percent == 200; }
 

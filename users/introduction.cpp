@@ -38,7 +38,8 @@ struct SavedCell {
 
 std::vector<SavedCell> SaveCells(int row, int column, int count) {
     std::vector<SavedCell> cells;
-    for (int c = column; c < column + count && c <= 80; ++c) cells.push_back({CellCharacter(row, c), CellAttribute(row, c)});
+    for (int c = column; c < column + count && c <= 80; ++c)
+        cells.push_back({CellCharacter(row, c), CellAttribute(row, c)});
     return cells;
 }
 

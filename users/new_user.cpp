@@ -63,12 +63,8 @@ FieldStep HandleFieldFunctionKey(SessionState& session, int code, const std::fun
             CopyPage(kSparePage, kWorkingPage);
             FlushKeys();
             return FieldStep::Continue;
-        case kF7Code:
-            endSession();
-            return FieldStep::Continue;
-        case kF10Code:
-            CloseAllFiles();
-            return FieldStep::Continue;
+        case kF7Code: endSession(); return FieldStep::Continue;
+        case kF10Code: CloseAllFiles(); return FieldStep::Continue;
         default:  // Del and every other extended key erase the entry
             return FieldStep::Restart;
     }

@@ -13,7 +13,6 @@
 namespace tarvelin {
 namespace {
 
-
 // F1: after a failed restart of the program, try once more from its file.
 void StartOver(SessionState& session) {
     if (session.programRestartFailed) {
@@ -92,15 +91,9 @@ std::optional<int> ReadSetupKey(SessionState& session, const std::function<void(
         return std::nullopt;
     }
     switch (code) {
-        case kF1Code:
-            StartOver(session);
-            return std::nullopt;
-        case kF3Code:
-            ShowOverScreen([&session] { ShowHelp(session); });
-            return std::nullopt;
-        case kShiftF3Code:
-            ShowOverScreen([] { ShowDocumentation(); });
-            return std::nullopt;
+        case kF1Code: StartOver(session); return std::nullopt;
+        case kF3Code: ShowOverScreen([&session] { ShowHelp(session); }); return std::nullopt;
+        case kShiftF3Code: ShowOverScreen([] { ShowDocumentation(); }); return std::nullopt;
         case kTabCode:
         case kShiftTabCode:
             session.startOverRequested = true;
@@ -109,18 +102,11 @@ std::optional<int> ReadSetupKey(SessionState& session, const std::function<void(
             PrintCentred(12, "Hit A <Key> To Continue . . . . ");
             SleepSeconds(5);
             return std::nullopt;
-        case kF5Code:
-            session.startOverRequested = true;
-            return std::nullopt;
-        case kF7Code:
-            endSession();
-            return std::nullopt;
-        case kF10Code:
-            ShowPastScores(session, endSession);
-            return std::nullopt;
+        case kF5Code: session.startOverRequested = true; return std::nullopt;
+        case kF7Code: endSession(); return std::nullopt;
+        case kF10Code: ShowPastScores(session, endSession); return std::nullopt;
         case kUpCode:
-        case kDownCode:
-            return code;
+        case kDownCode: return code;
         case kEnterCode:
             SetColour(18, 4);
             Locate(12, 35);
@@ -129,8 +115,7 @@ std::optional<int> ReadSetupKey(SessionState& session, const std::function<void(
             Locate(12, 42);
             PrintText("To Continue..");
             return code;
-        default:
-            return std::nullopt;
+        default: return std::nullopt;
     }
 }
 

@@ -323,12 +323,8 @@ void ShowUserDirectory(SessionState& session, std::string& chosenUserName, const
         FlushKeys();
         for (bool chosen = false; !chosen;) {
             switch (ReadListKey()) {
-                case kListDownCode:
-                    MoveDown(entries, window);
-                    break;
-                case kListUpCode:
-                    MoveUp(entries, window);
-                    break;
+                case kListDownCode: MoveDown(entries, window); break;
+                case kListUpCode: MoveUp(entries, window); break;
                 case kEnterCode: {
                     const UserListEntry& entry = entries[static_cast<size_t>(window.selected - 1)];
                     chosenUserName = ShownName(entry.userName);

@@ -68,11 +68,9 @@ void OpenBank(const BuilderDesign& design, BuilderState& state) {
             CloseFile(kBankIndexChannel);
         });
     }
-    OnBankFile(state, kBuilderBankTextName,
-               [] { OpenFile(kBuilderBankTextName, FileMode::Binary, kBankTextChannel); });
-    OnBankFile(state, kBuilderBankIndexName, [] {
-        OpenFile(kBuilderBankIndexName, FileMode::Random, kBankIndexChannel, kIndexRecordLength);
-    });
+    OnBankFile(state, kBuilderBankTextName, [] { OpenFile(kBuilderBankTextName, FileMode::Binary, kBankTextChannel); });
+    OnBankFile(state, kBuilderBankIndexName,
+               [] { OpenFile(kBuilderBankIndexName, FileMode::Random, kBankIndexChannel, kIndexRecordLength); });
 }
 
 void CloseBank(BuilderState& state) {
@@ -156,7 +154,8 @@ void RunBuilder(const BuilderDesign& design) {
     // Every failing step is skipped: the build always runs to its end. A failed
     // bank write is kept to be told afterwards.
     OnError([&state](int error) {
-        if (!state.bankFileInUse.empty() && !state.bankFailure) state.bankFailure = BankWriteFailure{state.bankFileInUse, error};
+        if (!state.bankFileInUse.empty() && !state.bankFailure)
+            state.bankFailure = BankWriteFailure{state.bankFileInUse, error};
         return ResumeNext();
     });
     SetCursor(CursorVisibility::Visible, 7, 0);

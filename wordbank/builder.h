@@ -21,11 +21,11 @@ struct BuilderDesign {
     // Each pass reads one row; the pass counter steps by 3 from first to last.
     double firstPass = 1;
     double lastPass = 802;
-    double firstRecordCounter = -1;  // the number of the record before the first one written
+    double firstRecordCounter = -1;    // the number of the record before the first one written
     bool startsAtHandoffWord = false;  // else the first write position is 1
-    bool startsBankEmpty = false;  // no tail of a longer old bank may survive
+    bool startsBankEmpty = false;      // no tail of a longer old bank may survive
     bool storesHandoffWord = false;
-    bool clearsScreenFirst = false;         // before switching to 40 columns
+    bool clearsScreenFirst = false;          // before switching to 40 columns
     bool blanksRowsBeforeFirstPass = false;  // rows 10 to 19 in 2 on 4
     std::string_view nextProgram;
     std::array<std::string_view, 2> deleteCommands;  // when the next program cannot start

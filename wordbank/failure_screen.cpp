@@ -60,10 +60,10 @@ void ShowBankWriteFailure(const BankWriteFailure& failure, bool folderIsAFile, b
     } else {
         reason = FailureReason(failure.errorNumber, "write this file or the folder scores");
     }
-    ShowFailureScreen({"The word bank could not be written.", "   " + std::string(failure.file), reason,
-                       bankDeleted ? "The unfinished word bank has been deleted."
-                                   : "The unfinished word bank could not be deleted.",
-                       "Start Tarvelin again once this is put right."});
+    ShowFailureScreen(
+        {"The word bank could not be written.", "   " + std::string(failure.file), reason,
+         bankDeleted ? "The unfinished word bank has been deleted." : "The unfinished word bank could not be deleted.",
+         "Start Tarvelin again once this is put right."});
 }
 
 }  // namespace tarvelin

@@ -132,7 +132,8 @@ HostedMachine CreateHostedMachine(uint32_t rate) {
     std::tm local{};
     localtime_r(&seconds, &local);
     int64_t micros = std::chrono::duration_cast<std::chrono::microseconds>(wall.time_since_epoch()).count() % 1000000;
-    clock.epochWallMicros = (static_cast<int64_t>(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec) * 1000000 + micros;
+    clock.epochWallMicros =
+        (static_cast<int64_t>(local.tm_hour) * 3600 + local.tm_min * 60 + local.tm_sec) * 1000000 + micros;
     std::chrono::year_month_day day{std::chrono::year(local.tm_year + 1900),
                                     std::chrono::month(static_cast<unsigned>(local.tm_mon + 1)),
                                     std::chrono::day(static_cast<unsigned>(local.tm_mday))};

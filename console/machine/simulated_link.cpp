@@ -63,8 +63,7 @@ void SimulatedLink::StartInPlace(const std::string& path) {
     throw ProgramStartedInPlace{path};
 }
 
-SimulatedMachine::SimulatedMachine()
-    : block(std::make_unique<MachineBlock>()), link(nullptr) {
+SimulatedMachine::SimulatedMachine() : block(std::make_unique<MachineBlock>()), link(nullptr) {
     InitialiseMachineBlock(*block);
     link = std::make_unique<SimulatedLink>(*block);
 }

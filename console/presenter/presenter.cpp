@@ -38,8 +38,8 @@
 namespace tarvelin {
 namespace {
 
-constexpr int64_t kFrameMicros = 16667;  // at most 60 frames a second
-constexpr int64_t kBlinkPhaseMicros = 500000;  // about two phases a second
+constexpr int64_t kFrameMicros = 16667;         // at most 60 frames a second
+constexpr int64_t kBlinkPhaseMicros = 500000;   // about two phases a second
 constexpr int64_t kChildGraceMicros = 2000000;  // after a stop signal, before SIGKILL
 constexpr int64_t kNever = INT64_MAX;
 
@@ -76,7 +76,7 @@ struct Presenter {
     // change and is not held back by the frame rate.
     uint32_t changesShown = kFreshChanges;
     bool blinkShown = true;
-    bool mustDraw = false;  // the terminal needs a frame whatever the counter says
+    bool mustDraw = false;       // the terminal needs a frame whatever the counter says
     bool terminalAsked = false;  // its answers come after the first frame, never before
     bool sizeMessageShown = false;
     int64_t lastFrameMicros = INT64_MIN / 2;
@@ -214,25 +214,23 @@ void HandleSignals(Presenter& p) {
     signalfd_siginfo info{};
     while (read(p.signals, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
         switch (static_cast<int>(info.ssi_signo)) {
-        case SIGCHLD:
-            ReapChild(p);
-            break;
-        case SIGWINCH:
-            p.size = CurrentTerminalSize();
-            PlaceScreen(p);
-            ForgetTerminal(p.renderer);
-            p.sizeMessageShown = false;
-            p.mustDraw = true;
-            break;
-        case SIGCONT:
-            ReenterTerminal();
-            ForgetTerminal(p.renderer);
-            p.sizeMessageShown = false;
-            p.mustDraw = true;
-            break;
-        default:  // SIGTERM, SIGHUP, SIGINT, SIGQUIT: the run is to end
-            EndChild(p, static_cast<int>(info.ssi_signo));
-            break;
+            case SIGCHLD: ReapChild(p); break;
+            case SIGWINCH:
+                p.size = CurrentTerminalSize();
+                PlaceScreen(p);
+                ForgetTerminal(p.renderer);
+                p.sizeMessageShown = false;
+                p.mustDraw = true;
+                break;
+            case SIGCONT:
+                ReenterTerminal();
+                ForgetTerminal(p.renderer);
+                p.sizeMessageShown = false;
+                p.mustDraw = true;
+                break;
+            default:  // SIGTERM, SIGHUP, SIGINT, SIGQUIT: the run is to end
+                EndChild(p, static_cast<int>(info.ssi_signo));
+                break;
         }
     }
 }

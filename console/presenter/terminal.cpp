@@ -85,8 +85,7 @@ bool EnterTerminal(const TerminalCapabilities& caps, pid_t child, TerminalHandba
     // not scroll the screen), cursor hidden until the first frame places it,
     // and Alt with a key sent as ESC and the key (xterm's and mlterm's default
     // is an accented letter), the user's own setting saved first.
-    Keep(g_saved.setup, g_saved.setupLength,
-         caps.enterScreen + caps.enterKeypad + "\x1b[?7l\x1b[?25l" + kAltAsEscape);
+    Keep(g_saved.setup, g_saved.setupLength, caps.enterScreen + caps.enterKeypad + "\x1b[?7l\x1b[?25l" + kAltAsEscape);
     std::string shape;
     if (caps.shapes == CursorShapeControl::Decscusr) shape = "\x1b[0 q";
     if (caps.shapes == CursorShapeControl::LinuxConsole) shape = "\x1b[?0c";
@@ -118,8 +117,7 @@ bool EnterTerminal(const TerminalCapabilities& caps, pid_t child, TerminalHandba
 
 void AddTerminalMode(std::string_view again, std::string_view leave) {
     if (!g_saved.inUse) return;
-    Keep(g_saved.setup, g_saved.setupLength,
-         std::string(g_saved.setup, g_saved.setupLength) + std::string(again));
+    Keep(g_saved.setup, g_saved.setupLength, std::string(g_saved.setup, g_saved.setupLength) + std::string(again));
     Keep(g_saved.restore, g_saved.restoreLength,
          std::string(leave) + std::string(g_saved.restore, g_saved.restoreLength));
     if (g_saved.handback != nullptr) {

@@ -17,7 +17,7 @@ constexpr int64_t kMicrosPerDay = 86400LL * 1000000;
 constexpr uint64_t kTightClockLoopOperations = 1;
 
 struct WallTime {
-    int64_t dayNumber;      // days since 1970-01-01
+    int64_t dayNumber;  // days since 1970-01-01
     int64_t microsOfDay;
 };
 

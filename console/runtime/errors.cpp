@@ -46,8 +46,7 @@ void Fail(int errorNumber) { throw ConsoleError{errorNumber}; }
 namespace {
 
 [[noreturn]] void EndWithError(int errorNumber) {
-    std::snprintf(Block().lastError, sizeof Block().lastError, "Error %d: %s", errorNumber,
-                  ErrorMeaning(errorNumber));
+    std::snprintf(Block().lastError, sizeof Block().lastError, "Error %d: %s", errorNumber, ErrorMeaning(errorNumber));
     throw ProgramEnded{1};
 }
 

@@ -20,9 +20,9 @@ struct OpenChannel {
     int fd = -1;
     std::string path;
     int recordLength = 128;
-    long position = 1;     // Binary and Random: 1-based byte position of the next read or write
+    long position = 1;      // Binary and Random: 1-based byte position of the next read or write
     bool readOnly = false;  // Binary and Random opened for reading only: writing was refused
-    bool written = false;  // data went out since the open: synced by FlushAllFiles
+    bool written = false;   // data went out since the open: synced by FlushAllFiles
     // Input: bytes read from the file and not yet taken by ReadField.
     std::string readAhead;
     size_t readAheadAt = 0;

@@ -36,9 +36,7 @@ PixelRect Viewport() {
 }
 
 // Colour 0 is the palette's background, which SetColour chooses.
-uint8_t Shown(int colour) {
-    return static_cast<uint8_t>(colour == 0 ? Con().screen.background & 15 : colour);
-}
+uint8_t Shown(int colour) { return static_cast<uint8_t>(colour == 0 ? Con().screen.background & 15 : colour); }
 
 void CheckColour(int colour) { Check(colour == kKeep || (colour >= 0 && colour <= kLastPaletteColour)); }
 
@@ -47,9 +45,7 @@ void SetPixel(GraphicsPage& page, int x, int y, uint8_t colour) {
     page.text[y / kCellPixelHeight][x / kCellPixelWidth].character = 0;
 }
 
-int ToPixel(double v) {
-    return static_cast<int>(std::nearbyint(std::clamp(v, -kCoordinateLimit, kCoordinateLimit)));
-}
+int ToPixel(double v) { return static_cast<int>(std::nearbyint(std::clamp(v, -kCoordinateLimit, kCoordinateLimit))); }
 
 void FillClipped(GraphicsPage& page, int x1, int y1, int x2, int y2, uint8_t colour, const PixelRect& clip) {
     if (x1 > x2) std::swap(x1, x2);
@@ -136,8 +132,8 @@ double PixelY(double y) {
 
 }  // namespace
 
-void PutGraphicsCell(GraphicsPage& page, int row, int column, uint8_t character, uint8_t attribute,
-                     int foreground, int background) {
+void PutGraphicsCell(GraphicsPage& page, int row, int column, uint8_t character, uint8_t attribute, int foreground,
+                     int background) {
     const uint8_t* glyph = GlyphRows(character);
     int top = (row - 1) * kCellPixelHeight, left = (column - 1) * kCellPixelWidth;
     for (int y = 0; y < kCellPixelHeight; ++y) {
@@ -244,9 +240,7 @@ void DrawLine(std::optional<Point> from, Point to, Coordinates coordinates, int 
         uint8_t shown = Shown(colour == kKeep ? s.foreground & 15 : colour);
         GraphicsPage& page = ActivePage();
         switch (kind) {
-            case LineKind::Line:
-                LineClipped(page, fx, fy, tx, ty, shown, Viewport());
-                break;
+            case LineKind::Line: LineClipped(page, fx, fy, tx, ty, shown, Viewport()); break;
             case LineKind::Box:
                 OutlineClipped(page, ToPixel(fx), ToPixel(fy), ToPixel(tx), ToPixel(ty), shown, Viewport());
                 break;

@@ -195,8 +195,7 @@ FolderPattern SplitFolderPattern(std::string_view pathPattern) {
 std::vector<std::string> MatchingFiles(const FolderPattern& where, std::error_code& error) {
     std::vector<std::string> names;
     error.clear();
-    for (std::filesystem::directory_iterator it(where.folder, error), end; !error && it != end;
-         it.increment(error)) {
+    for (std::filesystem::directory_iterator it(where.folder, error), end; !error && it != end; it.increment(error)) {
         std::string entry = it->path().filename().string();
         std::error_code ignored;
         if (it->is_regular_file(ignored) && MatchesPattern(where.pattern, entry)) names.push_back(entry);
@@ -214,35 +213,25 @@ std::vector<std::string> MatchingFiles(const FolderPattern& where, std::error_co
 
 int ErrorForErrno(int errnoValue, const std::string& path) {
     switch (errnoValue) {
-        case ENOENT:
-            return IsFolder(FolderOf(path)) ? kFileNotFound : kPathNotFound;
+        case ENOENT: return IsFolder(FolderOf(path)) ? kFileNotFound : kPathNotFound;
         case ENOTDIR:
-        case ELOOP:
-            return kPathNotFound;
+        case ELOOP: return kPathNotFound;
         case EACCES:
         case EPERM:
         case EROFS:
-        case ETXTBSY:
-            return kPermissionDenied;
+        case ETXTBSY: return kPermissionDenied;
         case ENOSPC:
         case EDQUOT:
-        case EFBIG:
-            return kDiskFull;
-        case EEXIST:
-            return kFileAlreadyExists;
+        case EFBIG: return kDiskFull;
+        case EEXIST: return kFileAlreadyExists;
         case EMFILE:
-        case ENFILE:
-            return kTooManyFiles;
-        case EIO:
-            return kDeviceIoError;
-        case EXDEV:
-            return kRenameAcrossDisks;
-        case ENAMETOOLONG:
-            return kBadFileName;
+        case ENFILE: return kTooManyFiles;
+        case EIO: return kDeviceIoError;
+        case EXDEV: return kRenameAcrossDisks;
+        case ENAMETOOLONG: return kBadFileName;
         case ENXIO:
         case ENODEV:
-        case ENOMEDIUM:
-            return kDiskNotReady;
+        case ENOMEDIUM: return kDiskNotReady;
         default:  // EISDIR, ENOTEMPTY, EBUSY, EINVAL ...
             return kPathFileAccessError;
     }

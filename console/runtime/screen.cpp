@@ -29,8 +29,8 @@ void WriteCell(int row, int column, uint8_t character) {
     Display& d = Screen();
     const ScreenState& s = Con().screen;
     if (InGraphics()) {
-        PutGraphicsCell(d.graphics[d.activePage], row, column, character, CurrentAttribute(),
-                        s.foreground & 15, s.background & 15);
+        PutGraphicsCell(d.graphics[d.activePage], row, column, character, CurrentAttribute(), s.foreground & 15,
+                        s.background & 15);
     } else {
         d.text[d.activePage].cells[row - 1][column - 1] = Cell{character, CurrentAttribute()};
     }
@@ -46,8 +46,7 @@ void BlankTextRows(TextPage& page, int top, int bottom, uint8_t attribute) {
 void BlankRows(int top, int bottom) {
     Display& d = Screen();
     if (InGraphics()) {
-        BlankGraphicsRows(d.graphics[d.activePage], top, bottom, CurrentAttribute(),
-                          Con().screen.background & 15);
+        BlankGraphicsRows(d.graphics[d.activePage], top, bottom, CurrentAttribute(), Con().screen.background & 15);
     } else {
         BlankTextRows(d.text[d.activePage], top, bottom, CurrentAttribute());
     }

@@ -38,8 +38,8 @@ const uint8_t* GlyphRows(uint8_t character);
 // Colours here are the 16 palette numbers as they show.
 
 // Prints one character into a text cell: its glyph pixels and the text layer.
-void PutGraphicsCell(GraphicsPage& page, int row, int column, uint8_t character, uint8_t attribute,
-                     int foreground, int background);
+void PutGraphicsCell(GraphicsPage& page, int row, int column, uint8_t character, uint8_t attribute, int foreground,
+                     int background);
 // Blanks text rows top..bottom: pixels in the background, no text.
 void BlankGraphicsRows(GraphicsPage& page, int top, int bottom, uint8_t attribute, int background);
 // Moves text rows top+1..bottom up by one and blanks the bottom one.

@@ -37,10 +37,8 @@ bool IsAcceptedMenuCode(int code) {
         case kLeftCode:
         case kRightCode:
         case kDownCode:
-        case kShiftF3Code:
-            return true;
-        default:
-            return code >= '0' && code <= '9';
+        case kShiftF3Code: return true;
+        default: return code >= '0' && code <= '9';
     }
 }
 

@@ -76,47 +76,46 @@ TEST_P(AnswerAwaited, OnlyWhileTheNextKeyIsTheWaitsAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Waits, AnswerAwaited,
-    ::testing::Values(
-        WaitCase{"WaitForAKey",
-                 [](SimulatedLink& link) {
-                     KeyIn(link, kSecond);
-                     WaitForKey();
-                 },
-                 true},
-        WaitCase{"PauseWithoutLimit",
-                 [](SimulatedLink& link) {
-                     FlushKeys();
-                     KeyIn(link, kSecond);
-                     SleepSeconds(0);
-                 },
-                 true},
-        WaitCase{"PauseAfterAnEmptyPoll",
-                 [](SimulatedLink&) {
-                     ReadKey();
-                     SleepSeconds(0.5);
-                 },
-                 true},
-        WaitCase{"PollingLoop",
-                 [](SimulatedLink& link) {
-                     KeyIn(link, kSecond / 2);
-                     while (ReadKey().empty()) {
-                     }
-                 },
-                 true},
-        // A message shown for a while after a flush: a key typed now is thrown away.
-        WaitCase{"TimedPauseAfterAFlush",
-                 [](SimulatedLink&) {
-                     FlushKeys();
-                     SleepSeconds(2);
-                 },
-                 false},
-        // The second flush of a tick idles until the next one: no key is read there either.
-        WaitCase{"FlushThatIdles",
-                 [](SimulatedLink&) {
-                     FlushKeys();
-                     FlushKeys();
-                 },
-                 false}),
+    ::testing::Values(WaitCase{"WaitForAKey",
+                               [](SimulatedLink& link) {
+                                   KeyIn(link, kSecond);
+                                   WaitForKey();
+                               },
+                               true},
+                      WaitCase{"PauseWithoutLimit",
+                               [](SimulatedLink& link) {
+                                   FlushKeys();
+                                   KeyIn(link, kSecond);
+                                   SleepSeconds(0);
+                               },
+                               true},
+                      WaitCase{"PauseAfterAnEmptyPoll",
+                               [](SimulatedLink&) {
+                                   ReadKey();
+                                   SleepSeconds(0.5);
+                               },
+                               true},
+                      WaitCase{"PollingLoop",
+                               [](SimulatedLink& link) {
+                                   KeyIn(link, kSecond / 2);
+                                   while (ReadKey().empty()) {
+                                   }
+                               },
+                               true},
+                      // A message shown for a while after a flush: a key typed now is thrown away.
+                      WaitCase{"TimedPauseAfterAFlush",
+                               [](SimulatedLink&) {
+                                   FlushKeys();
+                                   SleepSeconds(2);
+                               },
+                               false},
+                      // The second flush of a tick idles until the next one: no key is read there either.
+                      WaitCase{"FlushThatIdles",
+                               [](SimulatedLink&) {
+                                   FlushKeys();
+                                   FlushKeys();
+                               },
+                               false}),
     [](const ::testing::TestParamInfo<WaitCase>& test) { return std::string(test.param.name); });
 
 }  // namespace

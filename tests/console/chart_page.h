@@ -26,7 +26,7 @@ inline void DrawChartPage() {
         const int top = kBottom - heights[i];
         line(x, top, x + 24, kBottom - 1, 1 + i % 6 + 8, LineKind::FilledBox);  // the front face
         for (int depth = 1; depth <= 5; ++depth) {
-            line(x + depth, top - depth, x + 24 + depth, top - depth, 1 + i % 6);          // top face
+            line(x + depth, top - depth, x + 24 + depth, top - depth, 1 + i % 6);           // top face
             line(x + 24 + depth, top - depth, x + 24 + depth, kBottom - depth, 1 + i % 6);  // side face
         }
     }

@@ -253,16 +253,8 @@ TEST_F(Command, AProgramNamedByAPathIsNoCommand) {
     PutExecutable("prog/qv-doc.exe");
     setenv("TARVELIN_PROGRAM_FOLDER", (folder / "prog").c_str(), 1);
     const char* lines[] = {
-        "/bin/sh",
-        "/bin/sh -c true",
-        "/usr/bin/touch x",
-        "..\\..\\usr\\bin\\touch x",
-        "../../bin/true",
-        "sub\\tool",
-        "sub/tool.exe",
-        ".\\FLA",
-        "prog\\qv-doc.exe",
-        "..",
+        "/bin/sh",   "/bin/sh -c true", "/usr/bin/touch x", "..\\..\\usr\\bin\\touch x", "../../bin/true",
+        "sub\\tool", "sub/tool.exe",    ".\\FLA",           "prog\\qv-doc.exe",          "..",
     };
     for (const char* line : lines) {
         ClearScreen();

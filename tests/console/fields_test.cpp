@@ -34,8 +34,10 @@ TEST_F(Fields, ReadFieldFollowsTheRulesOfASequentialFile) {
     };
     const std::string longText(300, 'x');
     const std::vector<Case> cases = {
-        {"a quoted comma, then a number", "\"to subside, to reduce\",5\r\n",
-         {Text("to subside, to reduce"), Num(5)}, true},
+        {"a quoted comma, then a number",
+         "\"to subside, to reduce\",5\r\n",
+         {Text("to subside, to reduce"), Num(5)},
+         true},
         {"blanks around a quoted text", "  \"ANN LEE\"   ,\"03-15-94\"\r\n", {Text("ANN LEE"), Text("03-15-94")}, true},
         {"text after the closing quote is passed over", "\"abc\"xyz,7\r\n", {Text("abc"), Num(7)}, true},
         {"bare LF ends a line", "abc\n5\n", {Text("abc"), Num(5)}, true},
@@ -49,8 +51,10 @@ TEST_F(Fields, ReadFieldFollowsTheRulesOfASequentialFile) {
         {"reading past the end", "5", {Num(5), Fails(N, 62)}, true},
         {"only blanks left", "5\r\n   ", {Num(5), Fails(T, 62)}, true},
         {"a word where a number belongs", "NO_NAME,1\r\n", {Fails(N, 13), Num(1)}, true},
-        {"at most 255 characters, the rest of the field passed over", longText + ",7\r\n",
-         {Text(std::string(255, 'x')), Num(7)}, true},
+        {"at most 255 characters, the rest of the field passed over",
+         longText + ",7\r\n",
+         {Text(std::string(255, 'x')), Num(7)},
+         true},
         {"a quoted text without its closing quote", "\"open", {Text("open")}, true},
     };
     for (const Case& c : cases) {

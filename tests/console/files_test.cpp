@@ -256,9 +256,9 @@ TEST_F(Files, AnAppendedLineStartsALineOfItsOwn) {
         const char* before;
         const char* after;
     };
-    for (const Case& c : {Case{"", "\"ANN\",1\r\n"}, Case{"\"ZOE\",5\r\n", "\"ZOE\",5\r\n\"ANN\",1\r\n"},
-                          Case{"\"ZOE\",5\n", "\"ZOE\",5\n\"ANN\",1\r\n"},
-                          Case{"\"ZOE\",\"12-0", "\"ZOE\",\"12-0\r\n\"ANN\",1\r\n"}}) {
+    for (const Case& c :
+         {Case{"", "\"ANN\",1\r\n"}, Case{"\"ZOE\",5\r\n", "\"ZOE\",5\r\n\"ANN\",1\r\n"},
+          Case{"\"ZOE\",5\n", "\"ZOE\",5\n\"ANN\",1\r\n"}, Case{"\"ZOE\",\"12-0", "\"ZOE\",\"12-0\r\n\"ANN\",1\r\n"}}) {
         SCOPED_TRACE(c.before);
         Put("USR00002.PTS", c.before);
         OpenFile("USR00002.PTS", FileMode::Append, 1);
@@ -275,15 +275,21 @@ TEST_F(Files, WildcardsMatchAsOnAPc) {
         bool matches;
     };
     const Case cases[] = {
-        {"*.pts", "Usr12345.PTS", true},    {"*.pts", "usr.pts.bak", false},
-        {"*.pts", "pts", false},            {"usr?????.pts", "USR12345.PTS", true},
+        {"*.pts", "Usr12345.PTS", true},
+        {"*.pts", "usr.pts.bak", false},
+        {"*.pts", "pts", false},
+        {"usr?????.pts", "USR12345.PTS", true},
         {"usr?????.pts", "usr1234.pts", true},  // "?" also matches the end of the part
         {"?sr1234.pts", "sr1234.pts", false},   // but not a character that is not there
-        {"*", "README", true},              {"*", "read.me", false},
-        {"*.*", "README", true},            {"*.*", "read.me", true},
-        {"WrdBnk4.bin", "WRDBNK4.BIN", true}, {"WrdBnk4.bin", "WrdBnk4.bin.old", false},
+        {"*", "README", true},
+        {"*", "read.me", false},
+        {"*.*", "README", true},
+        {"*.*", "read.me", true},
+        {"WrdBnk4.bin", "WRDBNK4.BIN", true},
+        {"WrdBnk4.bin", "WrdBnk4.bin.old", false},
         {"*x.txt", "abc.txt", true},  // "*" takes the rest of the part
-        {"a?c.t*", "abc.txt", true},        {"a?c.t*", "ac.txt", false},
+        {"a?c.t*", "abc.txt", true},
+        {"a?c.t*", "ac.txt", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MatchesPattern(c.pattern, c.name), c.matches) << c.pattern << " vs " << c.name;
@@ -483,8 +489,8 @@ TEST_F(Files, DotDotLeadsBackTheWayALinkedFolderWasReached) {
 
     // A name that no longer names this folder (left by another program, say),
     // or one with steps to take, counts for nothing.
-    for (const std::string& stale : {std::string("/"), std::string("prog"), folder.string() + "/elsewhere/../prog",
-                                     folder.string() + "/prog/."}) {
+    for (const std::string& stale :
+         {std::string("/"), std::string("prog"), folder.string() + "/elsewhere/../prog", folder.string() + "/prog/."}) {
         setenv("PWD", stale.c_str(), 1);
         EXPECT_EQ(CurrentFolder(), (folder / "prog").string()) << stale;
     }

@@ -21,18 +21,18 @@ namespace tarvelin {
 namespace {
 
 struct Step {
-    bool wait;            // let time pass instead of feeding bytes
-    int64_t micros;       // wait
-    std::string bytes;    // feed
+    bool wait;          // let time pass instead of feeding bytes
+    int64_t micros;     // wait
+    std::string bytes;  // feed
 };
 
 struct KeyCase {
     int line = 0;
     std::string terminal;
     bool useTerminfo = false;
-    bool kittyKeys = false;      // the kitty keyboard protocol is on
-    uint8_t machineLocks = 0;    // the machine's lock flags before the bytes
-    int expectedLocks = -1;      // and after them; -1: not looked at
+    bool kittyKeys = false;    // the kitty keyboard protocol is on
+    uint8_t machineLocks = 0;  // the machine's lock flags before the bytes
+    int expectedLocks = -1;    // and after them; -1: not looked at
     std::vector<Step> steps;
     std::string expected;  // the events, written back in the file's notation
     std::string error;     // the line could not be read
@@ -102,11 +102,11 @@ bool ParseEvent(std::string_view token, KeyEvent& event) {
     if (!fields.empty() && fields[0] != "-") {
         for (char c : fields[0]) {
             switch (c) {
-            case 'L': event.shift |= kShiftLeft; break;
-            case 'R': event.shift |= kShiftRight; break;
-            case 'C': event.shift |= kShiftCtrl; break;
-            case 'A': event.shift |= kShiftAlt; break;
-            default: return false;
+                case 'L': event.shift |= kShiftLeft; break;
+                case 'R': event.shift |= kShiftRight; break;
+                case 'C': event.shift |= kShiftCtrl; break;
+                case 'A': event.shift |= kShiftAlt; break;
+                default: return false;
             }
         }
     }
@@ -126,23 +126,23 @@ bool Unescape(std::string_view text, std::string& bytes) {
         }
         if (++i == text.size()) return false;
         switch (text[i]) {
-        case 'e': bytes += '\x1b'; break;
-        case 't': bytes += '\t'; break;
-        case 'r': bytes += '\r'; break;
-        case 'n': bytes += '\n'; break;
-        case 'b': bytes += '\b'; break;
-        case 's': bytes += ' '; break;
-        case '\\': bytes += '\\'; break;
-        case 'x': {
-            int value = 0;
-            if (i + 2 >= text.size()) return false;
-            auto [end, status] = std::from_chars(text.data() + i + 1, text.data() + i + 3, value, 16);
-            if (status != std::errc() || end != text.data() + i + 3) return false;
-            bytes += static_cast<char>(value);
-            i += 2;
-            break;
-        }
-        default: return false;
+            case 'e': bytes += '\x1b'; break;
+            case 't': bytes += '\t'; break;
+            case 'r': bytes += '\r'; break;
+            case 'n': bytes += '\n'; break;
+            case 'b': bytes += '\b'; break;
+            case 's': bytes += ' '; break;
+            case '\\': bytes += '\\'; break;
+            case 'x': {
+                int value = 0;
+                if (i + 2 >= text.size()) return false;
+                auto [end, status] = std::from_chars(text.data() + i + 1, text.data() + i + 3, value, 16);
+                if (status != std::errc() || end != text.data() + i + 3) return false;
+                bytes += static_cast<char>(value);
+                i += 2;
+                break;
+            }
+            default: return false;
         }
     }
     return true;

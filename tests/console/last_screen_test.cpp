@@ -12,7 +12,7 @@ namespace tarvelin {
 namespace {
 
 struct Put {
-    int row, column;  // 0-based
+    int row, column;    // 0-based
     std::string codes;  // code page 437
 };
 
@@ -58,18 +58,30 @@ TEST_P(LastScreen, IsTheTextOfTheVisiblePage) {
 INSTANTIATE_TEST_SUITE_P(
     Pages, LastScreen,
     ::testing::Values(
-        LastScreenCase{"ErrorScreen", "an error screen: outer blank rows dropped, inner kept, no trailing blanks",
-                       DisplayMode::Text, 80,
+        LastScreenCase{"ErrorScreen",
+                       "an error screen: outer blank rows dropped, inner kept, no trailing blanks",
+                       DisplayMode::Text,
+                       80,
                        {{9, 9, "This file is missing.   "}, {10, 12, "QV-Rwrds.{E}"}, {12, 9, "Re-install."}},
                        "         This file is missing.\n            QV-Rwrds.{E}\n\n         Re-install.\n"},
-        LastScreenCase{"CodePage437", "code page 437 as UTF-8; 0 and 255 are blanks", DisplayMode::Text, 80,
+        LastScreenCase{"CodePage437",
+                       "code page 437 as UTF-8; 0 and 255 are blanks",
+                       DisplayMode::Text,
+                       80,
                        {{0, 0, "\xC9\xCD\xBB \x01\x82\xFB\xFF\xFF"}, {24, 78, std::string("\0\xDB", 2)}},
                        "╔═╗ ☺é√\n" + std::string(23, '\n') + std::string(79, ' ') + "█\n"},
-        LastScreenCase{"FortyColumns", "40 columns: each cell once", DisplayMode::Text, 40,
+        LastScreenCase{"FortyColumns",
+                       "40 columns: each cell once",
+                       DisplayMode::Text,
+                       40,
                        {{0, 0, "Score"}, {0, 35, "\xC4\xC4\xC4\xC4\xBF"}},
                        "Score" + std::string(30, ' ') + "────┐\n"},
-        LastScreenCase{"GraphicsText", "graphics: the text printed on the page", DisplayMode::Graphics, 80,
-                       {{1, 2, "Game over"}}, "  Game over\n"},
+        LastScreenCase{"GraphicsText",
+                       "graphics: the text printed on the page",
+                       DisplayMode::Graphics,
+                       80,
+                       {{1, 2, "Game over"}},
+                       "  Game over\n"},
         LastScreenCase{"ClearedText", "a cleared page leaves nothing", DisplayMode::Text, 80, {{5, 5, "   "}}, ""},
         LastScreenCase{"ClearedGraphics", "a cleared graphics page leaves nothing", DisplayMode::Graphics, 80, {}, ""}),
     CaseId);

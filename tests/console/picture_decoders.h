@@ -143,8 +143,12 @@ inline std::vector<uint8_t> FromBase64(std::string_view text) {
     uint32_t buffer = 0;
     int bits = 0;
     for (char c : text) {
-        int value = c >= 'A' && c <= 'Z' ? c - 'A' : c >= 'a' && c <= 'z' ? c - 'a' + 26
-                  : c >= '0' && c <= '9' ? c - '0' + 52 : c == '+' ? 62 : c == '/' ? 63 : -1;
+        int value = c >= 'A' && c <= 'Z'   ? c - 'A'
+                    : c >= 'a' && c <= 'z' ? c - 'a' + 26
+                    : c >= '0' && c <= '9' ? c - '0' + 52
+                    : c == '+'             ? 62
+                    : c == '/'             ? 63
+                                           : -1;
         if (value < 0) continue;
         buffer = buffer << 6 | static_cast<uint32_t>(value);
         bits += 6;

@@ -38,8 +38,8 @@ constexpr int kSilenceMillis = 30000;
 
 struct Session {
     pid_t presenter = -1;
-    int terminal = -1;  // the pseudo-terminal's master side
-    std::string output;  // all the presenter sent
+    int terminal = -1;      // the pseudo-terminal's master side
+    std::string output;     // all the presenter sent
     int rows = kFrameRows;  // the terminal's size at the start
     int columns = kFrameColumns;
     Emulator emulator;
@@ -215,12 +215,14 @@ TEST(PresenterHosted, WithoutAUsableTerminalEndsWithAMessage) {
         const char* message;
     } onTerminal[] = {
         {"dumb", false, "tarvelin: TERM is \"dumb\" (Tarvelin needs a full-screen terminal)\r\n"},
-        {"xterm-256color", true, "tarvelin: standard input is not a terminal (Tarvelin needs a full-screen terminal)\r\n"},
+        {"xterm-256color", true,
+         "tarvelin: standard input is not a terminal (Tarvelin needs a full-screen terminal)\r\n"},
     };
     for (const auto& c : onTerminal) {
         SCOPED_TRACE(c.message);
         Session session;
-        StartHosted(session, [] { PrintText("ran"); }, nullptr, c.term, c.inputFromNull);
+        StartHosted(
+            session, [] { PrintText("ran"); }, nullptr, c.term, c.inputFromNull);
         ASSERT_EQ(ReadToTheEnd(session), Read::Closed);
         status = ExitStatus(session.presenter);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << status;
@@ -233,10 +235,13 @@ TEST(PresenterHosted, WithoutAUsableTerminalEndsWithAMessage) {
 // the end says why it may have looked wrong.
 TEST(PresenterHosted, LocaleWithoutUtf8EndsWithAWarning) {
     Session session;
-    StartHosted(session, [] {
-        Locate(1, 1);
-        PrintText("\xC9\xCD\xBB");  // ╔═╗
-    }, nullptr, "xterm-256color", false, "C");
+    StartHosted(
+        session,
+        [] {
+            Locate(1, 1);
+            PrintText("\xC9\xCD\xBB");  // ╔═╗
+        },
+        nullptr, "xterm-256color", false, "C");
     ASSERT_EQ(ReadToTheEnd(session), Read::Closed);
     ExitStatus(session.presenter);
     EXPECT_NE(session.output.find("╔═╗"), std::string::npos) << "lines and boxes still as UTF-8";
@@ -264,11 +269,14 @@ TEST(PresenterHosted, KilledPresenterLeavesTheTerminalUsable) {
         close(slave);
     }
     Session session;
-    StartHosted(session, [] {
-        Locate(1, 1);
-        PrintText("Waiting for a key");
-        for (;;) WaitForKeyCode();
-    }, &modes);
+    StartHosted(
+        session,
+        [] {
+            Locate(1, 1);
+            PrintText("Waiting for a key");
+            for (;;) WaitForKeyCode();
+        },
+        &modes);
     ASSERT_EQ(ReadUntil(session, [&] { return session.emulator.RowText(0) == "Waiting for a key"; }), Read::Done)
         << ScreenDump(session.emulator);
     termios during{};
@@ -342,7 +350,8 @@ std::vector<int> KittyPixels(const std::string& output) {
         for (size_t i = 0; i < image.rgb.size() / 3; ++i) {
             for (int pc = 0; pc < 16; ++pc) {
                 const Rgb& rgb = kPcPalette[pc];
-                if (image.rgb[3 * i] == rgb.red && image.rgb[3 * i + 1] == rgb.green && image.rgb[3 * i + 2] == rgb.blue) {
+                if (image.rgb[3 * i] == rgb.red && image.rgb[3 * i + 1] == rgb.green &&
+                    image.rgb[3 * i + 2] == rgb.blue) {
                     pixels[image.row * kGraphicsWidth * kCellPixelHeight + i] = pc;
                 }
             }
@@ -427,7 +436,6 @@ TEST(PresenterHosted, GraphicsPageGoesToAPictureTerminalInItsPixels) {
     }
 }
 
-
 // While the notice of a too small terminal shows, a key typed waits and the
 // program's clock stands; both go on once the terminal is big enough again.
 TEST(PresenterHosted, TooSmallTerminalPausesTheProgram) {
@@ -457,8 +465,8 @@ TEST(PresenterHosted, TooSmallTerminalPausesTheProgram) {
     EXPECT_EQ(ExitStatus(session.presenter), 0);
 
     long long takenAt = 0, stood = 0;
-    ASSERT_EQ(std::sscanf(session.emulator.RowText(1).c_str(), "key x taken at %lld clock stood %lld", &takenAt, &stood),
-              2)
+    ASSERT_EQ(
+        std::sscanf(session.emulator.RowText(1).c_str(), "key x taken at %lld clock stood %lld", &takenAt, &stood), 2)
         << ScreenDump(session.emulator);
     EXPECT_GE(takenAt, resizedAt) << "the key reached the program while it could not be seen";
     // The pause began before the notice was seen and ended after the resize.
@@ -539,8 +547,9 @@ TEST(PresenterHosted, LateAnswersNeverBecomeKeys) {
         ASSERT_EQ(ReadUntil(session, [&] { return Sent(session, "\x1b[c") && session.emulator.RowText(0) == "ready"; }),
                   Read::Done);
         usleep(delayMillis * 1000);
-        Type(session, "\x1b_Gi=31;ENOTSUPPORTED:\x1b\\\x1bP1+r524742=38;2;%lu;%lu;%lum\x1b\\\x1b[6;16;8t"
-                      "\x1b[4;400;640t\x1bP>|XTerm(379)\x1b\\\x1b[?63;1;2;4;6;9;15;22c");
+        Type(session,
+             "\x1b_Gi=31;ENOTSUPPORTED:\x1b\\\x1bP1+r524742=38;2;%lu;%lu;%lum\x1b\\\x1b[6;16;8t"
+             "\x1b[4;400;640t\x1bP>|XTerm(379)\x1b\\\x1b[?63;1;2;4;6;9;15;22c");
         ReadUntilQuiet(session);
         Type(session, "A");
         ASSERT_EQ(ReadToTheEnd(session), Read::Closed);
@@ -564,9 +573,7 @@ TEST(PresenterHosted, LargerTerminalShowsTheScreenInItsMiddle) {
     EXPECT_EQ(session.emulator.RowText(3), std::string(10, ' ') + "top left");
     for (int row : {0, 1, 2, 28, 29, 30}) EXPECT_EQ(session.emulator.RowText(row), "") << "row " << row;
     // The margin is black, as a PC's border, whatever the terminal's own background.
-    const struct {
-        int row, column;
-    } margin[] = {{0, 0}, {0, 99}, {3, 0}, {3, 9}, {3, 90}, {27, 99}, {30, 50}};
+    const struct { int row, column; } margin[] = {{0, 0}, {0, 99}, {3, 0}, {3, 9}, {3, 90}, {27, 99}, {30, 50}};
     for (const auto& cell : margin) {
         const VTermColor background = session.emulator.CellAt(cell.row, cell.column).bg;
         EXPECT_TRUE(VTERM_COLOR_IS_INDEXED(&background) && background.indexed.idx == k256OfPc[0])
@@ -695,12 +702,15 @@ termios OrdinaryModes() {
 
 // A program that waits for keys for ever, after "ready"; `prepare` runs first.
 void StartWaitingProgram(Session& session, const termios& modes, void (*prepare)() = nullptr) {
-    StartHosted(session, [prepare] {
-        if (prepare != nullptr) prepare();
-        Locate(1, 1);
-        PrintText("ready");
-        for (;;) WaitForKeyCode();
-    }, &modes);
+    StartHosted(
+        session,
+        [prepare] {
+            if (prepare != nullptr) prepare();
+            Locate(1, 1);
+            PrintText("ready");
+            for (;;) WaitForKeyCode();
+        },
+        &modes);
     ASSERT_EQ(ReadUntil(session, [&] { return session.emulator.RowText(0) == "ready"; }), Read::Done)
         << ScreenDump(session.emulator);
 }
@@ -782,12 +792,15 @@ TEST(PresenterSignals, TheTerminalHangingUpEndsTheRun) {
 TEST(PresenterSignals, ContinuedAfterAStopTakesTheTerminalAgain) {
     const termios modes = OrdinaryModes();
     Session session;
-    StartHosted(session, [] {
-        Locate(1, 1);
-        PrintText("ready");
-        Locate(2, 1);
-        PrintText("key " + WaitForKeyCode());
-    }, &modes);
+    StartHosted(
+        session,
+        [] {
+            Locate(1, 1);
+            PrintText("ready");
+            Locate(2, 1);
+            PrintText("key " + WaitForKeyCode());
+        },
+        &modes);
     ASSERT_EQ(ReadUntil(session, [&] { return session.emulator.RowText(0) == "ready"; }), Read::Done);
     ReadUntilQuiet(session);
     kill(session.presenter, SIGSTOP);

@@ -83,8 +83,8 @@ TEST(PresenterFrame, FortyColumnsDrawEachCellTwoColumnsWide) {
         uint8_t code;
         char32_t left, right;
     } cases[] = {
-        {'A', U'A', U' '},   {0xCD, U'═', U'═'}, {0xC9, U'╔', U'═'}, {0xBB, U'╗', U' '}, {0xC4, U'─', U'─'},
-        {0xDB, U'█', U'█'},  {0xB1, U'▒', U'▒'}, {0xDD, U'█', U' '}, {0xDE, U' ', U'█'}, {0x10, U'►', U' '},
+        {'A', U'A', U' '},  {0xCD, U'═', U'═'}, {0xC9, U'╔', U'═'}, {0xBB, U'╗', U' '}, {0xC4, U'─', U'─'},
+        {0xDB, U'█', U'█'}, {0xB1, U'▒', U'▒'}, {0xDD, U'█', U' '}, {0xDE, U' ', U'█'}, {0x10, U'►', U' '},
     };
     for (size_t i = 0; i < std::size(cases); ++i) row[i] = Cell{cases[i].code, 0x4E};
     block->display.cursorRow = 5;
@@ -107,7 +107,7 @@ TEST(PresenterFrame, CursorFollowsTheMachine) {
         int start, stop;
         CursorShape shape;
     } shapes[] = {
-        {7, 0, CursorShape::Underline}, {6, 7, CursorShape::Underline}, {7, 7, CursorShape::Underline},
+        {7, 0, CursorShape::Underline}, {6, 7, CursorShape::Underline},   {7, 7, CursorShape::Underline},
         {0, 7, CursorShape::Block},     {12, 13, CursorShape::Underline}, {0, 13, CursorShape::Block},
     };
     for (const auto& s : shapes) EXPECT_EQ(CursorShapeOf(s.start, s.stop), s.shape) << s.start << "/" << s.stop;
@@ -136,9 +136,9 @@ TEST(PresenterFrame, GraphicsCellsShowTextOrTheirPixelsAsBlocks) {
             for (int x = x0; x < x1; ++x) page.pixels[row * 14 + y][column * 8 + x] = colour;
         }
     };
-    fill(0, 0, 0, 0, 8, 7, 12);  // top half light red over black
-    fill(0, 1, 0, 0, 8, 14, 3);  // all cyan
-    fill(0, 2, 0, 0, 4, 14, 2);  // left half green
+    fill(0, 0, 0, 0, 8, 7, 12);   // top half light red over black
+    fill(0, 1, 0, 0, 8, 14, 3);   // all cyan
+    fill(0, 2, 0, 0, 4, 14, 2);   // left half green
     fill(0, 3, 0, 9, 8, 10, 15);  // a one-pixel line in the lower half
     fill(0, 4, 0, 0, 4, 7, 6);    // upper left quarter brown
     fill(0, 5, 0, 0, 8, 14, 1);   // text over blue
@@ -208,7 +208,7 @@ TEST_F(PresenterOutput, AFullBlockIsABlankOnItsColourWhereThatColourCanBeABackgr
     const FullBlockCase cases[] = {
         {ColourDepth::TrueColour, 0x1E, "\x1b[48;2;255;255;85m "},  // yellow: no seams between rows
         {ColourDepth::TwoFiftySix, 0x14, "\x1b[48;5;124m "},
-        {ColourDepth::Sixteen, 0x14, "\x1b[41m "},              // red, a colour of the basic eight
+        {ColourDepth::Sixteen, 0x14, "\x1b[41m "},             // red, a colour of the basic eight
         {ColourDepth::Sixteen, 0x1E, "\x1b[93m\xe2\x96\x88"},  // a bright background may show dark
     };
     for (const FullBlockCase& c : cases) {
@@ -244,7 +244,7 @@ TEST(PresenterColours, SixteenColoursUseTheAnsiOrder) {
         const char* foreground;
         const char* background;
     } cases[] = {
-        {1, "34", "44"}, {4, "31", "41"}, {6, "33", "43"}, {7, "37", "47"},
+        {1, "34", "44"},  {4, "31", "41"},  {6, "33", "43"},   {7, "37", "47"},
         {8, "90", "100"}, {9, "94", "104"}, {14, "93", "103"}, {15, "97", "107"},
     };
     for (const auto& c : cases) {

@@ -56,14 +56,13 @@ void ExpectShows(const Emulator& emulator, const Frame& frame, ColourDepth depth
                         : depth == ColourDepth::TwoFiftySix ? SameIndexOf256
                                                             : SameIndex;
             const bool fill = want.glyph == U'█' && GlyphOf(got) == " " && same(got.bg, want.foreground);
-            const bool ok = fill || (GlyphOf(got) == Utf8(want.glyph) &&
-                                     (want.glyph == U' ' || same(got.fg, want.foreground)) &&
-                                     (want.glyph == U'█' || same(got.bg, want.background)));
+            const bool ok =
+                fill || (GlyphOf(got) == Utf8(want.glyph) && (want.glyph == U' ' || same(got.fg, want.foreground)) &&
+                         (want.glyph == U'█' || same(got.bg, want.background)));
             if (!ok) {
                 ++wrong;
                 ADD_FAILURE() << "cell " << row << "," << column << ": wants " << Utf8(want.glyph) << " "
-                              << int(want.foreground) << " on " << int(want.background) << ", shows "
-                              << GlyphOf(got);
+                              << int(want.foreground) << " on " << int(want.background) << ", shows " << GlyphOf(got);
             }
         }
     }
@@ -78,7 +77,8 @@ void ExpectShows(const Emulator& emulator, const Frame& frame, ColourDepth depth
 void DrawKnownPage(MachineBlock& block) {
     TextPage& page = block.display.text[0];
     auto put = [&](int row, int column, const std::string& codes, uint8_t attribute) {
-        for (size_t i = 0; i < codes.size(); ++i) page.cells[row][column + i] = Cell{static_cast<uint8_t>(codes[i]), attribute};
+        for (size_t i = 0; i < codes.size(); ++i)
+            page.cells[row][column + i] = Cell{static_cast<uint8_t>(codes[i]), attribute};
     };
     put(2, 10, "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xBB", 0x1F);  // ╔══════╗ white on blue
     put(3, 10, "\xBA Word \xBA", 0x1E);                    // ║ Word ║ yellow on blue
@@ -124,8 +124,8 @@ TEST(PresenterTerminal, KnownPageShowsGlyphsAndColoursCellByCell) {
             const char* glyph;
         } glyphs[] = {
             {2, 10, "╔"}, {2, 11, "═"}, {2, 17, "╗"}, {3, 10, "║"}, {4, 10, "╚"}, {4, 17, "╝"},
-            {6, 1, "▀"},  {6, 2, "▄"},  {6, 3, "░"},  {6, 4, "▒"},  {6, 5, "▓"},
-            {7, 0, "☺"},  {7, 1, "►"},  {7, 2, "◄"},  {7, 3, "↑"},  {7, 4, "↓"},  {7, 5, "√"}, {7, 6, "☻"},
+            {6, 1, "▀"},  {6, 2, "▄"},  {6, 3, "░"},  {6, 4, "▒"},  {6, 5, "▓"},  {7, 0, "☺"},
+            {7, 1, "►"},  {7, 2, "◄"},  {7, 3, "↑"},  {7, 4, "↓"},  {7, 5, "√"},  {7, 6, "☻"},
         };
         for (const auto& g : glyphs) EXPECT_EQ(GlyphOf(shown.emulator.CellAt(g.row, g.column)), g.glyph);
         // Full blocks: the glyph, or a blank on the block's colour.
@@ -199,8 +199,8 @@ TEST(PresenterTerminal, PartialUpdatesKeepTheScreenExact) {
             shown.Present();
             ExpectShows(shown.emulator, shown.frame, depth);
             if (shown.frame.cursorVisible) {
-                EXPECT_EQ(shown.emulator.cursorShape, round % 2 == 0 ? VTERM_PROP_CURSORSHAPE_BLOCK
-                                                                     : VTERM_PROP_CURSORSHAPE_UNDERLINE);
+                EXPECT_EQ(shown.emulator.cursorShape,
+                          round % 2 == 0 ? VTERM_PROP_CURSORSHAPE_BLOCK : VTERM_PROP_CURSORSHAPE_UNDERLINE);
             }
             if (HasFailure()) return;
         }

@@ -17,7 +17,8 @@ protected:
     // Every row of page 0 holds its own letter, 'a' on row 1.
     void FillRowsWithLetters() {
         for (int r = 1; r <= 25; ++r) {
-            for (Cell& cell : machine.block->display.text[0].cells[r - 1]) cell.character = static_cast<uint8_t>('a' + r - 1);
+            for (Cell& cell : machine.block->display.text[0].cells[r - 1])
+                cell.character = static_cast<uint8_t>('a' + r - 1);
         }
     }
     std::string Full(char ch) const { return std::string(machine.block->display.width, ch); }
@@ -29,9 +30,9 @@ TEST_F(Screen, LocateKeepsToTheTextWindowAndRow25) {
         bool fails;
     };
     const Case cases[] = {
-        {1, 24, 25, 1, false},  {2, 23, 24, 1, true},   {2, 23, 25, 80, false}, {2, 23, 1, 1, true},
-        {2, 23, 2, 1, false},   {2, 23, 23, 80, false}, {1, 24, 10, 81, true},  {1, 24, 10, 0, true},
-        {1, 24, 0, 1, true},    {1, 24, 26, 1, true},   {1, 25, 25, 80, false}, {1, 24, -5, 1, true},
+        {1, 24, 25, 1, false}, {2, 23, 24, 1, true},   {2, 23, 25, 80, false}, {2, 23, 1, 1, true},
+        {2, 23, 2, 1, false},  {2, 23, 23, 80, false}, {1, 24, 10, 81, true},  {1, 24, 10, 0, true},
+        {1, 24, 0, 1, true},   {1, 24, 26, 1, true},   {1, 25, 25, 80, false}, {1, 24, -5, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "window " << c.top << "-" << c.bottom << " at " << c.row << "," << c.column);
@@ -191,7 +192,8 @@ TEST_F(Screen, ColoursMakeTheAttributeAndOutOfRangeColoursFail) {
         EXPECT_EQ(CellAttribute(1, 1), c.attribute) << c.foreground << " on " << c.background;
     }
     SetColour(14, 1);
-    for (auto [foreground, background] : {std::pair{32, 0}, {-2, 0}, {7, 16}, {7, -3}}) SetColour(foreground, background);
+    for (auto [foreground, background] : {std::pair{32, 0}, {-2, 0}, {7, 16}, {7, -3}})
+        SetColour(foreground, background);
     EXPECT_EQ(errors, (std::vector<int>{5, 5, 5, 5}));
     SetColour(kKeep, 4);
     Locate(1, 1);

@@ -47,7 +47,7 @@ class SimulatedConsole : public ::testing::Test {
 protected:
     SimulatedConsole() {
         machine.block->clock.epochWallMicros = 9LL * 3600 * 1000000;  // 09:00:00
-        machine.block->clock.epochDayOffset = 20534;                   // 03-22-2026
+        machine.block->clock.epochDayOffset = 20534;                  // 03-22-2026
         AttachMachine(*machine.link);
     }
     ~SimulatedConsole() override { DetachMachine(); }

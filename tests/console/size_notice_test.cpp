@@ -17,23 +17,35 @@ TEST(SizeNotice, TellsTheWayOutWhereTarvelinRuns) {
         TerminalHost host;
         std::vector<std::string> lines;
     } cases[] = {
-        {24, 80, TerminalHost::Tmux,
+        {24,
+         80,
+         TerminalHost::Tmux,
          {"Tarvelin needs a terminal of 80 x 25; this one is 80 x 24.",
           "tmux's status line takes a row: make the window one row taller,",
           "or turn the status line off with: tmux set status off"}},
-        {24, 80, TerminalHost::Xterm,
+        {24,
+         80,
+         TerminalHost::Xterm,
          {"Tarvelin needs a terminal of 80 x 25; this one is 80 x 24.",
           "Make the window one row taller, or start xterm as: xterm -geometry 80x25"}},
-        {24, 80, TerminalHost::Window,
+        {24,
+         80,
+         TerminalHost::Window,
          {"Tarvelin needs a terminal of 80 x 25; this one is 80 x 24.", "Make the window one row taller."}},
-        {20, 100, TerminalHost::Window,
+        {20,
+         100,
+         TerminalHost::Window,
          {"Tarvelin needs a terminal of 80 x 25; this one is 100 x 20.", "Make the window 5 rows taller."}},
-        {30, 79, TerminalHost::Window,
+        {30,
+         79,
+         TerminalHost::Window,
          {"Tarvelin needs a terminal of 80 x 25; this one is 79 x 30.", "Make the window 1 column wider."}},
         // Narrow: broken between words, never inside a number.
-        {10, 40, TerminalHost::Window,
-         {"Tarvelin needs a terminal of 80 x 25;", "this one is 40 x 10.",
-          "Make the window 15 rows taller and 40", "columns wider."}},
+        {10,
+         40,
+         TerminalHost::Window,
+         {"Tarvelin needs a terminal of 80 x 25;", "this one is 40 x 10.", "Make the window 15 rows taller and 40",
+          "columns wider."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows));

@@ -68,8 +68,10 @@ TEST(TerminalAnswers, AnswersAreReadAndKeysLeftForTheDecoder) {
     } cases[] = {
         {"\x1b_Gi=31;OK\x1b\\\x1b[?62;22c", true, false, false, false, true, 0, 0, 0, 0, "", ""},
         {"\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62c", false, false, false, false, true, 0, 0, 0, 0, "", ""},
-        {"\x1b[6;22;11t\x1b[4;550;880t\x1b[?63;1;2;4;6;9;15c", false, true, false, false, true, 11, 22, 880, 550, "", ""},
-        {"\x1b[?64;1;2;6;9;15;18;21;22c", false, false, false, false, true, 0, 0, 0, 0, "", ""},  // 64 alone is no sixel
+        {"\x1b[6;22;11t\x1b[4;550;880t\x1b[?63;1;2;4;6;9;15c", false, true, false, false, true, 11, 22, 880, 550, "",
+         ""},
+        {"\x1b[?64;1;2;6;9;15;18;21;22c", false, false, false, false, true, 0, 0, 0, 0, "",
+         ""},                                                                  // 64 alone is no sixel
         {"\x1b[?4;1c", false, false, false, false, true, 0, 0, 0, 0, "", ""},  // the first number is the class
         {"\x1bP1+r524742=38;2;%lu;%lu;%lum\x1b\\\x1b[?62c", false, false, true, false, true, 0, 0, 0, 0, "", ""},
         {"\x1bP0+r524742\x1b\\\x1b[?62c", false, false, false, false, true, 0, 0, 0, 0, "", ""},
@@ -190,8 +192,8 @@ TEST(TerminalEncoding, PcCodesGoOutAsTheyAreSaveTheFewTheConsoleObeys) {
         uint8_t code;
         uint8_t sent;
     } cases[] = {
-        {'A', 'A'},   {0xC9, 0xC9}, {0xCD, 0xCD}, {0xDB, 0xDB}, {0xB1, 0xB1}, {0x01, 0x01}, {0x10, 0x10},
-        {0x18, 0x18}, {0x19, 0x19}, {0xFB, 0xFB}, {0x07, 0x07}, {0x1A, 0x1A},
+        {'A', 'A'},   {0xC9, 0xC9}, {0xCD, 0xCD}, {0xDB, 0xDB}, {0xB1, 0xB1}, {0x01, 0x01},
+        {0x10, 0x10}, {0x18, 0x18}, {0x19, 0x19}, {0xFB, 0xFB}, {0x07, 0x07}, {0x1A, 0x1A},
         {0x08, 0xDB}, {0x0A, 0xDB}, {0x0D, '*'},  {0x1B, 0x11}, {0x00, ' '},  {0xFF, ' '},
     };
     for (const auto& c : cases) {
@@ -212,7 +214,9 @@ TEST(TerminalEncoding, PcCodesGoOutAsTheyAreSaveTheFewTheConsoleObeys) {
     InitialiseMachineBlock(*block);
     block->display.text[0].cells[0][0] = Cell{0xC9, 7};
     block->display.text[0].cells[0][1] = Cell{'A', 7};
-    EXPECT_EQ(LastScreenText(block->display, TextEncoding::Cp437), "\x1b[11m\xC9" "A\n\x1b[10m");
+    EXPECT_EQ(LastScreenText(block->display, TextEncoding::Cp437),
+              "\x1b[11m\xC9"
+              "A\n\x1b[10m");
     EXPECT_EQ(LastScreenText(block->display), "╔A\n");
 }
 

@@ -52,10 +52,14 @@ TEST(TerminalColours, DepthFollowsColortermAndTerminfo) {
         int colours;
         ColourDepth depth;
     } cases[] = {
-        {"truecolor", false, 8, ColourDepth::TrueColour},  {"24bit", false, 256, ColourDepth::TrueColour},
-        {"", true, 256, ColourDepth::TrueColour},          {"", false, 256, ColourDepth::TwoFiftySix},
-        {"", false, 16777216, ColourDepth::TwoFiftySix},   {"", false, 88, ColourDepth::Sixteen},
-        {"", false, 8, ColourDepth::Sixteen},              {"", false, -2, ColourDepth::Sixteen},
+        {"truecolor", false, 8, ColourDepth::TrueColour},
+        {"24bit", false, 256, ColourDepth::TrueColour},
+        {"", true, 256, ColourDepth::TrueColour},
+        {"", false, 256, ColourDepth::TwoFiftySix},
+        {"", false, 16777216, ColourDepth::TwoFiftySix},
+        {"", false, 88, ColourDepth::Sixteen},
+        {"", false, 8, ColourDepth::Sixteen},
+        {"", false, -2, ColourDepth::Sixteen},
         {"rxvt-xpm", false, 16, ColourDepth::Sixteen},
     };
     for (const auto& c : cases) {

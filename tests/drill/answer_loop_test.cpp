@@ -300,7 +300,6 @@ TEST_F(AnswerLoop, EscapeIsEnabledWhileAnsweringAndSoundAfterARightAnswer) {
     EXPECT_TRUE(errors.empty());
 }
 
-
 // After a right answer the help, the guide and the list of history files are
 // shown over the question; the same question then waits for its key again.
 class AnswerLoopKeys : public AnswerLoop {
@@ -346,9 +345,9 @@ protected:
     const KeyEvent kPictureKey = Key(0, 88);
     const KeyEvent kShiftF3Key = Key(0, 86, 0, kShiftLeft);
     std::filesystem::path folder, previous;
-    std::vector<int> pages;  // the visible page at each picture key
-    std::vector<std::string> rowsShown;  // its row 25 then
-    std::vector<bool> bandsShown;  // whether it showed the history list's title on its red bands
+    std::vector<int> pages;                  // the visible page at each picture key
+    std::vector<std::string> rowsShown;      // its row 25 then
+    std::vector<bool> bandsShown;            // whether it showed the history list's title on its red bands
     std::vector<std::string> questionPages;  // page 0 then
 };
 
@@ -357,7 +356,7 @@ TEST_F(AnswerLoopKeys, HelpGuideAndHistoryListAfterARightAnswer) {
         const char* name;
         KeyEvent key;
         KeyEvent leave;  // the key that ends the screen shown
-        int page;  // visible while it shows (the guide here ends at once)
+        int page;        // visible while it shows (the guide here ends at once)
         bool escapeOff;  // Esc dropped while the screen shows
     };
     const Case cases[] = {

@@ -111,9 +111,8 @@ TEST(ChoiceDuplicates, RedrawnOncePerSlotAndTheLastUntilItDiffers) {
     };
     for (const DuplicateCase& c : cases) {
         size_t next = 0;
-        const int record = drill::DrawChoiceRecord(c.choiceEntries, c.choice, c.choices, [&] {
-            return next < c.draws.size() ? c.draws[next++] : -1;
-        });
+        const int record = drill::DrawChoiceRecord(c.choiceEntries, c.choice, c.choices,
+                                                   [&] { return next < c.draws.size() ? c.draws[next++] : -1; });
         EXPECT_EQ(record, c.record) << c.name;
         EXPECT_EQ(next, c.draws.size()) << c.name;
     }
@@ -262,7 +261,8 @@ TEST_F(QuestionFromBank, MoreMeaningsThanTheTableHoldsDoNotStopTheQuestion) {
     ComposeQuestion(session, progress);
     // Meanings 11 and 12 lie beyond the table and read empty.
     const std::set<std::string> possible = {"", "m1", "m2", "m3", "m4", "m5", "m6", "m7", "m8", "m9", "m10"};
-    for (int k = 1; k <= 10; ++k) EXPECT_TRUE(possible.contains(progress.definitionTexts[k])) << progress.definitionTexts[k];
+    for (int k = 1; k <= 10; ++k)
+        EXPECT_TRUE(possible.contains(progress.definitionTexts[k])) << progress.definitionTexts[k];
 }
 
 TEST_F(QuestionFromBank, QuestionBeyondTheTablesIsSkippedNotACrash) {

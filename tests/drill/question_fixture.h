@@ -21,7 +21,12 @@ inline KeyEvent DigitKey(char digit) { return Key(digit, digit == '0' ? 11 : dig
 
 class QuestionTest : public SimulatedConsole {
 protected:
-    QuestionTest() { OnError([this](int number) { errors.push_back(number); return ResumeNext(); }); }
+    QuestionTest() {
+        OnError([this](int number) {
+            errors.push_back(number);
+            return ResumeNext();
+        });
+    }
 
     void SetDrill(int words, int choices, int wpm) {
         session.userName = "Robin Ashe";
@@ -33,8 +38,8 @@ protected:
 
     // Question `number` with these meanings, the test word's at `correct`,
     // credited as the question cycle does.
-    void SetQuestion(int number, const std::string& headword, const std::vector<std::string>& meanings,
-                     int correct, int repeatFlag = 0) {
+    void SetQuestion(int number, const std::string& headword, const std::vector<std::string>& meanings, int correct,
+                     int repeatFlag = 0) {
         progress.questionNumber = static_cast<int16_t>(number);
         progress.headwords[static_cast<size_t>(number)] = headword;
         progress.correctPosition = correct;

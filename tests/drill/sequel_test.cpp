@@ -45,11 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Questions 9 and 10 repeat the words of questions 5 and 2.
         StoreCase{"TwoTimeOuts", 10, {{2, 102}, {5, 105}}, {0, 0, 0, 0, 0, 0, 0, 0, 105, 102, 0}, 1},
         // The repeat at 9 times out again: slot 8 is already passed.
-        StoreCase{"RepeatTimesOutAgain",
-                  10,
-                  {{2, 102}, {5, 105}, {9, 105}},
-                  {0, 0, 0, 0, 0, 0, 0, 105, 105, 102, 0},
-                  2},
+        StoreCase{
+            "RepeatTimesOutAgain", 10, {{2, 102}, {5, 105}, {9, 105}}, {0, 0, 0, 0, 0, 0, 0, 105, 105, 102, 0}, 2},
         // The last question's word goes to its own slot and is not asked again.
         StoreCase{"TimeOutAtTheLastQuestion", 10, {{10, 110}}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 110, 0}, 0},
         // Below slot 1 the position starts again past the last question.

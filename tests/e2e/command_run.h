@@ -30,8 +30,7 @@ struct CommandRun {
 // `terminal`: a descriptor for its standard input and output instead of
 // /dev/null and a file.
 inline CommandRun RunCommand(const std::vector<std::string>& arguments,
-                             const std::map<std::string, std::optional<std::string>>& changes = {},
-                             int terminal = -1) {
+                             const std::map<std::string, std::optional<std::string>>& changes = {}, int terminal = -1) {
     std::map<std::string, std::string> variables;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string text = *entry;
@@ -62,7 +61,8 @@ inline CommandRun RunCommand(const std::vector<std::string>& arguments,
         posix_spawn_file_actions_adddup2(&actions, terminal, STDOUT_FILENO);
     } else {
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
     }
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t child = -1;

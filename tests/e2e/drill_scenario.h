@@ -66,8 +66,8 @@ inline std::vector<BankEntryText> ReadBank(const std::filesystem::path& scores) 
         const auto piece = [&](int32_t start, int16_t length) {
             return text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(length));
         };
-        entries.push_back({piece(record.headStart, record.headLength),
-                           Split(piece(record.defStart, record.defLength), '|')});
+        entries.push_back(
+            {piece(record.headStart, record.headLength), Split(piece(record.defStart, record.defLength), '|')});
     }
     return entries;
 }
@@ -119,7 +119,8 @@ inline bool Shows(const RigRun& run, std::string_view text) {
 // The text shows now or within the time given: a screen is read while it is
 // still being drawn, so a text that follows the one waited for may come later.
 inline bool ShowsSoon(RigRun& run, std::string_view text, int timeoutMillis = 10000) {
-    return WaitUntil(run, [&] { return Shows(run, text); }, timeoutMillis);
+    return WaitUntil(
+        run, [&] { return Shows(run, text); }, timeoutMillis);
 }
 
 // Types `keys` (each once the program asks for it) and waits until the screen
@@ -147,7 +148,8 @@ inline bool QuestionShown(const RigRun& run, int number, int choices) {
 
 // The introduction, once it waits for Enter (its word blinks), passed.
 inline bool PassIntroduction(RigRun& run) {
-    return WaitUntil(run, [&] { return CellAt(run, 24, 35).attribute == (0x80 | 0x10 | 10); }, 60000) &&
+    return WaitUntil(
+               run, [&] { return CellAt(run, 24, 35).attribute == (0x80 | 0x10 | 10); }, 60000) &&
            PressUntil(run, "{Enter}", [&] { return Shows(run, "Type A New User-name"); });
 }
 
@@ -171,17 +173,15 @@ inline bool SelectValue(RigRun& run, int row, int value) {
 // From the set-up's reading-speed selector to the announcement: the three
 // selectors set, the reading measurement skipped.
 inline bool SelectDrillSettings(RigRun& run, const std::string& name, int wordsPerMinute, int words, int choices) {
-    return SelectValue(run, 9, wordsPerMinute) && WaitForText(run, "number of words") &&
-           SelectValue(run, 10, words) && WaitForText(run, "Definition Choices") &&
-           SelectValue(run, 11, choices) &&
+    return SelectValue(run, 9, wordsPerMinute) && WaitForText(run, "number of words") && SelectValue(run, 10, words) &&
+           WaitForText(run, "Definition Choices") && SelectValue(run, 11, choices) &&
            PressUntil(run, "{Enter}", [&] { return Shows(run, "Skip The Reading Measurement"); }) &&
            PressUntil(run, "{Enter}", [&] { return Shows(run, "Attention: " + name); });
 }
 
 // From the new-user name field to the announcement.
 inline bool SetUpNewUser(RigRun& run, const std::string& name, int wordsPerMinute, int words, int choices) {
-    return TypeKeys(run, name + "{Enter}") &&
-           PressUntil(run, "{Space}", [&] { return Shows(run, "Reading Speed"); }) &&
+    return TypeKeys(run, name + "{Enter}") && PressUntil(run, "{Space}", [&] { return Shows(run, "Reading Speed"); }) &&
            SelectDrillSettings(run, name, wordsPerMinute, words, choices);
 }
 
@@ -199,9 +199,7 @@ constexpr std::string_view kSequelNotice = "Wants You To Learn The Missed Words.
 // homonym lines.
 constexpr std::string_view kSequelHomonymLine = "displayed  for a repeated Test-Word  may differ";
 
-inline bool SequelNoticeShown(const RigRun& run) {
-    return Shows(run, kSequelNotice) || Shows(run, kSequelHomonymLine);
-}
+inline bool SequelNoticeShown(const RigRun& run) { return Shows(run, kSequelNotice) || Shows(run, kSequelHomonymLine); }
 constexpr std::string_view kAnotherDrillPrompt = "<F7=End This Session>";
 
 // The revealed answer of a question whose time ran out waits for Enter: the
@@ -214,10 +212,10 @@ inline bool TimeOutRevealed(const RigRun& run) {
 // A question left to run out of time: the revealed answer, the explanation and
 // the prompt after it, each passed with Enter, until `next` shows.
 inline bool LetTimeRunOut(RigRun& run, const std::function<bool()>& next, int timeoutMillis = 30000) {
-    return WaitUntil(run, [&] { return TimeOutRevealed(run); }, timeoutMillis) &&
+    return WaitUntil(
+               run, [&] { return TimeOutRevealed(run); }, timeoutMillis) &&
            PressUntil(run, "{Enter}", [&] { return Shows(run, "has expired."); }) &&
-           PressUntil(run, "{Enter}", [&] { return !Shows(run, "has expired."); }) &&
-           PressUntil(run, "{Enter}", next);
+           PressUntil(run, "{Enter}", [&] { return !Shows(run, "has expired."); }) && PressUntil(run, "{Enter}", next);
 }
 
 constexpr std::string_view kFinalScoreLabel = "Final Score on this Drill was";
@@ -267,16 +265,15 @@ inline bool AnswerRight(RigRun& run, const std::vector<BankEntryText>& bank, int
         return false;
     }
     const int right = CorrectChoice(run, bank, choices);
-    return right != 0 && PressUntil(run, std::string(1, ChoiceLabel(right)), [&] { return Shows(run, kCorrectBanner); }) &&
-           PressUntil(run, "{Enter}", AfterQuestion(run, number, choices)) &&
-           (!RatingShown(run) || PassRating(run));
+    return right != 0 &&
+           PressUntil(run, std::string(1, ChoiceLabel(right)), [&] { return Shows(run, kCorrectBanner); }) &&
+           PressUntil(run, "{Enter}", AfterQuestion(run, number, choices)) && (!RatingShown(run) || PassRating(run));
 }
 
 enum class Answered { Right, Failed };
 
 // AnswerRight, for the scenarios that ask how the question ended.
-inline Answered AnswerRightOrLetRunOut(RigRun& run, const std::vector<BankEntryText>& bank, int number,
-                                       int choices) {
+inline Answered AnswerRightOrLetRunOut(RigRun& run, const std::vector<BankEntryText>& bank, int number, int choices) {
     return AnswerRight(run, bank, number, choices) ? Answered::Right : Answered::Failed;
 }
 
@@ -370,8 +367,9 @@ inline std::filesystem::path HistoryFileOf(const std::filesystem::path& scores, 
 // writes it: "NAME","mm-dd-yy","hh:mm",words,choices,wpm,perfect,score and CRLF.
 inline bool IsHistoryLine(const std::string& line, const std::string& userName, int words, int choices,
                           int wordsPerMinute, int perfectScore, int score) {
-    const std::regex shape("\"([^\"]*)\",\"[01][0-9]-[0-3][0-9]-[0-9][0-9]\",\"[0-2][0-9]:[0-5][0-9]\","
-                           "(-?[0-9]+),(-?[0-9]+),(-?[0-9]+),(-?[0-9]+),(-?[0-9]+)\r\n");
+    const std::regex shape(
+        "\"([^\"]*)\",\"[01][0-9]-[0-3][0-9]-[0-9][0-9]\",\"[0-2][0-9]:[0-5][0-9]\","
+        "(-?[0-9]+),(-?[0-9]+),(-?[0-9]+),(-?[0-9]+),(-?[0-9]+)\r\n");
     std::smatch parts;
     return std::regex_match(line, parts, shape) && parts[1] == userName && std::stoi(parts[2]) == words &&
            std::stoi(parts[3]) == choices && std::stoi(parts[4]) == wordsPerMinute &&

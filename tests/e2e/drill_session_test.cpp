@@ -32,7 +32,8 @@ TEST_F(DrillSession, NewUsersFirstDrillThroughAWrongAnswerATimeOutAndARightAnswe
     StartProgram(run, folder.path, folder.path + "/qvq.exe", 20);
 
     // The introduction, once the bank is built, waits for Enter when its word blinks.
-    ASSERT_TRUE(WaitUntil(run, [&] { return CellAt(run, 24, 35).attribute == (0x80 | 0x10 | 10); }, 30000))
+    ASSERT_TRUE(WaitUntil(
+        run, [&] { return CellAt(run, 24, 35).attribute == (0x80 | 0x10 | 10); }, 30000))
         << ScreenDump(run, true);
     ASSERT_TRUE(WaitUntilAnswerAwaited(run)) << ScreenDump(run);
     EXPECT_TRUE(MatchesGoldenScreen(run, "introduction_waits_for_enter"));
@@ -63,13 +64,11 @@ TEST_F(DrillSession, NewUsersFirstDrillThroughAWrongAnswerATimeOutAndARightAnswe
     ASSERT_NE(right, 0) << ScreenDump(run);
     const int wrong = right % kChoices + 1;
     const int wrongRow = kFirstChoiceRow + wrong - 1;
-    ASSERT_TRUE(PressUntil(run, std::to_string(wrong), [&] { return Shows(run, "DO AGAIN"); }))
-        << ScreenDump(run);
+    ASSERT_TRUE(PressUntil(run, std::to_string(wrong), [&] { return Shows(run, "DO AGAIN"); })) << ScreenDump(run);
     EXPECT_EQ(Cp437Row(run, wrongRow).substr(4, 8), "DO AGAIN") << ScreenDump(run);
     EXPECT_EQ(CellAt(run, wrongRow, 5).attribute, 0x80 | 0x40 | 7) << ScreenDump(run, true);  // 23 on 4
     EXPECT_EQ(CellAt(run, wrongRow, 2).character, 'X') << ScreenDump(run);
-    ASSERT_TRUE(PressUntil(run, std::to_string(right), [&] { return Shows(run, kCorrectBanner); }))
-        << ScreenDump(run);
+    ASSERT_TRUE(PressUntil(run, std::to_string(right), [&] { return Shows(run, kCorrectBanner); })) << ScreenDump(run);
     EXPECT_EQ(CellAt(run, 10, 20).attribute, 0x2F) << ScreenDump(run, true);  // 15 on 2
     EXPECT_TRUE(WaitForText(run, "Cumulative Score Displays Next")) << ScreenDump(run);
 
@@ -78,7 +77,8 @@ TEST_F(DrillSession, NewUsersFirstDrillThroughAWrongAnswerATimeOutAndARightAnswe
     right = CorrectChoice(run, bank, kChoices);
     ASSERT_NE(right, 0) << ScreenDump(run);
     const int rightRow = kFirstChoiceRow + right - 1;
-    ASSERT_TRUE(WaitUntil(run, [&] { return CellAt(run, rightRow, 4).character == 0xFB; }, 20000))
+    ASSERT_TRUE(WaitUntil(
+        run, [&] { return CellAt(run, rightRow, 4).character == 0xFB; }, 20000))
         << ScreenDump(run);
     EXPECT_EQ(CellAt(run, rightRow, 4).attribute, 0x80 | 0x10 | 12) << ScreenDump(run, true);  // 28 on 1
     ASSERT_TRUE(WaitForText(run, "Press <Enter> To Continue . . .")) << ScreenDump(run);
@@ -92,8 +92,7 @@ TEST_F(DrillSession, NewUsersFirstDrillThroughAWrongAnswerATimeOutAndARightAnswe
     // Question 3: right at once, then q.
     right = CorrectChoice(run, bank, kChoices);
     ASSERT_NE(right, 0) << ScreenDump(run);
-    ASSERT_TRUE(PressUntil(run, std::to_string(right), [&] { return Shows(run, kCorrectBanner); }))
-        << ScreenDump(run);
+    ASSERT_TRUE(PressUntil(run, std::to_string(right), [&] { return Shows(run, kCorrectBanner); })) << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "q", [&] { return WaitForExit(run, 0).has_value(); })) << ScreenDump(run);
     EXPECT_EQ(WaitForExit(run), 0) << ScreenDump(run);
 

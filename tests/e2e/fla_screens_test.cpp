@@ -70,8 +70,8 @@ TEST_P(FlaCommandLines, ShowsItsScreenAndEndsWithExitCodeZero) {
 // The command lines of the drill program, split into words as the interpreter does.
 INSTANTIATE_TEST_SUITE_P(
     DrillCommands, FlaCommandLines,
-    ::testing::Values(CommandCase{{"L"}, "Rest your fingers"},
-                      CommandCase{{"L.COM"}, "Good luck!"}, CommandCase{{"left.com"}, "T I M E   R A N   O U T"},
+    ::testing::Values(CommandCase{{"L"}, "Rest your fingers"}, CommandCase{{"L.COM"}, "Good luck!"},
+                      CommandCase{{"left.com"}, "T I M E   R A N   O U T"},
                       CommandCase{{"r.com"}, "M E A S U R I N G   A G A I N"},
                       CommandCase{{"HELP1.COM"}, "Page 1 of 2"}, CommandCase{{"HELP2.COM"}, "Page 2 of 2"},
                       CommandCase{{"sho", "*.pts"}, "ANN LEE"}, CommandCase{{"sho", "*.pts"}, "(no drills yet)"},

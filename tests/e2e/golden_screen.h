@@ -55,8 +55,9 @@ inline ::testing::AssertionResult MatchesGoldenScreen(const RigRun& run, const s
         return ::testing::AssertionFailure() << "wrote " << file.string();
     }
     if (!std::filesystem::exists(file)) {
-        return ::testing::AssertionFailure() << "no golden screen " << file.string()
-                                             << " (TARVELIN_GOLDEN_UPDATE=1 writes it)\n" << shown;
+        return ::testing::AssertionFailure()
+               << "no golden screen " << file.string() << " (TARVELIN_GOLDEN_UPDATE=1 writes it)\n"
+               << shown;
     }
     const std::string golden = FileText(file);
     if (golden == shown) return ::testing::AssertionSuccess();

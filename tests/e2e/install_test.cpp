@@ -63,9 +63,8 @@ TEST_F(Installer, FreshFolderGetsTheHiddenNames) {
     Build("v1");
     ASSERT_EQ(Install().status, 0);
 
-    EXPECT_EQ(Files(), (std::set<std::string>{"qvq.exe", "qv-rwrds.{e}", "qv-bldbl.{e}", "qv-exec.{e}",
-                                              "qv-flash.{e}", "qv-doc.exe", "qv-doc.txt", "scores/HELP1.COM",
-                                              "scores/L"}));
+    EXPECT_EQ(Files(), (std::set<std::string>{"qvq.exe", "qv-rwrds.{e}", "qv-bldbl.{e}", "qv-exec.{e}", "qv-flash.{e}",
+                                              "qv-doc.exe", "qv-doc.txt", "scores/HELP1.COM", "scores/L"}));
     EXPECT_EQ(FileText(dest / "qv-rwrds.{e}"), "lexbld_9.exe v1");
     EXPECT_EQ(FileText(dest / "qv-flash.{e}"), "fla.exe v1");
     EXPECT_EQ(FileText(dest / "scores" / "HELP1.COM"), "help v1");
@@ -91,9 +90,9 @@ TEST_F(Installer, UpdateReplacesFilesUnderTheirNamesAndKeepsHistory) {
     Build("v2");
     ASSERT_EQ(Install().status, 0);
 
-    EXPECT_EQ(Files(), (std::set<std::string>{"qvq.exe", "LEXBLD_9.EXE", "qv-bldbl.{e}", "Tarvelin.EXE",
-                                              "qv-doc.exe", "qv-doc.txt", "notes.txt", "SCORES/FLA.EXE",
-                                              "SCORES/help1.com", "SCORES/L", "SCORES/Usr00001.PTS"}));
+    EXPECT_EQ(Files(), (std::set<std::string>{"qvq.exe", "LEXBLD_9.EXE", "qv-bldbl.{e}", "Tarvelin.EXE", "qv-doc.exe",
+                                              "qv-doc.txt", "notes.txt", "SCORES/FLA.EXE", "SCORES/help1.com",
+                                              "SCORES/L", "SCORES/Usr00001.PTS"}));
     struct Expected {
         const char* file;
         const char* text;
@@ -147,7 +146,9 @@ TEST_F(Installer, ProgramsGoInWithoutTheirDebugInformation) {
     ASSERT_EQ(Install().status, 0);
 
     std::string installed = FileText(dest / "qv-exec.{e}");
-    EXPECT_EQ(installed.substr(0, 4), "\x7f" "ELF");
+    EXPECT_EQ(installed.substr(0, 4),
+              "\x7f"
+              "ELF");
     EXPECT_EQ(installed.find(".debug_info"), std::string::npos);
 #ifndef TARVELIN_SANITIZE
     // Sanitizer instrumentation makes the code itself the bulk of the file.
@@ -187,7 +188,7 @@ TEST(UserProgramFolder, FollowsTarvelinHomeThenTheDataHomeThenHome) {
     };
     const Case cases[] = {
         {"/srv/drill", "/data", "/home/ann", "/srv/drill"},
-        {"", "/data", "/home/ann", "/data/tarvelin"},                   // set but empty: not set
+        {"", "/data", "/home/ann", "/data/tarvelin"},  // set but empty: not set
         {nullptr, "/data", "/home/ann", "/data/tarvelin"},
         {nullptr, "data", "/home/ann", "/home/ann/.local/share/tarvelin"},  // a relative data home is none
         {nullptr, nullptr, "/home/ann", "/home/ann/.local/share/tarvelin"},

@@ -40,7 +40,8 @@ protected:
 
     // From the introduction to the user list, with its users shown.
     bool ToTheUserList(RigRun& run) {
-        return WaitUntil(run, [&] { return CellAt(run, 24, 35).attribute == (0x80 | 0x10 | 10); }, 60000) &&
+        return WaitUntil(
+                   run, [&] { return CellAt(run, 24, 35).attribute == (0x80 | 0x10 | 10); }, 60000) &&
                PressUntil(run, "{Enter}", [&] { return Shows(run, "Listing Of Previous Users /Drills"); });
     }
 

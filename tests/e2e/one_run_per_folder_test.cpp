@@ -162,16 +162,16 @@ TEST_F(OneRunPerFolder, ARunWaitingForItsUserGoesOnToItsDrillAfterASecondStartIs
     EXPECT_NE(CorrectChoice(first, bank, 4), 0) << "the question's texts come from the bank\n" << ScreenDump(first);
     EXPECT_FALSE(BoxedHeadword(first).empty()) << ScreenDump(first);
 
-    ASSERT_TRUE(PressUntil(first, "{F7}", [&] { return WaitForExit(first, 0).has_value(); }))
-        << ScreenDump(first);
+    ASSERT_TRUE(PressUntil(first, "{F7}", [&] { return WaitForExit(first, 0).has_value(); })) << ScreenDump(first);
     EXPECT_EQ(first.exitCode, 0);
     std::vector<std::string> programFolder;
     for (const std::string& name : Names(FolderContents(installed.path))) {
         if (name.find('/') == std::string::npos) programFolder.push_back(name);
         EXPECT_EQ(name.find("scores/Wrd"), std::string::npos) << name << " outlived the run";
     }
-    EXPECT_EQ(programFolder, (std::vector<std::string>{".tarvelin.lock", "QV-BldBl.{E}", "QV-Exec.{E}", "QV-Flash.{E}",
-                                                      "QV-RWrds.{E}", "qv-doc.exe", "qv-doc.txt", "qvq.exe", "scores"}));
+    EXPECT_EQ(programFolder,
+              (std::vector<std::string>{".tarvelin.lock", "QV-BldBl.{E}", "QV-Exec.{E}", "QV-Flash.{E}", "QV-RWrds.{E}",
+                                        "qv-doc.exe", "qv-doc.txt", "qvq.exe", "scores"}));
 }
 
 // Two users, or TARVELIN_HOME set apart: each run holds only its own folder.

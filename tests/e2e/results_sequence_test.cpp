@@ -62,8 +62,7 @@ protected:
 
     // The rating to the another-drill prompt of a perfect drill; `drills` stored so far.
     void FollowResults(RigRun& run, int drills) {
-        ASSERT_TRUE(EnterAt(run, " Quite Exceptional!  Congratulations!  You have an impressive "))
-            << ScreenDump(run);
+        ASSERT_TRUE(EnterAt(run, " Quite Exceptional!  Congratulations!  You have an impressive ")) << ScreenDump(run);
         ASSERT_TRUE(WaitForText(run, " There were   5 Words in the Drill.")) << ScreenDump(run);
         EXPECT_TRUE(WaitForText(run, "100 Percent.")) << ScreenDump(run);
         ASSERT_TRUE(EnterAt(run, "Final Score on this Drill was 250 Points.")) << ScreenDump(run);
@@ -106,11 +105,12 @@ TEST_F(ResultsSequence, TwoPerfectDrillsThenF7) {
     const std::vector<BankEntryText> bank = ReadBank(scores);
 
     // A new user at 500 words a minute, 5 words, 10 choices: a perfect score of 250.
-    ASSERT_TRUE(TypeKeys(run, "{Until Type A New User-name}ANN{Enter}{Until Press Any <Key>}{Space}"
-                              "{Until Reading Speed}{Down}{Down}{Down}{Down}{Down}{Enter}"
-                              "{Until number of words}{Down}{Down}{Down}{Down}{Enter}"
-                              "{Until Definition Choices}{Enter}{Enter}"
-                              "{Until Skip The Reading Measurement}{Enter}"))
+    ASSERT_TRUE(TypeKeys(run,
+                         "{Until Type A New User-name}ANN{Enter}{Until Press Any <Key>}{Space}"
+                         "{Until Reading Speed}{Down}{Down}{Down}{Down}{Down}{Enter}"
+                         "{Until number of words}{Down}{Down}{Down}{Down}{Enter}"
+                         "{Until Definition Choices}{Enter}{Enter}"
+                         "{Until Skip The Reading Measurement}{Enter}"))
         << ScreenDump(run);
     ASSERT_TRUE(EnterAt(run, "Attention: ANN")) << ScreenDump(run);
 

@@ -86,8 +86,7 @@ TEST_F(WordsToReviewSession, MissedWordsAreListedAskedInAReviewDrillAndLearned) 
     ASSERT_NE(right, 0) << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, std::to_string(right % kChoices + 1), [&] { return Shows(run, "DO AGAIN"); }))
         << ScreenDump(run);
-    ASSERT_TRUE(PressUntil(run, std::to_string(right), [&] { return Shows(run, kCorrectBanner); }))
-        << ScreenDump(run);
+    ASSERT_TRUE(PressUntil(run, std::to_string(right), [&] { return Shows(run, kCorrectBanner); })) << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return QuestionShown(run, 2, kChoices); })) << ScreenDump(run);
 
     // Question 2 runs out; the rest are right, question 5 asking question 2's word again.

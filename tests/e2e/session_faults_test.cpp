@@ -30,7 +30,8 @@ protected:
 
     void Start(RigRun& run) {
         StartProgram(run, folder.path, folder.path + "/qvq.exe", kClockRate);
-        ASSERT_TRUE(WaitUntil(run, [&] { return CellAt(run, 24, 35).attribute == (0x80 | 0x10 | 10); }, 60000))
+        ASSERT_TRUE(WaitUntil(
+            run, [&] { return CellAt(run, 24, 35).attribute == (0x80 | 0x10 | 10); }, 60000))
             << ScreenDump(run);
         ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "Listing Of Previous Users /Drills"); }))
             << ScreenDump(run);
@@ -42,8 +43,9 @@ protected:
         ASSERT_TRUE(PressUntil(run, "{Space}", [&] { return Shows(run, "Setting Up A New Drill For " + name); }))
             << ScreenDump(run);
         ASSERT_TRUE(PressUntil(run, "{F10}", [&] { return Shows(run, "Latest Scores As Of"); })) << ScreenDump(run);
-        ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "These are " + name + "'S Drill Statistics."); }))
-            << ScreenDump(run);
+        ASSERT_TRUE(PressUntil(run, "{Enter}", [&] {
+            return Shows(run, "These are " + name + "'S Drill Statistics.");
+        })) << ScreenDump(run);
         ASSERT_TRUE(WaitUntilAnswerAwaited(run)) << ScreenDump(run);
         EXPECT_EQ(StatisticsRows(run), drills) << ScreenDump(run);
         ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "Setting Up A New Drill For " + name); }))
@@ -80,8 +82,7 @@ TEST_F(SessionFaults, KilledInTheMiddleOfADrillLosesNoStoredLine) {
         // Another drill with the same settings, killed at its question.
         ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "When You Are Set To Begin The Drill"); }))
             << ScreenDump(run);
-        ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return QuestionShown(run, 1, 3); }))
-            << ScreenDump(run);
+        ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return QuestionShown(run, 1, 3); })) << ScreenDump(run);
         StopProgram(run);
     }
     EXPECT_EQ(FileText(scores / "Usr10001.PTS"), kAnnLine);
@@ -149,18 +150,18 @@ TEST_P(UnreadableHistoryFile, LeavesTheOtherUsersListedAndUsable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, UnreadableHistoryFile,
-    ::testing::Values(
-        UnreadableHistory{"CutShort",
-                          [](const fs::path& file) { WriteFile(file, "\"CY\",\"12-02-26\",\"07:0"); }},
-        UnreadableHistory{"Damaged",
-                          [](const fs::path& file) {
-                              WriteFile(file, std::string("\x00\xFF\"\x1A,,\r\n\"\"\"", 11) + std::string(300, '\xB2'));
-                          }},
-        UnreadableHistory{"AFolderOfThatName",
-                          [](const fs::path& file) {
-                              fs::create_directories(file);
-                              WriteFile(file / "inside.txt", "x");
-                          }}),
+    ::testing::Values(UnreadableHistory{"CutShort",
+                                        [](const fs::path& file) { WriteFile(file, "\"CY\",\"12-02-26\",\"07:0"); }},
+                      UnreadableHistory{"Damaged",
+                                        [](const fs::path& file) {
+                                            WriteFile(file, std::string("\x00\xFF\"\x1A,,\r\n\"\"\"", 11) +
+                                                                std::string(300, '\xB2'));
+                                        }},
+                      UnreadableHistory{"AFolderOfThatName",
+                                        [](const fs::path& file) {
+                                            fs::create_directories(file);
+                                            WriteFile(file / "inside.txt", "x");
+                                        }}),
     [](const ::testing::TestParamInfo<UnreadableHistory>& test) { return std::string(test.param.what); });
 
 }  // namespace

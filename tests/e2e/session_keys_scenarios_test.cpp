@@ -78,8 +78,7 @@ TEST_F(DrillKeys, SoundOffAndOnThenEscAnsweredNAndThenY) {
 
     // Esc: the question; a key other than Y or N asks again, N goes on with the
     // drill, the countdown with it.
-    ASSERT_TRUE(PressUntil(run, "{Esc}", [&] { return Shows(run, "Return to DOS ?  (Y/N)"); }))
-        << ScreenDump(run);
+    ASSERT_TRUE(PressUntil(run, "{Esc}", [&] { return Shows(run, "Return to DOS ?  (Y/N)"); })) << ScreenDump(run);
     const int stoppedAt = SecondsRemaining(run);
     ASSERT_TRUE(TypeKeys(run, "x{Wait 2000}")) << ScreenDump(run);
     EXPECT_TRUE(ShowsSoon(run, "Return to DOS ?  (Y/N)")) << ScreenDump(run);
@@ -90,8 +89,7 @@ TEST_F(DrillKeys, SoundOffAndOnThenEscAnsweredNAndThenY) {
     EXPECT_TRUE(QuestionShown(run, 1, kChoices)) << ScreenDump(run);
 
     // Esc again, Y: the program end.
-    ASSERT_TRUE(PressUntil(run, "{Esc}", [&] { return Shows(run, "Return to DOS ?  (Y/N)"); }))
-        << ScreenDump(run);
+    ASSERT_TRUE(PressUntil(run, "{Esc}", [&] { return Shows(run, "Return to DOS ?  (Y/N)"); })) << ScreenDump(run);
     ASSERT_TRUE(TypeKeys(run, "Y")) << ScreenDump(run);
     EXPECT_EQ(WaitForExit(run), 0) << ScreenDump(run);
     EXPECT_EQ(ProgramEndLeftovers(folder.path), "");
@@ -136,7 +134,6 @@ TEST_F(DrillKeys, F1DuringAQuestionStartsTheDrillProgramAnew) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(IsHistoryLine(lines[0], "RAY", 1, 3, 500, perfect, score)) << lines[0];
 }
-
 
 // c at the start prompt: the prepared screen, then the question in its frame
 // of light-blue blocks, without the instruction line.

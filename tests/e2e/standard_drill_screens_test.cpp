@@ -110,7 +110,8 @@ TEST(StandardDrill, EveryScreenIsTheRecordedOne) {
 
     RigRun run;
     StartProgram(run, folder.path, folder.path + "/qvq.exe", kClockRate);
-    ASSERT_TRUE(WaitUntil(run, [&] { return CellAt(run, 24, 35).attribute == (0x80 | 0x10 | 10); }, 60000))
+    ASSERT_TRUE(WaitUntil(
+        run, [&] { return CellAt(run, 24, 35).attribute == (0x80 | 0x10 | 10); }, 60000))
         << ScreenDump(run);
     capture(run, "introduction");
     const std::vector<BankEntryText> bank = ReadBank(scores);

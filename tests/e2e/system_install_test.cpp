@@ -34,11 +34,11 @@ TEST(SystemInstall, InstallsIntoDestdirAndUninstallsEveryFile) {
     ASSERT_EQ(install.status, 0) << install.errors;
 
     const std::set<std::string> files = FilesBelow(installed);
-    for (const char* file : {"bin/tarvelin", "lib/tarvelin/qvq.exe", "lib/tarvelin/lexbld_9.exe",
-                             "lib/tarvelin/lexbld10.exe", "lib/tarvelin/tarvelin.exe", "lib/tarvelin/fla.exe",
-                             "lib/tarvelin/qv-doc.exe", "lib/tarvelin/qv-doc.txt", "lib/tarvelin/scores/HELP1.COM",
-                             "share/man/man6/tarvelin.6", "share/applications/org.tarvelin.Tarvelin.desktop",
-                             "share/metainfo/org.tarvelin.Tarvelin.metainfo.xml"}) {
+    for (const char* file :
+         {"bin/tarvelin", "lib/tarvelin/qvq.exe", "lib/tarvelin/lexbld_9.exe", "lib/tarvelin/lexbld10.exe",
+          "lib/tarvelin/tarvelin.exe", "lib/tarvelin/fla.exe", "lib/tarvelin/qv-doc.exe", "lib/tarvelin/qv-doc.txt",
+          "lib/tarvelin/scores/HELP1.COM", "share/man/man6/tarvelin.6",
+          "share/applications/org.tarvelin.Tarvelin.desktop", "share/metainfo/org.tarvelin.Tarvelin.metainfo.xml"}) {
         EXPECT_EQ(files.count(file), 1u) << file;
     }
     const std::string desktop = FileText(installed / "share/applications/org.tarvelin.Tarvelin.desktop");
@@ -48,8 +48,8 @@ TEST(SystemInstall, InstallsIntoDestdirAndUninstallsEveryFile) {
 
     // The manual names the set-up's own keys and every file kept for a user.
     const std::string manual = FileText(installed / "share/man/man6/tarvelin.6");
-    for (const char* text : {".B F2\n", ".B F4\n", ".B F10\n", "scores/Usr*.PTS\n", "scores/Usr*.OPT\n",
-                             "scores/Usr*.RVW\n"}) {
+    for (const char* text :
+         {".B F2\n", ".B F4\n", ".B F10\n", "scores/Usr*.PTS\n", "scores/Usr*.OPT\n", "scores/Usr*.RVW\n"}) {
         EXPECT_NE(manual.find(text), std::string::npos) << text;
     }
 
@@ -63,9 +63,10 @@ TEST(SystemInstall, InstallsIntoDestdirAndUninstallsEveryFile) {
     EXPECT_EQ(FileText(userFolder / "qv-exec.{e}"), FileText(installed / "lib/tarvelin/tarvelin.exe"));
     EXPECT_TRUE(fs::exists(userFolder / "scores" / "HELP1.COM"));
 
-    CommandRun uninstall = RunCommand({TARVELIN_CMAKE, "-DMANIFEST=" TARVELIN_BUILD_DIR "/install_manifest_tarvelin.txt",
-                                       "-P", TARVELIN_UNINSTALL_SCRIPT},
-                                      {{"DESTDIR", root.string()}});
+    CommandRun uninstall =
+        RunCommand({TARVELIN_CMAKE, "-DMANIFEST=" TARVELIN_BUILD_DIR "/install_manifest_tarvelin.txt", "-P",
+                    TARVELIN_UNINSTALL_SCRIPT},
+                   {{"DESTDIR", root.string()}});
     EXPECT_EQ(uninstall.status, 0) << uninstall.errors;
     EXPECT_EQ(FilesBelow(root), std::set<std::string>{});
     EXPECT_FALSE(fs::exists(installed / "lib/tarvelin"));

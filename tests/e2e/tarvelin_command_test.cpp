@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 
 class TarvelinCommand : public ::testing::Test {
 protected:
-    CommandRun Run(const std::vector<std::string>& options, std::map<std::string, std::optional<std::string>> changes = {},
-                   int terminal = -1) {
+    CommandRun Run(const std::vector<std::string>& options,
+                   std::map<std::string, std::optional<std::string>> changes = {}, int terminal = -1) {
         std::vector<std::string> arguments{BuiltProgramsFolder() + "/tarvelin"};
         arguments.insert(arguments.end(), options.begin(), options.end());
         changes.emplace("TARVELIN_HOME", home.string());
@@ -52,9 +52,9 @@ TEST_F(TarvelinCommand, VersionAndHelpLeaveTheFolderAlone) {
         CommandRun help = Run({option});
         EXPECT_EQ(help.status, 0) << option;
         EXPECT_EQ(help.errors, "") << option;
-        for (const std::string& told : {home.string(), std::string("scores/Usr*.PTS"), std::string("80 x 25"),
-                                        std::string("F3 help"), std::string("Esc"), std::string("F2 more time"),
-                                        std::string("F4 your words to review")}) {
+        for (const std::string& told :
+             {home.string(), std::string("scores/Usr*.PTS"), std::string("80 x 25"), std::string("F3 help"),
+              std::string("Esc"), std::string("F2 more time"), std::string("F4 your words to review")}) {
             EXPECT_NE(help.output.find(told), std::string::npos) << option << " does not tell " << told;
         }
         EXPECT_LE(std::count(help.output.begin(), help.output.end(), '\n'), 10) << help.output;

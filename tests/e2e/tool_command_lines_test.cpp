@@ -113,8 +113,8 @@ TEST(ToolCommandLines, TarvelinRigRunsAProgramOrSaysWhyNot) {
     EXPECT_NE(echoed.out.find(" 2|113 "), std::string::npos) << echoed.out;
     EXPECT_NE(echoed.out.find("program ended with exit code 0\n"), std::string::npos) << echoed.out;
 
-    const Finished waited = RunTool("tarvelin-rig", {"--timeout", "300", "--wait-text", "never shown",
-                                                  E2eProgram("key_echo.exe")});
+    const Finished waited =
+        RunTool("tarvelin-rig", {"--timeout", "300", "--wait-text", "never shown", E2eProgram("key_echo.exe")});
     EXPECT_EQ(waited.status, 1);
     EXPECT_NE(waited.err.find("wait for \"never shown\" did not complete in time"), std::string::npos) << waited.err;
     EXPECT_NE(waited.out.find("program still running; stopped by the rig\n"), std::string::npos) << waited.out;

@@ -64,7 +64,8 @@ protected:
     // Started, and past the introduction to the list, which shows ANN.
     void StartToTheUserList(RigRun& run) {
         StartProgram(run, folder.path, folder.path + "/qvq.exe", kClockRate);
-        ASSERT_TRUE(WaitUntil(run, [&] { return CellAt(run, 24, 35).attribute == (0x80 | 0x10 | 10); }, 60000))
+        ASSERT_TRUE(WaitUntil(
+            run, [&] { return CellAt(run, 24, 35).attribute == (0x80 | 0x10 | 10); }, 60000))
             << ScreenDump(run);
         ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "Listing Of Previous Users /Drills"); }))
             << ScreenDump(run);
@@ -95,8 +96,7 @@ protected:
         if (toldAtTheEnd) {
             ASSERT_TRUE(PressUntil(run, "{F7}", [&] { return Shows(run, kNotStoredAtTheEnd); })) << ScreenDump(run);
             EXPECT_TRUE(ShowsSoon(run, "or <Enter> to leave.")) << ScreenDump(run);
-            ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return WaitForExit(run, 0).has_value(); }))
-                << ScreenDump(run);
+            ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return WaitForExit(run, 0).has_value(); })) << ScreenDump(run);
         } else {
             ASSERT_TRUE(PressUntil(run, "{F7}", [&] { return WaitForExit(run, 0).has_value(); })) << ScreenDump(run);
         }
@@ -142,8 +142,7 @@ TEST_F(UnstoredDrill, DiskFilledDuringTheLastQuestionIsToldAndARetryStoresTheLin
     const std::vector<std::string> lines = CrlfLines(FileText(bo));
     ASSERT_EQ(lines.size(), 1u) << FileText(bo);
 
-    ASSERT_TRUE(WaitUntil(run, [&] { return Shows(run, "Final Score on this Drill was"); }))
-        << ScreenDump(run);
+    ASSERT_TRUE(WaitUntil(run, [&] { return Shows(run, "Final Score on this Drill was"); })) << ScreenDump(run);
     const int score = ShownFinalScore(run);
     EXPECT_TRUE(IsHistoryLine(lines[0], "BO", 1, 3, 500, perfect, score)) << lines[0];
     ASSERT_TRUE(ResultsToAnotherDrillPrompt(run, "BO")) << ScreenDump(run);
@@ -167,7 +166,8 @@ TEST_F(UnstoredDrill, AWriteProtectedHistoryFileIsToldAndTheDrillStillCounts) {
     StartToTheUserList(run);
     ASSERT_TRUE(ChooseFromList(run, "ANN")) << ScreenDump(run);
     EXPECT_TRUE(WaitUntil(run, [&] { return Shows(run, "The scores of this user cannot be stored in USR10001.PTS"); }))
-        << "told before the drill\n" << ScreenDump(run);
+        << "told before the drill\n"
+        << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "{Space}", [&] { return Shows(run, "Setting Up A New Drill For ANN"); }))
         << ScreenDump(run);
     ASSERT_TRUE(SelectDrillSettings(run, "ANN", 500, 1, 3)) << ScreenDump(run);
@@ -176,8 +176,7 @@ TEST_F(UnstoredDrill, AWriteProtectedHistoryFileIsToldAndTheDrillStillCounts) {
     EXPECT_TRUE(ShowsSoon(run, "could not be stored in USR10001.PTS.")) << ScreenDump(run);
 
     ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "It is kept for now"); })) << ScreenDump(run);
-    ASSERT_TRUE(WaitUntil(run, [&] { return Shows(run, "Final Score on this Drill was"); }))
-        << ScreenDump(run);
+    ASSERT_TRUE(WaitUntil(run, [&] { return Shows(run, "Final Score on this Drill was"); })) << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "T H E    L E A R N I N G   C U R V E"); }))
         << ScreenDump(run);
     EXPECT_TRUE(ShowsSoon(run, "your  2  most recent")) << ScreenDump(run);
@@ -229,8 +228,7 @@ TEST_P(NewUserOnAFullDisk, IsToldBeforeTheDrillAndMayStillDrill) {
     LetTheOnlyQuestionRunOut(run, [&] { return Shows(run, kNotStoredYet); });
     EXPECT_TRUE(ShowsSoon(run, "The disk is full.")) << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "It is kept for now"); })) << ScreenDump(run);
-    ASSERT_TRUE(WaitUntil(run, [&] { return Shows(run, "Final Score on this Drill was"); }))
-        << ScreenDump(run);
+    ASSERT_TRUE(WaitUntil(run, [&] { return Shows(run, "Final Score on this Drill was"); })) << ScreenDump(run);
     ASSERT_TRUE(ResultsToAnotherDrillPrompt(run, "BO")) << ScreenDump(run);
     EndWithF7(run, true);
     EXPECT_EQ(FileText(scores / "Usr10001.PTS"), kAnnLine);

@@ -50,25 +50,37 @@ protected:
 };
 
 TEST_F(Launcher, GivesTheProgramFilesTheirWorkingNamesAndStartsTheFirstBuilder) {
-    const Contents fromHidden = {{"lexbld_9.exe", "qv-rwrds.{e}"}, {"lexbld10.exe", "qv-bldbl.{e}"},
-                                 {"tarvelin.exe", "qv-exec.{e}"},  {"scores", "<folder>"},
+    const Contents fromHidden = {{"lexbld_9.exe", "qv-rwrds.{e}"},
+                                 {"lexbld10.exe", "qv-bldbl.{e}"},
+                                 {"tarvelin.exe", "qv-exec.{e}"},
+                                 {"scores", "<folder>"},
                                  {"scores/fla.exe", "qv-flash.{e}"}};
     const FolderCase cases[] = {
         {"first run", {"qv-rwrds.{e}", "qv-bldbl.{e}", "qv-exec.{e}", "qv-flash.{e}"}, fromHidden},
         {"names in capitals",
          {"QV-RWRDS.{E}", "QV-BLDBL.{E}", "QV-EXEC.{E}", "QV-FLASH.{E}"},
-         {{"lexbld_9.exe", "QV-RWRDS.{E}"}, {"lexbld10.exe", "QV-BLDBL.{E}"}, {"tarvelin.exe", "QV-EXEC.{E}"},
-          {"scores", "<folder>"}, {"scores/fla.exe", "QV-FLASH.{E}"}}},
+         {{"lexbld_9.exe", "QV-RWRDS.{E}"},
+          {"lexbld10.exe", "QV-BLDBL.{E}"},
+          {"tarvelin.exe", "QV-EXEC.{E}"},
+          {"scores", "<folder>"},
+          {"scores/fla.exe", "QV-FLASH.{E}"}}},
         // An earlier run that did not end normally left the working names.
         {"working names already",
          {"lexbld_9.exe", "lexbld10.exe", "tarvelin.exe", "scores/fla.exe"},
-         {{"lexbld_9.exe", "lexbld_9.exe"}, {"lexbld10.exe", "lexbld10.exe"}, {"tarvelin.exe", "tarvelin.exe"},
-          {"scores", "<folder>"}, {"scores/fla.exe", "scores/fla.exe"}}},
+         {{"lexbld_9.exe", "lexbld_9.exe"},
+          {"lexbld10.exe", "lexbld10.exe"},
+          {"tarvelin.exe", "tarvelin.exe"},
+          {"scores", "<folder>"},
+          {"scores/fla.exe", "scores/fla.exe"}}},
         // A working name that is taken is never replaced.
         {"both names of one file",
          {"qv-rwrds.{e}", "lexbld_9.exe", "qv-bldbl.{e}", "qv-exec.{e}", "qv-flash.{e}"},
-         {{"qv-rwrds.{e}", "qv-rwrds.{e}"}, {"lexbld_9.exe", "lexbld_9.exe"}, {"lexbld10.exe", "qv-bldbl.{e}"},
-          {"tarvelin.exe", "qv-exec.{e}"}, {"scores", "<folder>"}, {"scores/fla.exe", "qv-flash.{e}"}}},
+         {{"qv-rwrds.{e}", "qv-rwrds.{e}"},
+          {"lexbld_9.exe", "lexbld_9.exe"},
+          {"lexbld10.exe", "qv-bldbl.{e}"},
+          {"tarvelin.exe", "qv-exec.{e}"},
+          {"scores", "<folder>"},
+          {"scores/fla.exe", "qv-flash.{e}"}}},
     };
     for (const FolderCase& c : cases) {
         SCOPED_TRACE(c.name);

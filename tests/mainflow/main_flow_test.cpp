@@ -19,7 +19,6 @@
 namespace tarvelin {
 namespace {
 
-
 KeyEvent Typed(char character, int scanCode) { return Key(character, scanCode); }
 
 // A drill screen in the middle of a question: both keys on, the countdown running.
@@ -67,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EscCase{"NWithTimeLeft", true, {Typed('N', 49)}, TrapState::On},
                       EscCase{"LowerNWithTimeLeft", true, {Typed('n', 49)}, TrapState::On},
                       EscCase{"NWithNoCountdown", false, {Typed('n', 49)}, TrapState::Off},
-                      EscCase{"OtherKeyAsksAgain", true, {Typed('x', 45), Typed('\r', 28), Typed('N', 49)},
-                              TrapState::On}),
+                      EscCase{
+                          "OtherKeyAsksAgain", true, {Typed('x', 45), Typed('\r', 28), Typed('N', 49)}, TrapState::On}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(EventKeys, EscThenXAsksReturnToDosAgainWithBlinkingYN) {
@@ -134,8 +133,12 @@ TEST_F(Announcement, ShowsTheSettingsWithTheSingularForOneWord) {
         session.soundOff = true;
         machine.link->Script({{machine.link->NowMicros() + 100000, Typed('\r', 28)}});  // after the flush
         ShowAnnouncement(session);
-        const std::vector<std::string> rows = {"Attention: ANN", "At the Reading Speed", "of 250 Words Per Minute,",
-                                               "a Perfect Score", c.row14, "with Four Definition Choices",
+        const std::vector<std::string> rows = {"Attention: ANN",
+                                               "At the Reading Speed",
+                                               "of 250 Words Per Minute,",
+                                               "a Perfect Score",
+                                               c.row14,
+                                               "with Four Definition Choices",
                                                "is 100 Points."};
         for (size_t i = 0; i < rows.size(); ++i) {
             const int row = 10 + static_cast<int>(i);
@@ -177,7 +180,8 @@ TEST_F(ScoresSearch, FoundNowhereEndsTheProgramWithItsMessage) {
 class ProgramEnd : public ProgramFolder {
 protected:
     void InstallProgramFiles(bool withBank) {
-        for (const char* name : {"scores/FLA.EXE", "LEXBLD_9.EXE", "LEXBLD10.EXE", "Tarvelin.EXE"}) WriteFile(name, "x");
+        for (const char* name : {"scores/FLA.EXE", "LEXBLD_9.EXE", "LEXBLD10.EXE", "Tarvelin.EXE"})
+            WriteFile(name, "x");
         if (withBank) {
             WriteFile("scores/WrdBnk4.bin", "bank");
             WriteFile("scores/WrdFnd4.bin", "index");

@@ -119,7 +119,8 @@ protected:
         for (int row = 1; row <= 25; ++row) {
             picture.rows.push_back(RowText(row));
             picture.attributes.emplace_back();
-            for (int column = 1; column <= 80; ++column) picture.attributes.back().push_back(CellAt(row, column).attribute);
+            for (int column = 1; column <= 80; ++column)
+                picture.attributes.back().push_back(CellAt(row, column).attribute);
         }
         return picture;
     }
@@ -191,11 +192,11 @@ TEST_F(DrillProgramRun, ARestartThatFailsGoesOnAsANewDrill) {
     PrepareFolder();
     TypeUpToTheStartPrompt();
     Type({kEnter}, 6);
-    Type({kPicture, kF1}, 3);  // the program anew: no file
-    Type({kPicture, kSpace});  // the set-up's first screen
+    Type({kPicture, kF1}, 3);                // the program anew: no file
+    Type({kPicture, kSpace});                // the set-up's first screen
     Type({kEnter, kEnter, kEnter, kEnter});  // the last values chosen
-    Type({kEnter, kEnter});  // no reading measurement, the announcement
-    Type({kEnter}, 6);  // the start prompt
+    Type({kEnter, kEnter});                  // no reading measurement, the announcement
+    Type({kEnter}, 6);                       // the start prompt
     Type({kPicture, kF1}, 3);
     Type({kPicture, kF1});  // the program file is there by now
     onPicture = [this] {

@@ -29,7 +29,7 @@ TEST_F(CumulativeScore, ColourScale) {
         int attribute;
     };
     // Outside 0 to 100 the colours stay as they were (3 on 5).
-    const Case cases[] = {{0, 0x70},  {69, 0x70}, {70, 0x71}, {79, 0x71},  {80, 0x76},  {89, 0x76},
+    const Case cases[] = {{0, 0x70},  {69, 0x70}, {70, 0x71},  {79, 0x71}, {80, 0x76}, {89, 0x76},
                           {90, 0x7F}, {99, 0x7F}, {100, 0x7E}, {-1, 0x53}, {101, 0x53}};
     for (const Case& c : cases) {
         SetColour(3, 5);

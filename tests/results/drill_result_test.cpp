@@ -203,8 +203,7 @@ TEST_F(AnotherDrillPrompt, TheKeysDecideWhatFollows) {
         EXPECT_EQ(session.promptKeyCode, c.code);
         EXPECT_EQ(session.startOverRequested, c.startOver);
         EXPECT_EQ(endSessionCalls, 0);
-        EXPECT_EQ(TimerTrapState(), c.startOver ? TrapState::Off : TrapState::On)
-            << "no countdown in the user list";
+        EXPECT_EQ(TimerTrapState(), c.startOver ? TrapState::Off : TrapState::On) << "no countdown in the user list";
     }
 }
 

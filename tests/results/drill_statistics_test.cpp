@@ -26,10 +26,9 @@ TEST_F(DrillStatistics, HeaderUnderlinesAndFooter) {
     EXPECT_EQ(TableRow(1).substr(22, 18), "  Number    Number");
     EXPECT_EQ(TableRow(1).substr(54, 23), "  Total Point Scores   ");
     EXPECT_EQ(Attribute(1, 55, kTablePage), 0x7E);
-    EXPECT_EQ(TableRow(2).substr(4, 72),
-              "Date       Time     Of Words  Of Choices    WPM   Perfect   Actual  Pct.");
-    for (auto [first, last] : {std::pair{5, 12}, {16, 22}, {25, 32}, {35, 46}, {49, 51}, {55, 62}, {65, 70},
-                               {73, 77}}) {
+    EXPECT_EQ(TableRow(2).substr(4, 72), "Date       Time     Of Words  Of Choices    WPM   Perfect   Actual  Pct.");
+    for (auto [first, last] :
+         {std::pair{5, 12}, {16, 22}, {25, 32}, {35, 46}, {49, 51}, {55, 62}, {65, 70}, {73, 77}}) {
         SCOPED_TRACE(first);
         EXPECT_EQ(TableRow(3).substr(static_cast<size_t>(first - 1), static_cast<size_t>(last - first + 1)),
                   std::string(static_cast<size_t>(last - first + 1), '\xCD'));
@@ -51,8 +50,8 @@ TEST_F(DrillStatistics, TimesOnTheTwelveHourClock) {
         const char* shown;
     };
     const TimeCase cases[] = {
-        {"14:07", 16, " 2:07P"}, {"09:05", 17, "9:05A"},   {"23:59", 15, " 11:59P"}, {"12:00", 16, " 0:00P"},
-        {"00:00", 17, "0:00A"},  {"00:15", 17, "0:15A"},   {"13:05", 16, " 1:05P"},  {"10:30", 16, "10:30A"},
+        {"14:07", 16, " 2:07P"}, {"09:05", 17, "9:05A"}, {"23:59", 15, " 11:59P"}, {"12:00", 16, " 0:00P"},
+        {"00:00", 17, "0:00A"},  {"00:15", 17, "0:15A"}, {"13:05", 16, " 1:05P"},  {"10:30", 16, "10:30A"},
     };
     std::string lines;
     for (const TimeCase& c : cases) lines += HistoryLine("ANN LEE", "03-15-94", c.stored, 20, 4, 150, 120, 96);
@@ -84,7 +83,8 @@ TEST_F(DrillStatistics, PercentagesTruncatedAndColoured) {
         {6000, 5999, " 6,000    5,999     0% ", 0x70}, {120, 90, "   120       90    75% ", 0x71},
     };
     std::string lines;
-    for (const PercentCase& c : cases) lines += HistoryLine("ANN LEE", "03-15-94", "14:07", 20, 4, 150, c.perfect, c.score);
+    for (const PercentCase& c : cases)
+        lines += HistoryLine("ANN LEE", "03-15-94", "14:07", 20, 4, 150, c.perfect, c.score);
     Put(kHistoryFile, lines);
     PressLater({kEnterKey});
     EXPECT_TRUE(Show());

@@ -13,10 +13,9 @@
 
 namespace tarvelin {
 
-
 // One history line in the stored format.
-inline std::string HistoryLine(const std::string& user, const std::string& date, const std::string& time,
-                               int words, int choices, int speed, long perfect, long score) {
+inline std::string HistoryLine(const std::string& user, const std::string& date, const std::string& time, int words,
+                               int choices, int speed, long perfect, long score) {
     return "\"" + user + "\",\"" + date + "\",\"" + time + "\"," + std::to_string(words) + "," +
            std::to_string(choices) + "," + std::to_string(speed) + "," + std::to_string(perfect) + "," +
            std::to_string(score) + "\r\n";

@@ -64,15 +64,11 @@ TEST(ReviewList, FollowsTheMissesAndTheFirstTryRightsOfLaterDrills) {
         {"word 1 right at once, word 2 missed again and back on top",
          {Answer(1, false), Answer(2, true)},
          {{2, 2, 0}, {1, 1, 1}}},
-        {"word 1 right at once a second time: off the list",
-         {Answer(1, false), Answer(5, false)},
-         {{2, 2, 0}}},
+        {"word 1 right at once a second time: off the list", {Answer(1, false), Answer(5, false)}, {{2, 2, 0}}},
         {"missed, then right when it came back in the same drill: a miss",
          {Answer(6, true), Answer(2, false), Answer(6, false)},
          {{6, 1, 0}, {2, 2, 1}}},
-        {"a miss clears the rights earned before it",
-         {Answer(2, true), Answer(6, false)},
-         {{2, 3, 0}, {6, 1, 1}}},
+        {"a miss clears the rights earned before it", {Answer(2, true), Answer(6, false)}, {{2, 3, 0}, {6, 1, 1}}},
         {"a drill of rights only changes nothing for words not on the list",
          {Answer(7, false), Answer(8, false)},
          {{2, 3, 0}, {6, 1, 1}}},
@@ -134,7 +130,9 @@ TEST(ReviewList, FileReadsBackWhatWasWrittenAndLeavesOutWhatItCannotRead) {
 
 class WordsToReview : public ResultsConsole {
 protected:
-    WordsToReview() { OnError([](int) { return ResumeNext(); }); }
+    WordsToReview() {
+        OnError([](int) { return ResumeNext(); });
+    }
 
     // Entries "WORDn (wurd)" with the meanings "sense n|other n|third n".
     static void WriteBank(int records) {
@@ -143,7 +141,8 @@ protected:
         long position = 1;
         for (long n = 1; n <= records; ++n) {
             const std::string number = std::to_string(n);
-            const WordEntry entry{"WORD" + number + " (wurd)", "sense " + number + "|other " + number + "|third " + number};
+            const WordEntry entry{"WORD" + number + " (wurd)",
+                                  "sense " + number + "|other " + number + "|third " + number};
             const BankIndexRecord place = PlaceBankEntry(position, entry);
             WriteBankTexts(place, entry);
             WriteIndexRecord(n, place);

@@ -267,8 +267,8 @@ TEST_F(DrillSetUp, TheSetUpScreenAndTheWordingThatFollowsTheArrows) {
 TEST_F(DrillSetUp, F2StepsTheExtendedTimeShownOnlyWhenNotStandardAndKeptForTheUser) {
     PreviousUser();
     // "<" shares F2's code but stays an ordinary key.
-    Type({Typed('x'), Typed('x'), kPictureKey, Typed('<'), kPictureKey, FunctionKey(2), kPictureKey, FunctionKey(2), kPictureKey,
-          FunctionKey(2), kPictureKey, FunctionKey(2), kPictureKey});
+    Type({Typed('x'), Typed('x'), kPictureKey, Typed('<'), kPictureKey, FunctionKey(2), kPictureKey, FunctionKey(2),
+          kPictureKey, FunctionKey(2), kPictureKey, FunctionKey(2), kPictureKey});
     Select({}, {}, {});
     Run();
     ASSERT_EQ(pictures.size(), 6u);
@@ -376,7 +376,6 @@ TEST_F(DrillSetUp, AHistoryFileThatCannotBeMadeIsToldOnTheScreen) {
     EXPECT_NE(pictures[0].rows[15].find("You may still drill"), std::string::npos) << pictures[0].rows[15];
     ExpectSettings(session.settings, 25, 10, 100, "settings still made");
 }
-
 
 // The function keys of the name field: each empties the entry; help, the guide
 // and the history list come back to the field as it was, blanked.

@@ -230,12 +230,13 @@ TEST_F(UserDirectory, AListingThatCannotBeMadeIsToldAndTriedAgain) {
     DefineTrapKey(kFolderGoneSlot, 0, 87);  // F11: the user removes the folder
     OnKeyTrap(kFolderGoneSlot, [] { std::filesystem::remove("FileList.Txt"); });
     SetKeyTrap(kFolderGoneSlot, TrapState::On);
-    EXPECT_EQ(Run({Typed('n'), kPictureKey, kEnterKey, kPictureKey, Key(0, 87), kEnterKey, kPictureKey, kDownKey,
-                   kEnterKey}),
-              UserName(2));
+    EXPECT_EQ(
+        Run({Typed('n'), kPictureKey, kEnterKey, kPictureKey, Key(0, 87), kEnterKey, kPictureKey, kDownKey, kEnterKey}),
+        UserName(2));
     ASSERT_EQ(pictures.size(), 3u);
     for (const ScreenPicture& picture : {pictures[0], pictures[1]}) {
-        EXPECT_EQ(picture.rows[4], std::string(20, ' ') + "The List Of Previous Users Cannot Be Made" + std::string(19, ' '))
+        EXPECT_EQ(picture.rows[4],
+                  std::string(20, ' ') + "The List Of Previous Users Cannot Be Made" + std::string(19, ' '))
             << "n is no answer, and Enter alone tries again";
         EXPECT_NE(picture.rows[6].find("FileList.Txt in scores is not a file"), std::string::npos) << picture.rows[6];
         EXPECT_NE(picture.rows[8].find("<Enter> = Try Again"), std::string::npos);

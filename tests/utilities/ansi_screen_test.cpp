@@ -25,7 +25,8 @@ protected:
     AnsiScreenTest() {
         // The caller's screen: 'x' on rows 1 to 24, 'z' on row 25.
         for (int r = 0; r < 25; ++r) {
-            for (Cell& cell : machine.block->display.text[0].cells[r]) cell = Cell{uint8_t(r == 24 ? 'z' : 'x'), kOldAttribute};
+            for (Cell& cell : machine.block->display.text[0].cells[r])
+                cell = Cell{uint8_t(r == 24 ? 'z' : 'x'), kOldAttribute};
         }
     }
     static void Show(const std::string& bytes) { ShowAnsiScreen(ParseAnsiScreen(bytes)); }
@@ -42,15 +43,16 @@ protected:
 };
 
 TEST_F(AnsiScreenTest, CursorCommandsPlaceTheText) {
-    Show("\x1b[3;10HAB"          // row 3, column 10
-         "\x1b[5fC"              // f as H; a missing column is 1
-         "\x1b[10;10HD\x1b[2AE"  // up two: (8, 11)
-         "\x1b[3BF"              // down three: (11, 12)
-         "\x1b[5CG"              // right five: (11, 18)
-         "\x1b[4DH"              // left four: (11, 15)
-         "\x1b[s\x1b[20;1HI\x1b[uJ"  // saved and restored: J at (11, 16)
-         "\x1b[0;0HK"            // zero counts as one
-         "\x1b[99;99HL");        // held on the screen: (24, 80)
+    Show(
+        "\x1b[3;10HAB"              // row 3, column 10
+        "\x1b[5fC"                  // f as H; a missing column is 1
+        "\x1b[10;10HD\x1b[2AE"      // up two: (8, 11)
+        "\x1b[3BF"                  // down three: (11, 12)
+        "\x1b[5CG"                  // right five: (11, 18)
+        "\x1b[4DH"                  // left four: (11, 15)
+        "\x1b[s\x1b[20;1HI\x1b[uJ"  // saved and restored: J at (11, 16)
+        "\x1b[0;0HK"                // zero counts as one
+        "\x1b[99;99HL");            // held on the screen: (24, 80)
     struct Expected {
         int row, column;
         char character;
@@ -59,7 +61,7 @@ TEST_F(AnsiScreenTest, CursorCommandsPlaceTheText) {
     for (Expected e : {Expected{3, 10, 'A'}, {3, 11, 'B'}, {5, 1, 'C'}, {10, 10, 'D'}, {8, 11, 'E'},
                        {11, 12, 'F'}, {11, 18, 'G'}, {11, 15, 'H'}, {20, 1, 'I'}, {11, 16, 'J'},
                        {1, 1, 'K'}, {24, 80, 'L'}}) {
-    // clang-format on
+        // clang-format on
         EXPECT_EQ(CellAt(e.row, e.column).character, e.character) << e.row << "," << e.column;
     }
     EXPECT_TRUE(Untouched(3, 12));
@@ -69,7 +71,7 @@ TEST_F(AnsiScreenTest, CursorCommandsPlaceTheText) {
 TEST_F(AnsiScreenTest, ControlCharactersMoveTheCursorAndOtherBytesAreGlyphs) {
     Show("ab\tc\r\nd\bE\n\x10\x11\xdb\x07\x1b[12zQ\x1b[?7h\x1b[=7hR");
     EXPECT_EQ(RowText(1).substr(0, 10), "abxxxxxxcx");  // tab to column 9
-    EXPECT_EQ(CellAt(2, 1).character, 'E');              // backspace over d
+    EXPECT_EQ(CellAt(2, 1).character, 'E');             // backspace over d
     // LF goes down without a carriage return; 16, 17 and 219 are glyphs; the bell
     // shows nothing; an unknown final (z) and mode settings are passed over whole.
     EXPECT_EQ(RowText(3).substr(0, 7), "x\x10\x11\xdbQRx");
@@ -96,15 +98,14 @@ TEST_P(AnsiColourTest, MapsAnsiColourOrderToThePcPalette) {
 INSTANTIATE_TEST_SUITE_P(
     Sgr, AnsiColourTest,
     ::testing::Values(ColourCase{"", 7, 0},  // a file starts in grey on black
-                      ColourCase{"\x1b[30;47m", 0, 7}, ColourCase{"\x1b[31m", 4, 0},
-                      ColourCase{"\x1b[32m", 2, 0}, ColourCase{"\x1b[33m", 6, 0},  // yellow is brown
-                      ColourCase{"\x1b[34m", 1, 0}, ColourCase{"\x1b[35m", 5, 0},
-                      ColourCase{"\x1b[36m", 3, 0}, ColourCase{"\x1b[37m", 7, 0},
-                      ColourCase{"\x1b[1;33m", 14, 0},               // bold is bright: yellow
-                      ColourCase{"\x1b[1m\x1b[34;41m", 9, 4},        // bright stays until reset
-                      ColourCase{"\x1b[41m\x1b[44m\x1b[46m", 7, 3},  // the last background holds
-                      ColourCase{"\x1b[5;1;37;44m", 31, 1},          // blinking bright white on blue
-                      ColourCase{"\x1b[5;31;42m\x1b[25m", 4, 2},     // blink off again
+                      ColourCase{"\x1b[30;47m", 0, 7}, ColourCase{"\x1b[31m", 4, 0}, ColourCase{"\x1b[32m", 2, 0},
+                      ColourCase{"\x1b[33m", 6, 0},  // yellow is brown
+                      ColourCase{"\x1b[34m", 1, 0}, ColourCase{"\x1b[35m", 5, 0}, ColourCase{"\x1b[36m", 3, 0},
+                      ColourCase{"\x1b[37m", 7, 0}, ColourCase{"\x1b[1;33m", 14, 0},  // bold is bright: yellow
+                      ColourCase{"\x1b[1m\x1b[34;41m", 9, 4},                         // bright stays until reset
+                      ColourCase{"\x1b[41m\x1b[44m\x1b[46m", 7, 3},                   // the last background holds
+                      ColourCase{"\x1b[5;1;37;44m", 31, 1},                           // blinking bright white on blue
+                      ColourCase{"\x1b[5;31;42m\x1b[25m", 4, 2},                      // blink off again
                       ColourCase{"\x1b[1;31m\x1b[0m", 7, 0}, ColourCase{"\x1b[1;31;44m\x1b[m", 7, 0},
                       ColourCase{"\x1b[1;32;45m\x1b[22;39m", 7, 5},  // normal, default foreground
                       ColourCase{"\x1b[7m", 0, 7},                   // reverse
@@ -133,7 +134,9 @@ TEST_F(AnsiScreenTest, EraseToTheEndOfTheRowAndCellsNotDrawnKeepTheCallersScreen
 }
 
 TEST_F(AnsiScreenTest, SubEndsTheFileAndWhatFollowsIsNotRead) {
-    Show("AB\x1a" "CD\x1b[2J");
+    Show(
+        "AB\x1a"
+        "CD\x1b[2J");
     EXPECT_EQ(RowText(1).substr(0, 4), "ABxx");
     EXPECT_TRUE(RowUntouched(2));
     // The cursor stays where the file left it.
@@ -142,12 +145,13 @@ TEST_F(AnsiScreenTest, SubEndsTheFileAndWhatFollowsIsNotRead) {
 }
 
 TEST_F(AnsiScreenTest, TextNeverReachesRow25NorScrollsTheScreen) {
-    Show("\x1b[1;1HTOP"
-         "\x1b[23;79HABC"          // wraps to row 24
-         "\x1b[24;75H0123456789"  // six fit; the rest is dropped
-         "\r\n\n\nLOW"             // line feeds stay on row 24
-         "\x1b[30;40HFAR"          // positions below the screen are held on row 24
-         "\x1b[24;10H\x1b[5BEND");  // and so are moves down
+    Show(
+        "\x1b[1;1HTOP"
+        "\x1b[23;79HABC"                         // wraps to row 24
+        "\x1b[24;75H0123456789"                  // six fit; the rest is dropped
+        "\r\n\n\nLOW"                            // line feeds stay on row 24
+        "\x1b[30;40HFAR"                         // positions below the screen are held on row 24
+        "\x1b[24;10H\x1b[5BEND");                // and so are moves down
     EXPECT_EQ(RowText(1).substr(0, 4), "TOPx");  // nothing scrolled
     EXPECT_EQ(RowText(23).substr(77, 3), "xAB");
     EXPECT_EQ(RowText(24).substr(0, 12), "LOWxxxxxxEND");
@@ -188,8 +192,13 @@ TEST_F(AnsiScreenTest, ShippedScreensDrawTheirWholeAreaAndLeaveRow25) {
         const char* name;
         int firstRow, lastRow;
     };
-    for (Shipped s : {Shipped{"L", 1, 24}, {"L.COM", 1, 24}, {"left.com", 4, 22}, {"r.com", 1, 24},
-                      {"HELP1.COM", 1, 24}, {"HELP2.COM", 1, 24}, {"Flip.COM", 1, 25}}) {  // Flip.COM last: it paints row 25
+    for (Shipped s : {Shipped{"L", 1, 24},
+                      {"L.COM", 1, 24},
+                      {"left.com", 4, 22},
+                      {"r.com", 1, 24},
+                      {"HELP1.COM", 1, 24},
+                      {"HELP2.COM", 1, 24},
+                      {"Flip.COM", 1, 25}}) {  // Flip.COM last: it paints row 25
         std::ifstream in(std::filesystem::path(TARVELIN_FLA_SCREENS) / s.name, std::ios::binary);
         ASSERT_TRUE(in) << s.name;
         std::string bytes(std::istreambuf_iterator<char>(in), {});

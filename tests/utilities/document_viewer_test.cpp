@@ -16,7 +16,8 @@ const KeyEvent kQ = Key('q', kScanQ), kCapitalQ = Key('Q', kScanQ, 0, kShiftLeft
 
 TEST(DocumentLines, HeadingsLineEndsTabsAndWrapping) {
     std::string longLine = std::string(70, 'a') + " " + std::string(20, 'b') + " c";
-    std::vector<DocumentLine> lines = DocumentLines("# TITLE\r\nplain\r\n\r\n\tx\n" + longLine + "\n" + std::string(90, 'd'));
+    std::vector<DocumentLine> lines =
+        DocumentLines("# TITLE\r\nplain\r\n\r\n\tx\n" + longLine + "\n" + std::string(90, 'd'));
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[0].text, "TITLE");
     EXPECT_TRUE(lines[0].heading);

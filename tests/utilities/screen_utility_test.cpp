@@ -27,7 +27,7 @@ TEST_F(ScreenUtilityTest, ShoListsEachHistoryFileWithItsUserDrillsAndLastDate) {
         "\"ANN LEE\",\"03-16-94\",\"09:05\",20,4,150,120,100\r\n"
         "\"ANN LEE\",\"03-17-94\",\"18:30\",25,10,100,250,200\r\n");
     Put("Usr20002.pts", "\"NO_NAME\",\"01-02-26\",\"08:00\",5,2,20,2,2\r\n");
-    Put("Usr12345.PTS", "");                                  // a new user: no drill yet
+    Put("Usr12345.PTS", "");                                        // a new user: no drill yet
     Put("Usr15555.PTS", "\"BOB\",\"03-01-26\",\"10:00\",5,2\r\n");  // ends inside its record
     Put("notes.txt", "\"not\",\"a\",\"history\",1,2,3,4,5\r\n");
 
@@ -66,7 +66,8 @@ struct PagingCase {
 
 TEST_F(ScreenUtilityTest, ShoPagesThroughMoreFilesThanFitUntilEnter) {
     for (int i = 0; i < 17; ++i) {
-        Put("Usr1" + std::to_string(1000 + i) + ".PTS", "\"USER " + std::to_string(i) + "\",\"03-22-26\",\"09:00\",5,2,20,2,2\r\n");
+        Put("Usr1" + std::to_string(1000 + i) + ".PTS",
+            "\"USER " + std::to_string(i) + "\",\"03-22-26\",\"09:00\",5,2,20,2,2\r\n");
     }
     const KeyEvent up = Key(0, 72, kKeyExtended), down = Key(0, 80, kKeyExtended);
     const KeyEvent pageUp = Key(0, 73, kKeyExtended), pageDown = Key(0, 81, kKeyExtended);
@@ -120,7 +121,8 @@ TEST_F(ScreenUtilityTest, AMissingScreenIsOneLineOnTheCursorRow) {
     for (const char* name : {"NOSUCH.COM", "sub/INNER.COM", "../INNER.COM"}) {
         Locate(7, 30);
         RunScreenUtility({name});
-        EXPECT_EQ(RowText(7).substr(0, 26 + std::string(name).size()), std::string("fla: no screen file named ") + name);
+        EXPECT_EQ(RowText(7).substr(0, 26 + std::string(name).size()),
+                  std::string("fla: no screen file named ") + name);
         EXPECT_TRUE(RowUntouched(6));
         EXPECT_TRUE(RowUntouched(8));
         EXPECT_TRUE(RowUntouched(2)) << name;  // nothing from outside the current folder

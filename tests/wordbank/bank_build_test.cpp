@@ -198,7 +198,7 @@ TEST_F(BankBuild, UnwritableScoresIsToldAndNothingIsStarted) {
 
 struct SmallDiskCase {
     const char* name;
-    int kilobytes;        // of the file system mounted on scores
+    int kilobytes;  // of the file system mounted on scores
     bool readOnly;
     bool fullAfterFirst;  // filled up once the first builder is done
     bool oldBank;         // an old bank there before it turned read-only
@@ -212,7 +212,8 @@ TEST_F(BankBuild, BankThatCannotBeWrittenWholeIsToldAndDeletedWhereItCanBe) {
         {"full in the first builder", 8, false, false, false, "The disk is full."},
         {"full in the second builder", 64, false, true, false, "The disk is full."},
         {"read-only", 64, true, false, false, "There is no permission to write this file or the folder scores."},
-        {"read-only, old bank", 64, true, false, true, "There is no permission to write this file or the folder scores."},
+        {"read-only, old bank", 64, true, false, true,
+         "There is no permission to write this file or the folder scores."},
     };
     for (const SmallDiskCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,8 +272,7 @@ TEST_F(BankBuild, NextProgramMissingRunsTheDeleteCommands) {
             exitCode = ended.exitCode;
         }
         EXPECT_EQ(exitCode, 0) << c.missing;
-        ExpectFailureScreen({"This file is missing.", "   " + c.shownName,
-                                    "You should probably re-install Tarvelin."});
+        ExpectFailureScreen({"This file is missing.", "   " + c.shownName, "You should probably re-install Tarvelin."});
         std::vector<std::string> left;
         for (const auto& entry : std::filesystem::directory_iterator("scores")) {
             left.push_back(entry.path().filename().string());

@@ -132,9 +132,7 @@ TEST_P(ShippedList, TextsKeepTheirLimits) {
 // A text of 40 characters or more is shown on two rows, cut at its last blank
 // at a position of at most 35.
 TEST_P(ShippedList, LongTextsHaveABlankToSplitAt) {
-    auto splittable = [](const std::string& text) {
-        return text.size() < 40 || text.find(' ') < 35;
-    };
+    auto splittable = [](const std::string& text) { return text.size() < 40 || text.find(' ') < 35; };
     for (const std::string& row : EntryRows()) {
         SourceRow parsed = ParseSourceRow(row);
         for (const std::string& meaning : Meanings(parsed.definitions)) EXPECT_TRUE(splittable(meaning)) << row;

@@ -183,10 +183,10 @@ TEST_F(LoadingScreen, ShortEntryInSlowModeWaitsWithNoTimeLimit) {
 }
 
 struct StopCase {
-    int presses;             // of Right, one second apart, after the one that stops
-    const char* waitingWord;  // the headword shown while the builder waits
-    const char* waitingCount; // the progress count shown with it
-    bool noticeShown;        // the header row's notice on row 25
+    int presses;               // of Right, one second apart, after the one that stops
+    const char* waitingWord;   // the headword shown while the builder waits
+    const char* waitingCount;  // the progress count shown with it
+    bool noticeShown;          // the header row's notice on row 25
 };
 
 TEST_F(LoadingScreen, StopModeStepsOneEntryPerRightPress) {
@@ -231,7 +231,8 @@ TEST_F(LoadingScreen, ClearedRowsAreGreenOnTheFirstPassBlackOnPass100AndRedOther
         for (int i = 1; i < c.pass; ++i) machine.link->Script({{start + i * kSecond, Key(0, 77, kKeyExtended)}});
         EXPECT_THROW(RunBuilder(Lexbld9Design()), SimulationStalled);
         CloseAllFiles();
-        for (int row : {10, 19}) EXPECT_EQ(CellAt(row, 40).attribute, c.attribute) << "pass " << c.pass << " row " << row;
+        for (int row : {10, 19})
+            EXPECT_EQ(CellAt(row, 40).attribute, c.attribute) << "pass " << c.pass << " row " << row;
         EXPECT_EQ(RowText(25).find("Tarvelin word bank") != std::string::npos, c.pass < 34) << c.pass;
     }
 }

@@ -63,9 +63,14 @@ struct Sample {
 // Glyphs the programs draw with, each in a colour named under it.
 void PrintSamples(int row, int column, int background) {
     const Sample samples[] = {
-        {"\xC9\xCD\xBB \xBA", 14, "yellow"}, {"\xDB", 4, "red"},          {"\xDF", 2, "green"},
-        {"\xDC", 6, "brown"},                {"\xB0\xB1\xB2", 11, "lt cyan"}, {"\x01", 15, "white"},
-        {"\x10 \x11", 13, "lt magenta"},     {"\x18 \x19", 10, "lt green"},
+        {"\xC9\xCD\xBB \xBA", 14, "yellow"},
+        {"\xDB", 4, "red"},
+        {"\xDF", 2, "green"},
+        {"\xDC", 6, "brown"},
+        {"\xB0\xB1\xB2", 11, "lt cyan"},
+        {"\x01", 15, "white"},
+        {"\x10 \x11", 13, "lt magenta"},
+        {"\x18 \x19", 10, "lt green"},
     };
     for (const Sample& s : samples) {
         PrintAt(row, column, s.codes, s.colour, background);
@@ -97,11 +102,11 @@ std::string KeyName(const KeyEvent& event) {
         if (scan >= 120 && scan <= 131) return Format("Alt+%c", "1234567890-="[scan - 120]);
     }
     switch (event.character) {
-    case 0x1c: return "Ctrl+\\";
-    case 0x1d: return "Ctrl+]";
-    case 0x1e: return "Ctrl+6";
-    case 0x1f: return "Ctrl+-";
-    default: break;
+        case 0x1c: return "Ctrl+\\";
+        case 0x1d: return "Ctrl+]";
+        case 0x1e: return "Ctrl+6";
+        case 0x1f: return "Ctrl+-";
+        default: break;
     }
     if (scan == 3 && event.character == 0 && (event.shift & kShiftCtrl) != 0) return "Ctrl+2";
     struct Named {
@@ -109,10 +114,11 @@ std::string KeyName(const KeyEvent& event) {
         const char* name;
     };
     static const Named kNames[] = {
-        {1, "Esc"},   {14, "Backspace"}, {15, "Tab"},  {28, "Enter"}, {57, "Space"}, {71, "Home"},
-        {72, "Up"},   {73, "PgUp"},      {75, "Left"}, {77, "Right"}, {79, "End"},   {80, "Down"},
-        {81, "PgDn"}, {82, "Ins"},       {83, "Del"},  {133, "F11"},  {134, "F12"},  {135, "Shift+F11"},
-        {136, "Shift+F12"}, {137, "Ctrl+F11"}, {138, "Ctrl+F12"}, {139, "Alt+F11"}, {140, "Alt+F12"},
+        {1, "Esc"},        {14, "Backspace"}, {15, "Tab"},        {28, "Enter"},      {57, "Space"},
+        {71, "Home"},      {72, "Up"},        {73, "PgUp"},       {75, "Left"},       {77, "Right"},
+        {79, "End"},       {80, "Down"},      {81, "PgDn"},       {82, "Ins"},        {83, "Del"},
+        {133, "F11"},      {134, "F12"},      {135, "Shift+F11"}, {136, "Shift+F12"}, {137, "Ctrl+F11"},
+        {138, "Ctrl+F12"}, {139, "Alt+F11"},  {140, "Alt+F12"},
     };
     for (const Named& n : kNames) {
         if (n.scan == scan) return n.name;
@@ -161,8 +167,8 @@ CheckStep ShowColourChart() {
         PrintAt(13, 8 + fg * 4, " Ab ", 16 + fg, 0);
         PrintAt(14, 8 + fg * 4, " Ab ", 16 + fg, 7);
     }
-    const char* names[16] = {"black", "blue",       "green",       "cyan",          "red",          "magenta",
-                             "brown", "white",      "grey",        "light blue",    "light green",  "light cyan",
+    const char* names[16] = {"black",     "blue",          "green",  "cyan",        "red",         "magenta",
+                             "brown",     "white",         "grey",   "light blue",  "light green", "light cyan",
                              "light red", "light magenta", "yellow", "bright white"};
     for (int colour = 0; colour < 16; ++colour) {
         PrintAt(16 + colour / 4, 1 + (colour % 4) * 20, Format("%2d \xDB\xDB %s", colour, names[colour]), colour,
@@ -194,7 +200,8 @@ CheckStep ShowKeyEcho() {
         std::string shift = Format("%02X", event.shift) + ShiftNames(event.shift);
         shift.resize(15, ' ');
         PrintLine(Format(" %s%3d   %s%3d %s  %s%s", bytes.c_str(), event.scanCode, shift.c_str(), event.character,
-                         shown.c_str(), KeyName(event).c_str(), (event.flags & kKeyExtended) != 0 ? " (extended)" : ""));
+                         shown.c_str(), KeyName(event).c_str(),
+                         (event.flags & kKeyExtended) != 0 ? " (extended)" : ""));
         const bool esc = code == kEsc;
         if (esc && escBefore) break;
         escBefore = esc;

@@ -18,8 +18,8 @@ struct NamedPage {
 
 constexpr NamedPage kPages[] = {
     {"chart", tarvelin::ShowCharacterChart}, {"colours", tarvelin::ShowColourChart},
-    {"wide", tarvelin::ShowFortyColumns},    {"keys", tarvelin::ShowKeyEcho},         {"tones", tarvelin::ShowToneTest},
-    {"graphics", tarvelin::ShowGraphicsTest},
+    {"wide", tarvelin::ShowFortyColumns},    {"keys", tarvelin::ShowKeyEcho},
+    {"tones", tarvelin::ShowToneTest},       {"graphics", tarvelin::ShowGraphicsTest},
 };
 constexpr int kPageCount = static_cast<int>(std::size(kPages));
 

@@ -94,7 +94,8 @@ std::optional<KeyEvent> PrintableEvent(char character) {
 
 // A printable character with one modifier, as {Ctrl+c}, {Alt+x} or {Shift+a} write it.
 KeyEvent ModifiedPrintable(std::string_view modifier, char character, std::string_view spelled) {
-    std::optional<KeyEvent> base = PrintableEvent(static_cast<char>(std::tolower(static_cast<unsigned char>(character))));
+    std::optional<KeyEvent> base =
+        PrintableEvent(static_cast<char>(std::tolower(static_cast<unsigned char>(character))));
     if (!base) Unreadable(spelled);
     KeyEvent event = *base;
     bool letter = std::isalpha(static_cast<unsigned char>(character)) != 0;

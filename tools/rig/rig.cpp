@@ -91,10 +91,10 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 
 // Runs in the forked child: only async-signal-safe calls until exec. Reports a
 // failure's errno through `report` (closed on exec).
-[[noreturn]] void BecomeProgram(int report, int machineFd, const char* folder, const char* path,
-                                char** argv, char** envp) {
+[[noreturn]] void BecomeProgram(int report, int machineFd, const char* folder, const char* path, char** argv,
+                                char** envp) {
     auto fail = [report] { ReportFailure(report); };
-    setpgid(0, 0);  // its own process group: the rig kills the program and all it started
+    setpgid(0, 0);                     // its own process group: the rig kills the program and all it started
     prctl(PR_SET_PDEATHSIG, SIGKILL);  // a rig that dies takes the program along
     sigset_t none;
     sigemptyset(&none);
@@ -172,18 +172,18 @@ bool TypeKeys(RigRun& run, std::string_view script) {
     std::vector<KeyStep> steps = ParseKeyScript(script);
     for (const KeyStep& step : steps) {
         switch (step.kind) {
-        case KeyStepKind::Press:
-            if (!WaitUntilAnswerAwaited(run, run.stepTimeoutMillis)) return false;
-            PushKeyEvent(*run.machine.block, step.key);
-            break;
-        case KeyStepKind::Wait: {
-            int64_t until = MachineMicros(run) + step.machineMillis * 1000;
-            while (MachineMicros(run) < until && Running(run)) std::this_thread::sleep_for(kPollInterval);
-            break;
-        }
-        case KeyStepKind::Until:
-            if (!WaitForText(run, step.text, run.stepTimeoutMillis)) return false;
-            break;
+            case KeyStepKind::Press:
+                if (!WaitUntilAnswerAwaited(run, run.stepTimeoutMillis)) return false;
+                PushKeyEvent(*run.machine.block, step.key);
+                break;
+            case KeyStepKind::Wait: {
+                int64_t until = MachineMicros(run) + step.machineMillis * 1000;
+                while (MachineMicros(run) < until && Running(run)) std::this_thread::sleep_for(kPollInterval);
+                break;
+            }
+            case KeyStepKind::Until:
+                if (!WaitForText(run, step.text, run.stepTimeoutMillis)) return false;
+                break;
         }
     }
     return true;

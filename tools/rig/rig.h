@@ -29,10 +29,10 @@ namespace tarvelin {
 
 struct RigRun {
     HostedMachine machine;
-    pid_t child = -1;          // the program; also its process group
-    std::string folder;        // the program's current folder at start
+    pid_t child = -1;    // the program; also its process group
+    std::string folder;  // the program's current folder at start
     uint32_t clockRate = 1;
-    std::optional<int> exitCode;  // once the program has ended (128 + signal if killed)
+    std::optional<int> exitCode;    // once the program has ended (128 + signal if killed)
     int stepTimeoutMillis = 10000;  // longest wait of one {Until} or for the program to ask for a key
 
     RigRun() = default;
@@ -62,8 +62,8 @@ int InstallProgramFolder(const std::string& folder);
 // Hosts a new machine whose clock runs `clockRate` times real time and starts the
 // program in `folder`, with the arguments given, stdin and stdout on /dev/null.
 // Raises std::system_error when it cannot be started.
-void StartProgram(RigRun& run, const std::string& folder, const std::string& programPath,
-                  uint32_t clockRate = 1, const std::vector<std::string>& arguments = {});
+void StartProgram(RigRun& run, const std::string& folder, const std::string& programPath, uint32_t clockRate = 1,
+                  const std::vector<std::string>& arguments = {});
 
 // Types a key script (key_script.h). Each key is typed once the program has read
 // the one before it and blocks waiting for the next (after any flush of the

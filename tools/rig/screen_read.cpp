@@ -86,7 +86,8 @@ std::string ScreenDump(const RigRun& run, bool colours) {
         }
     }
     if (block.lastError[0] != '\0') {
-        dump += "program died: " + std::string(block.lastError, strnlen(block.lastError, sizeof block.lastError)) + "\n";
+        dump +=
+            "program died: " + std::string(block.lastError, strnlen(block.lastError, sizeof block.lastError)) + "\n";
     }
     return dump;
 }

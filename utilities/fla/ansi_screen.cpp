@@ -116,12 +116,8 @@ void ControlSequence(Reader& r, uint8_t final, const std::vector<int>& parameter
             r.row = std::min(r.screen.rows, r.row + Parameter(parameters, 0, 1));
             r.column = column;
             break;
-        case 'C':
-            r.column = std::min(kAnsiScreenColumns, column + Parameter(parameters, 0, 1));
-            break;
-        case 'D':
-            r.column = std::max(1, column - Parameter(parameters, 0, 1));
-            break;
+        case 'C': r.column = std::min(kAnsiScreenColumns, column + Parameter(parameters, 0, 1)); break;
+        case 'D': r.column = std::max(1, column - Parameter(parameters, 0, 1)); break;
         case 'J':
             if (parameters.size() == 1 && parameters[0] == 2) {
                 for (int row = 1; row <= r.screen.rows; ++row) Blank(r, row, 1);
@@ -140,11 +136,8 @@ void ControlSequence(Reader& r, uint8_t final, const std::vector<int>& parameter
             r.row = r.savedRow;
             r.column = r.savedColumn;
             break;
-        case 'm':
-            SelectGraphicRendition(r, parameters);
-            break;
-        default:
-            break;
+        case 'm': SelectGraphicRendition(r, parameters); break;
+        default: break;
     }
 }
 
@@ -199,25 +192,21 @@ AnsiScreen ParseAnsiScreen(std::string_view bytes) {
                 ControlSequence(r, final, parameters, privateMode);
                 break;
             }
-            case '\r':
-                r.column = 1;
-                break;
+            case '\r': r.column = 1; break;
             case '\n':
                 r.row = std::min(r.screen.rows, r.row + 1);
                 r.column = std::min(r.column, kAnsiScreenColumns);
                 break;
-            case '\b':
-                r.column = std::max(1, std::min(r.column, kAnsiScreenColumns) - 1);
-                break;
+            case '\b': r.column = std::max(1, std::min(r.column, kAnsiScreenColumns) - 1); break;
             case '\t':
-                r.column = std::min(kAnsiScreenColumns, (std::min(r.column, kAnsiScreenColumns) - 1) / kTabWidth * kTabWidth + kTabWidth + 1);
+                r.column =
+                    std::min(kAnsiScreenColumns,
+                             (std::min(r.column, kAnsiScreenColumns) - 1) / kTabWidth * kTabWidth + kTabWidth + 1);
                 break;
             case 0:
             case 7:  // bell
                 break;
-            default:
-                Glyph(r, byte);
-                break;
+            default: Glyph(r, byte); break;
         }
     }
     r.screen.cursorRow = r.row;

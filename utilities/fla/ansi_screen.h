@@ -35,7 +35,7 @@ struct AnsiCell {
 struct AnsiScreen {
     std::array<std::array<AnsiCell, kAnsiScreenColumns>, kAnsiFullScreenRows> cells{};
     int rows = kAnsiScreenRows;  // kAnsiFullScreenRows where the SAUCE record says so
-    int cursorRow = 1;  // where the file left the cursor
+    int cursorRow = 1;           // where the file left the cursor
     int cursorColumn = 1;
 };
 

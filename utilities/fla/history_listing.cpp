@@ -162,7 +162,8 @@ void ShowHistoryListing(std::string_view pattern) {
         return;
     }
     PrintEntries(files, 0);
-    Print(kCountRow, kNameColumn, 7, files.size() == 1 ? "1 history file." : std::to_string(files.size()) + " history files.");
+    Print(kCountRow, kNameColumn, 7,
+          files.size() == 1 ? "1 history file." : std::to_string(files.size()) + " history files.");
 }
 
 }  // namespace tarvelin

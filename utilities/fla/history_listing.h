@@ -10,9 +10,9 @@ namespace tarvelin {
 
 struct HistoryFileSummary {
     std::string fileName;
-    std::string userName;   // first field of the first line; empty when there is none
-    int drills = 0;         // complete lines
-    std::string lastDrill;  // date and time of the last complete line
+    std::string userName;     // first field of the first line; empty when there is none
+    int drills = 0;           // complete lines
+    std::string lastDrill;    // date and time of the last complete line
     bool unreadable = false;  // it could not be opened, or a line is broken
 };
 

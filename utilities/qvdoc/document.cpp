@@ -56,7 +56,8 @@ std::vector<DocumentLine> DocumentLines(std::string_view text) {
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         start = end == std::string_view::npos ? text.size() : end + 1;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         bool heading = line.substr(0, 2) == "# ";
@@ -68,9 +69,9 @@ std::vector<DocumentLine> DocumentLines(std::string_view text) {
 std::vector<DocumentLine> LoadDocument(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (path.empty() || !in) {
-        return {{std::string("The user's guide (") + kDocumentName +
-                     ") is neither next to qv-doc.exe nor in this folder.",
-                 false}};
+        return {
+            {std::string("The user's guide (") + kDocumentName + ") is neither next to qv-doc.exe nor in this folder.",
+             false}};
     }
     return DocumentLines(std::string(std::istreambuf_iterator<char>(in), {}));
 }

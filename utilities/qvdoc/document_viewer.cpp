@@ -43,8 +43,14 @@ void DrawKeyBar() {
     };
     Locate(25, 1);
     int used = 0;
-    for (Part part : {Part{" \x18 \x19", true}, {" Line   ", false}, {"PgUp PgDn", true}, {" Page   ", false},
-                      {"Home End", true}, {" Start, End   ", false}, {"Esc Q", true}, {" Back to Tarvelin", false}}) {
+    for (Part part : {Part{" \x18 \x19", true},
+                      {" Line   ", false},
+                      {"PgUp PgDn", true},
+                      {" Page   ", false},
+                      {"Home End", true},
+                      {" Start, End   ", false},
+                      {"Esc Q", true},
+                      {" Back to Tarvelin", false}}) {
         SetColour(part.key ? 4 : 0, 7);
         PrintText(part.text);
         used += static_cast<int>(std::string(part.text).size());
@@ -72,9 +78,7 @@ void Draw(const std::vector<DocumentLine>& lines, int top) {
 }
 
 // The key's code: the scan code of an extended key, else the character.
-int KeyCode(const std::string& key) {
-    return static_cast<unsigned char>(key.size() == 2 ? key[1] : key[0]);
-}
+int KeyCode(const std::string& key) { return static_cast<unsigned char>(key.size() == 2 ? key[1] : key[0]); }
 
 }  // namespace
 

@@ -40,14 +40,14 @@ constexpr std::array<TypedKey, 128> MakeTypedKeys() {
         char shifted;
     };
     constexpr Row kRows[] = {
-        {41, '`', '~'}, {2, '1', '!'}, {3, '2', '@'}, {4, '3', '#'}, {5, '4', '$'}, {6, '5', '%'},
-        {7, '6', '^'}, {8, '7', '&'}, {9, '8', '*'}, {10, '9', '('}, {11, '0', ')'}, {12, '-', '_'},
-        {13, '=', '+'}, {16, 'q', 'Q'}, {17, 'w', 'W'}, {18, 'e', 'E'}, {19, 'r', 'R'}, {20, 't', 'T'},
-        {21, 'y', 'Y'}, {22, 'u', 'U'}, {23, 'i', 'I'}, {24, 'o', 'O'}, {25, 'p', 'P'}, {26, '[', '{'},
-        {27, ']', '}'}, {43, '\\', '|'}, {30, 'a', 'A'}, {31, 's', 'S'}, {32, 'd', 'D'}, {33, 'f', 'F'},
-        {34, 'g', 'G'}, {35, 'h', 'H'}, {36, 'j', 'J'}, {37, 'k', 'K'}, {38, 'l', 'L'}, {39, ';', ':'},
-        {40, '\'', '"'}, {44, 'z', 'Z'}, {45, 'x', 'X'}, {46, 'c', 'C'}, {47, 'v', 'V'}, {48, 'b', 'B'},
-        {49, 'n', 'N'}, {50, 'm', 'M'}, {51, ',', '<'}, {52, '.', '>'}, {53, '/', '?'}, {57, ' ', ' '},
+        {41, '`', '~'},  {2, '1', '!'},   {3, '2', '@'},  {4, '3', '#'},  {5, '4', '$'},  {6, '5', '%'},
+        {7, '6', '^'},   {8, '7', '&'},   {9, '8', '*'},  {10, '9', '('}, {11, '0', ')'}, {12, '-', '_'},
+        {13, '=', '+'},  {16, 'q', 'Q'},  {17, 'w', 'W'}, {18, 'e', 'E'}, {19, 'r', 'R'}, {20, 't', 'T'},
+        {21, 'y', 'Y'},  {22, 'u', 'U'},  {23, 'i', 'I'}, {24, 'o', 'O'}, {25, 'p', 'P'}, {26, '[', '{'},
+        {27, ']', '}'},  {43, '\\', '|'}, {30, 'a', 'A'}, {31, 's', 'S'}, {32, 'd', 'D'}, {33, 'f', 'F'},
+        {34, 'g', 'G'},  {35, 'h', 'H'},  {36, 'j', 'J'}, {37, 'k', 'K'}, {38, 'l', 'L'}, {39, ';', ':'},
+        {40, '\'', '"'}, {44, 'z', 'Z'},  {45, 'x', 'X'}, {46, 'c', 'C'}, {47, 'v', 'V'}, {48, 'b', 'B'},
+        {49, 'n', 'N'},  {50, 'm', 'M'},  {51, ',', '<'}, {52, '.', '>'}, {53, '/', '?'}, {57, ' ', ' '},
     };
     std::array<TypedKey, 128> keys{};
     for (const Row& r : kRows) {
@@ -62,24 +62,24 @@ constexpr std::array<TypedKey, 128> kTypedKeys = MakeTypedKeys();
 KeyEvent ByteEvent(uint8_t byte, bool alt) {
     KeyEvent event;
     switch (byte) {
-    case '\r':
-    case '\n': event = Event(kScanEnter, '\r'); break;
-    case '\t': event = alt ? Event(kScanAltTab, 0) : Event(kScanTab, '\t'); break;
-    case '\b':
-    case 0x7f: event = Event(kScanBackspace, '\b'); break;
-    case kEsc: event = Event(kScanEsc, kEsc); break;
-    case 0x00: event = Event(3, 0, kShiftCtrl); break;  // Ctrl+2
-    case 0x1c: event = Event(43, byte, kShiftCtrl); break;  // Ctrl+backslash
-    case 0x1d: event = Event(27, byte, kShiftCtrl); break;  // Ctrl+]
-    case 0x1e: event = Event(7, byte, kShiftCtrl); break;   // Ctrl+6
-    case 0x1f: event = Event(12, byte, kShiftCtrl); break;  // Ctrl+-
-    default:
-        if (byte < 0x20) {
-            event = Event(kTypedKeys['a' + byte - 1].scanCode, byte, kShiftCtrl);
-        } else {
-            const TypedKey& key = kTypedKeys[byte];
-            event = Event(key.scanCode, byte, key.shifted ? kShiftLeft : 0);
-        }
+        case '\r':
+        case '\n': event = Event(kScanEnter, '\r'); break;
+        case '\t': event = alt ? Event(kScanAltTab, 0) : Event(kScanTab, '\t'); break;
+        case '\b':
+        case 0x7f: event = Event(kScanBackspace, '\b'); break;
+        case kEsc: event = Event(kScanEsc, kEsc); break;
+        case 0x00: event = Event(3, 0, kShiftCtrl); break;      // Ctrl+2
+        case 0x1c: event = Event(43, byte, kShiftCtrl); break;  // Ctrl+backslash
+        case 0x1d: event = Event(27, byte, kShiftCtrl); break;  // Ctrl+]
+        case 0x1e: event = Event(7, byte, kShiftCtrl); break;   // Ctrl+6
+        case 0x1f: event = Event(12, byte, kShiftCtrl); break;  // Ctrl+-
+        default:
+            if (byte < 0x20) {
+                event = Event(kTypedKeys['a' + byte - 1].scanCode, byte, kShiftCtrl);
+            } else {
+                const TypedKey& key = kTypedKeys[byte];
+                event = Event(key.scanCode, byte, key.shifted ? kShiftLeft : 0);
+            }
     }
     if (alt) {
         event.character = 0;
@@ -106,7 +106,7 @@ struct KeypadKey {
 // KeypadEnter ... Keypad9, in NamedKey order.
 constexpr KeypadKey kKeypadKeys[] = {
     {28, '\r'}, {55, '*'}, {78, '+'}, {74, '-'}, {83, '.'}, {53, '/'}, {82, '0'}, {79, '1'},
-    {80, '2'}, {81, '3'}, {75, '4'}, {76, '5'}, {77, '6'}, {71, '7'}, {72, '8'}, {73, '9'},
+    {80, '2'},  {81, '3'}, {75, '4'}, {76, '5'}, {77, '6'}, {71, '7'}, {72, '8'}, {73, '9'},
 };
 
 int Offset(NamedKey key, NamedKey first) { return static_cast<int>(key) - static_cast<int>(first); }
@@ -120,8 +120,10 @@ KeyEvent NamedKeyEvent(KeyMeaning meaning) {
         // The BIOS codes of F1-F10 and of F11/F12 come in separate banks; Alt outranks Ctrl outranks Shift.
         int n = Offset(key, NamedKey::F1);
         bool low = n < 10;
-        int base = alt ? (low ? 104 : 139) : ctrl ? (low ? 94 : 137)
-                 : (meaning.modifiers & kModShift) ? (low ? 84 : 135) : (low ? 59 : 133);
+        int base = alt                               ? (low ? 104 : 139)
+                   : ctrl                            ? (low ? 94 : 137)
+                   : (meaning.modifiers & kModShift) ? (low ? 84 : 135)
+                                                     : (low ? 59 : 133);
         return Event(base + (low ? n : n - 10), 0, shift);
     }
     if (key <= NamedKey::Delete) {
@@ -169,9 +171,9 @@ void Insert(std::vector<KeyTrieNode>& trie, const KeySequence& sequence) {
 }
 
 struct TrieMatch {
-    size_t length;       // of the longest known sequence at the front; 0 if none
+    size_t length;  // of the longest known sequence at the front; 0 if none
     KeyMeaning meaning;
-    bool mayGrow;        // all the bytes lie on the way to a longer known sequence
+    bool mayGrow;  // all the bytes lie on the way to a longer known sequence
 };
 
 TrieMatch MatchTrie(const std::vector<KeyTrieNode>& trie, std::string_view bytes) {
@@ -307,14 +309,14 @@ void FollowKeyboardLocks(KeyDecoder& decoder, int modifiers) {
 // The control character a PC gives for Ctrl with a key that is not a letter; -1: none.
 int CtrlCharacterOf(uint32_t key) {
     switch (key) {
-    case '2': return 0x00;
-    case '[': return 0x1b;
-    case '\\': return 0x1c;
-    case ']': return 0x1d;
-    case '6': return 0x1e;
-    case '-': return 0x1f;
-    case ' ': return ' ';
-    default: return -1;
+        case '2': return 0x00;
+        case '[': return 0x1b;
+        case '\\': return 0x1c;
+        case ']': return 0x1d;
+        case '6': return 0x1e;
+        case '-': return 0x1f;
+        case ' ': return ' ';
+        default: return -1;
     }
 }
 
@@ -332,49 +334,49 @@ bool TypedKeyEvent(const KittyReport& report, uint8_t machineLocks, KeyEvent& ev
     const bool shift = m & kKittyShift, ctrl = m & kKittyCtrl, alt = m & kKittyAlt;
     const uint32_t key = report.code;
     switch (key) {
-    case 27: event = ByteEvent(kEsc, alt); break;
-    case 13: event = ctrl && !alt ? Event(kScanEnter, '\n') : ByteEvent('\r', alt); break;
-    case 127:
-    case 8: event = ctrl && !alt ? Event(kScanBackspace, 0x7f) : ByteEvent(0x7f, alt); break;
-    case 9:
-        if (alt) event = ByteEvent('\t', true);
-        else if (ctrl) event = Event(148, 0);  // Ctrl+Tab's own code
-        else if (shift) event = NamedKeyEvent({NamedKey::BackTab, 0});
-        else event = ByteEvent('\t', false);
-        break;
-    default:
-        if (key >= 'a' && key <= 'z') {
-            // Caps Lock turns Shift round for letters, and only the machine's counts.
-            const bool capital = shift != ((machineLocks & kLockCaps) != 0);
-            const uint32_t character = ctrl ? key - 'a' + 1 : capital ? key - 'a' + 'A' : key;
-            event = Event(kTypedKeys[key].scanCode, alt ? 0 : character);
-        } else if (key >= ' ' && key < 0x7f) {
-            const uint32_t character = shift ? (report.shifted != 0 ? report.shifted : UsShifted(key)) : key;
-            const int control = ctrl ? CtrlCharacterOf(key) : -1;
-            if (control >= 0) {
-                event = ByteEvent(static_cast<uint8_t>(control), alt);
-                event.scanCode = kTypedKeys[key].scanCode;
-            } else if (character < 0x80) {
-                event = ByteEvent(static_cast<uint8_t>(character), alt);
-                if (ctrl) event.character = 0;
-            } else {
+        case 27: event = ByteEvent(kEsc, alt); break;
+        case 13: event = ctrl && !alt ? Event(kScanEnter, '\n') : ByteEvent('\r', alt); break;
+        case 127:
+        case 8: event = ctrl && !alt ? Event(kScanBackspace, 0x7f) : ByteEvent(0x7f, alt); break;
+        case 9:
+            if (alt) event = ByteEvent('\t', true);
+            else if (ctrl) event = Event(148, 0);  // Ctrl+Tab's own code
+            else if (shift) event = NamedKeyEvent({NamedKey::BackTab, 0});
+            else event = ByteEvent('\t', false);
+            break;
+        default:
+            if (key >= 'a' && key <= 'z') {
+                // Caps Lock turns Shift round for letters, and only the machine's counts.
+                const bool capital = shift != ((machineLocks & kLockCaps) != 0);
+                const uint32_t character = ctrl ? key - 'a' + 1 : capital ? key - 'a' + 'A' : key;
+                event = Event(kTypedKeys[key].scanCode, alt ? 0 : character);
+            } else if (key >= ' ' && key < 0x7f) {
+                const uint32_t character = shift ? (report.shifted != 0 ? report.shifted : UsShifted(key)) : key;
+                const int control = ctrl ? CtrlCharacterOf(key) : -1;
+                if (control >= 0) {
+                    event = ByteEvent(static_cast<uint8_t>(control), alt);
+                    event.scanCode = kTypedKeys[key].scanCode;
+                } else if (character < 0x80) {
+                    event = ByteEvent(static_cast<uint8_t>(character), alt);
+                    if (ctrl) event.character = 0;
+                } else {
+                    const uint8_t code = Cp437CodeOf(static_cast<char32_t>(character));
+                    if (code == 0) return false;
+                    event = Event(kTypedKeys[key].scanCode, alt || ctrl ? 0 : code);
+                }
+            } else if (key >= 0x80 && key <= 0x10ffff) {
+                // A character of the user's own layout: the PC knows it by its code page code.
+                const uint32_t character = shift && report.shifted != 0 ? report.shifted : key;
                 const uint8_t code = Cp437CodeOf(static_cast<char32_t>(character));
                 if (code == 0) return false;
-                event = Event(kTypedKeys[key].scanCode, alt || ctrl ? 0 : code);
+                event = Event(0, alt || ctrl ? 0 : code);
+            } else {
+                return false;
             }
-        } else if (key >= 0x80 && key <= 0x10ffff) {
-            // A character of the user's own layout: the PC knows it by its code page code.
-            const uint32_t character = shift && report.shifted != 0 ? report.shifted : key;
-            const uint8_t code = Cp437CodeOf(static_cast<char32_t>(character));
-            if (code == 0) return false;
-            event = Event(0, alt || ctrl ? 0 : code);
-        } else {
-            return false;
-        }
-        // Where the key lies on a US keyboard gives its scan code.
-        if (report.base > 0 && report.base < 0x80 && kTypedKeys[report.base].scanCode != 0) {
-            event.scanCode = kTypedKeys[report.base].scanCode;
-        }
+            // Where the key lies on a US keyboard gives its scan code.
+            if (report.base > 0 && report.base < 0x80 && kTypedKeys[report.base].scanCode != 0) {
+                event.scanCode = kTypedKeys[report.base].scanCode;
+            }
     }
     event.shift = ShiftBits(KittyModifiers(m));
     return true;
@@ -387,17 +389,17 @@ bool KeypadEvent(const KittyReport& report, uint8_t machineLocks, KeyEvent& even
     constexpr struct {
         NamedKey digit, other;
     } kDual[] = {
-        {NamedKey::Keypad0, NamedKey::Insert}, {NamedKey::Keypad1, NamedKey::End},
-        {NamedKey::Keypad2, NamedKey::Down},   {NamedKey::Keypad3, NamedKey::PageDown},
-        {NamedKey::Keypad4, NamedKey::Left},   {NamedKey::Keypad5, NamedKey::Begin},
-        {NamedKey::Keypad6, NamedKey::Right},  {NamedKey::Keypad7, NamedKey::Home},
-        {NamedKey::Keypad8, NamedKey::Up},     {NamedKey::Keypad9, NamedKey::PageUp},
+        {NamedKey::Keypad0, NamedKey::Insert},   {NamedKey::Keypad1, NamedKey::End},
+        {NamedKey::Keypad2, NamedKey::Down},     {NamedKey::Keypad3, NamedKey::PageDown},
+        {NamedKey::Keypad4, NamedKey::Left},     {NamedKey::Keypad5, NamedKey::Begin},
+        {NamedKey::Keypad6, NamedKey::Right},    {NamedKey::Keypad7, NamedKey::Home},
+        {NamedKey::Keypad8, NamedKey::Up},       {NamedKey::Keypad9, NamedKey::PageUp},
         {NamedKey::KeypadDot, NamedKey::Delete},
     };
     // KP_0 ... KP_9, KP_DECIMAL, then the operators and Enter, then the cursor names.
     constexpr int kOtherOrder[] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  // KP_0 ... KP_DECIMAL
-                                   -2, -3, -4, -5, -6, -7, -7,                   // / * - + Enter = ,
-                                   4, 6, 8, 2, 9, 3, 7, 1, 0, 10, 5};           // KP_LEFT ... KP_BEGIN
+                                   -2, -3, -4, -5, -6, -7, -7,                  // / * - + Enter = ,
+                                   4,  6,  8,  2,  9,  3,  7,  1,  0,  10, 5};  // KP_LEFT ... KP_BEGIN
     const uint32_t offset = report.code - kKittyKeypad0;
     int dual;
     if (offset <= 10) {
@@ -422,17 +424,17 @@ bool KeypadEvent(const KittyReport& report, uint8_t machineLocks, KeyEvent& even
 NamedKey KittyNamedKey(const KittyReport& report, bool& known) {
     known = true;
     switch (report.final) {
-    case 'A': return NamedKey::Up;
-    case 'B': return NamedKey::Down;
-    case 'C': return NamedKey::Right;
-    case 'D': return NamedKey::Left;
-    case 'F': return NamedKey::End;
-    case 'H': return NamedKey::Home;
-    case 'P': return NamedKey::F1;
-    case 'Q': return NamedKey::F2;
-    case 'R': return NamedKey::F3;  // never a cursor report: the cursor is never asked for
-    case 'S': return NamedKey::F4;
-    default: break;
+        case 'A': return NamedKey::Up;
+        case 'B': return NamedKey::Down;
+        case 'C': return NamedKey::Right;
+        case 'D': return NamedKey::Left;
+        case 'F': return NamedKey::End;
+        case 'H': return NamedKey::Home;
+        case 'P': return NamedKey::F1;
+        case 'Q': return NamedKey::F2;
+        case 'R': return NamedKey::F3;  // never a cursor report: the cursor is never asked for
+        case 'S': return NamedKey::F4;
+        default: break;
     }
     constexpr struct {
         uint32_t number;
@@ -562,14 +564,14 @@ size_t TakeAnswerBytes(KeyDecoder& decoder, std::string_view bytes) {
 
 size_t TakeEscape(KeyDecoder& decoder, std::string_view bytes, bool final, std::vector<KeyEvent>& events) {
     switch (StartsAnswer(bytes)) {
-    case AnswerStart::Yes:
-        decoder.droppingAnswer = true;
-        decoder.answerLength = 0;
-        return 2;
-    case AnswerStart::Maybe:
-        if (!final) return 0;
-        break;
-    case AnswerStart::No: break;
+        case AnswerStart::Yes:
+            decoder.droppingAnswer = true;
+            decoder.answerLength = 0;
+            return 2;
+        case AnswerStart::Maybe:
+            if (!final) return 0;
+            break;
+        case AnswerStart::No: break;
     }
     if (bytes.size() >= 2 && bytes[1] == '[') {
         ParsedSequence parsed = ParseControlSequence(bytes);
@@ -597,23 +599,23 @@ size_t TakeEscape(KeyDecoder& decoder, std::string_view bytes, bool final, std::
     if (second == '[' || second == 'O') {
         ParsedSequence parsed = ParseControlSequence(bytes);
         switch (parsed.status) {
-        case Parse::Complete: return parsed.length;
-        case Parse::Incomplete:
-            if (!final && bytes.size() >= kLongestControlSequence) {
-                decoder.droppingSequence = true;
-                decoder.droppingCsi = second == '[';
-                decoder.droppedIntermediate = std::any_of(bytes.begin() + 2, bytes.end(),
-                                                          [](char c) { return InRange(c, 0x20, 0x2f); });
-                return bytes.size();
-            }
-            if (!final) return 0;
-            if (bytes.size() > 2) return bytes.size();  // a sequence cut short
-            events.push_back(ByteEvent(second, true));
-            return 2;
-        case Parse::Broken:
-            if (parsed.length > 2) return parsed.length;
-            events.push_back(ByteEvent(second, true));
-            return 2;
+            case Parse::Complete: return parsed.length;
+            case Parse::Incomplete:
+                if (!final && bytes.size() >= kLongestControlSequence) {
+                    decoder.droppingSequence = true;
+                    decoder.droppingCsi = second == '[';
+                    decoder.droppedIntermediate =
+                        std::any_of(bytes.begin() + 2, bytes.end(), [](char c) { return InRange(c, 0x20, 0x2f); });
+                    return bytes.size();
+                }
+                if (!final) return 0;
+                if (bytes.size() > 2) return bytes.size();  // a sequence cut short
+                events.push_back(ByteEvent(second, true));
+                return 2;
+            case Parse::Broken:
+                if (parsed.length > 2) return parsed.length;
+                events.push_back(ByteEvent(second, true));
+                return 2;
         }
     }
     if (second == kEsc) {  // Alt with a key that sends a sequence, or Esc pressed twice
@@ -636,8 +638,10 @@ size_t TakeEscape(KeyDecoder& decoder, std::string_view bytes, bool final, std::
 
 size_t TakeUtf8(std::string_view bytes, bool final, std::vector<KeyEvent>& events) {
     auto lead = static_cast<uint8_t>(bytes[0]);
-    size_t length = lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3
-                  : lead >= 0xf0 && lead <= 0xf4 ? 4 : 0;
+    size_t length = lead >= 0xc2 && lead <= 0xdf   ? 2
+                    : lead >= 0xe0 && lead <= 0xef ? 3
+                    : lead >= 0xf0 && lead <= 0xf4 ? 4
+                                                   : 0;
     if (length == 0) return 1;  // not the start of a character
     for (size_t i = 1; i < length && i < bytes.size(); ++i) {
         if (!InRange(bytes[i], 0x80, 0xbf)) return i;  // cut short: read on from the stray byte

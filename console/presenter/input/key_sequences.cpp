@@ -131,12 +131,12 @@ std::vector<KeySequence> TerminfoKeySequences(TerminalKind kind) {
         uint8_t modifiers;
     };
     std::vector<Capability> capabilities = {
-        {"kcuu1", Up, 0}, {"kcud1", Down, 0}, {"kcuf1", Right, 0}, {"kcub1", Left, 0},
-        {"khome", Home, 0}, {"kend", End, 0}, {"kpp", PageUp, 0}, {"knp", PageDown, 0},
+        {"kcuu1", Up, 0},     {"kcud1", Down, 0},   {"kcuf1", Right, 0},  {"kcub1", Left, 0},
+        {"khome", Home, 0},   {"kend", End, 0},     {"kpp", PageUp, 0},   {"knp", PageDown, 0},
         {"kich1", Insert, 0}, {"kdch1", Delete, 0}, {"kcbt", BackTab, 0},
     };
     static constexpr std::array<const char*, 24> kFunctionKeys = {
-        "kf1", "kf2", "kf3", "kf4", "kf5", "kf6", "kf7", "kf8", "kf9", "kf10", "kf11", "kf12",
+        "kf1",  "kf2",  "kf3",  "kf4",  "kf5",  "kf6",  "kf7",  "kf8",  "kf9",  "kf10", "kf11", "kf12",
         "kf13", "kf14", "kf15", "kf16", "kf17", "kf18", "kf19", "kf20", "kf21", "kf22", "kf23", "kf24"};
     auto functionKey = [](int n) { return static_cast<NamedKey>(static_cast<int>(F1) + n - 1); };
     for (int n = 1; n <= 10; ++n) capabilities.push_back({kFunctionKeys[n - 1], functionKey(n), 0});
@@ -144,9 +144,8 @@ std::vector<KeySequence> TerminfoKeySequences(TerminalKind kind) {
     // xterm numbers Shift+F1 as kf13; the Linux console and rxvt number it kf11, so that
     // their kf13 is Shift+F3 (ESC [ 25~). The entry itself shows which it follows.
     const char* kf13 = tigetstr("kf13");
-    bool shiftFromEleven = kind != TerminalKind::XtermLike ||
-                           (kf13 != nullptr && kf13 != reinterpret_cast<char*>(-1) &&
-                            std::string_view(kf13) == "\x1b[25~");
+    bool shiftFromEleven = kind != TerminalKind::XtermLike || (kf13 != nullptr && kf13 != reinterpret_cast<char*>(-1) &&
+                                                               std::string_view(kf13) == "\x1b[25~");
     // kf11 and kf12 are then both F11/F12 and Shift+F1/F2; the entry names
     // them F11 and F12, and so does the decoder (the F11 key is the likelier).
     for (int n = 11; n <= 12; ++n) capabilities.push_back({kFunctionKeys[n - 1], functionKey(n), 0});

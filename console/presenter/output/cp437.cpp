@@ -63,10 +63,14 @@ uint8_t Cp437ConsoleCode(char32_t glyph) {
     for (int code = 1; code < 256; ++code) {
         if (kGlyphs[code] != glyph) continue;
         switch (code) {
-        case 0x08: case 0x0A: return 0xDB;  // ◘ ◙ as a block
-        case 0x0C: case 0x0D: case 0x0E: case 0x0F: return '*';  // ♀ ♪ ♫ ☼
-        case 0x1B: return 0x11;  // ← as ◄
-        default: return static_cast<uint8_t>(code);
+            case 0x08:
+            case 0x0A: return 0xDB;  // ◘ ◙ as a block
+            case 0x0C:
+            case 0x0D:
+            case 0x0E:
+            case 0x0F: return '*';   // ♀ ♪ ♫ ☼
+            case 0x1B: return 0x11;  // ← as ◄
+            default: return static_cast<uint8_t>(code);
         }
     }
     return '?';

@@ -146,7 +146,8 @@ void PaintMargin(Renderer& r, std::string& out) {
             continue;
         }
         if (!left.empty()) out += "\x1b[" + std::to_string(row + 1) + "H" + left;
-        if (!right.empty()) out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(rightColumn + 1) + "H" + right;
+        if (!right.empty())
+            out += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(rightColumn + 1) + "H" + right;
     }
     out += "\x1b[H";  // where the frame's drawing expects the cursor after a clear
 }

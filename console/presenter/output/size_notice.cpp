@@ -22,12 +22,12 @@ std::string WhatIsMissing(int rows, int columns) {
 
 std::vector<std::string> Advice(int rows, int columns, TerminalHost host) {
     switch (host) {
-    case TerminalHost::Tmux:
-        return {"tmux's status line takes a row: make the window " + WhatIsMissing(rows, columns) + ",",
-                "or turn the status line off with: tmux set status off"};
-    case TerminalHost::Xterm:
-        return {"Make the window " + WhatIsMissing(rows, columns) + ", or start xterm as: xterm -geometry 80x25"};
-    case TerminalHost::Window: break;
+        case TerminalHost::Tmux:
+            return {"tmux's status line takes a row: make the window " + WhatIsMissing(rows, columns) + ",",
+                    "or turn the status line off with: tmux set status off"};
+        case TerminalHost::Xterm:
+            return {"Make the window " + WhatIsMissing(rows, columns) + ", or start xterm as: xterm -geometry 80x25"};
+        case TerminalHost::Window: break;
     }
     return {"Make the window " + WhatIsMissing(rows, columns) + "."};
 }

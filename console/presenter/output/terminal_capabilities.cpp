@@ -30,9 +30,8 @@ bool IsSet(const char* value) { return value != nullptr && *value != '\0'; }
 
 // Emulators known to take DECSCUSR even where their terminfo entry omits Ss.
 bool KnownToShapeCursor(std::string_view term) {
-    constexpr std::array<std::string_view, 11> kKnown = {"xterm",  "tmux",      "screen", "rxvt-unicode",
-                                                         "vte",    "gnome",     "kitty",  "alacritty",
-                                                         "foot",   "wezterm",   "st-"};
+    constexpr std::array<std::string_view, 11> kKnown = {"xterm", "tmux",      "screen", "rxvt-unicode", "vte", "gnome",
+                                                         "kitty", "alacritty", "foot",   "wezterm",      "st-"};
     for (std::string_view prefix : kKnown) {
         if (StartsWith(term, prefix)) return true;
     }

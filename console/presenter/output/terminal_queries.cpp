@@ -101,13 +101,16 @@ std::string TerminalQuestions(const TerminalCapabilities& caps) {
     if (!caps.multiplexer) {  // kitty graphics: a one-pixel image, only checked
         questions = "\x1b_Gi=" + std::to_string(kKittyQueryId) + ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
     }
-    return questions + "\x1bP+q" + std::string(kRgbHex) + "\x1b\\"  // its terminfo's RGB (XTGETTCAP)
-           "\x1bP+q" + std::string(kColoursHex) + "\x1b\\"  // its colours, asked apart: xterm
-                                                        // stops at the first name it lacks
-           "\x1b[16t"                                   // the cell size in pixels
-           "\x1b[14t"                                   // the text area in pixels
-           "\x1b[>q"                                    // its name and version (XTVERSION)
-           "\x1b[c";                                    // primary device attributes
+    return questions + "\x1bP+q" + std::string(kRgbHex) +
+           "\x1b\\"  // its terminfo's RGB (XTGETTCAP)
+           "\x1bP+q" +
+           std::string(kColoursHex) +
+           "\x1b\\"    // its colours, asked apart: xterm
+                       // stops at the first name it lacks
+           "\x1b[16t"  // the cell size in pixels
+           "\x1b[14t"  // the text area in pixels
+           "\x1b[>q"   // its name and version (XTVERSION)
+           "\x1b[c";   // primary device attributes
 }
 
 std::string_view ReadTerminalAnswers(std::string_view bytes, TerminalAnswers& answers) {

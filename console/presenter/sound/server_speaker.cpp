@@ -153,8 +153,8 @@ bool ConnectSoundServer(SpeakerOutput& output) {
         pa_threaded_mainloop_start(output.loop) == 0) {
         pa_threaded_mainloop_lock(output.loop);
         output.serverSilent = false;
-        pa_time_event* limit = pa_context_rttime_new(output.context, pa_rtclock_now() + kMostAnswerMicros,
-                                                     GiveUpOnServer, &output);
+        pa_time_event* limit =
+            pa_context_rttime_new(output.context, pa_rtclock_now() + kMostAnswerMicros, GiveUpOnServer, &output);
         ready = ContextReady(output) && MakeStream(output);
         if (limit != nullptr) pa_threaded_mainloop_get_api(output.loop)->time_free(limit);
         pa_threaded_mainloop_unlock(output.loop);

@@ -12,7 +12,7 @@
 namespace tarvelin {
 namespace {
 
-constexpr double kLevel = 0.25 * 32767;  // a moderate level, not a full-scale square
+constexpr double kLevel = 0.25 * 32767;                       // a moderate level, not a full-scale square
 constexpr double kRampSamples = kSpeakerSampleRate / 1000.0;  // edges ramped over 1 ms
 // The sound's clock drifts against the machine's. The drift is smoothed over
 // blocks and corrected slowly (a small share of it, at most 0.5% of a block), so
@@ -105,8 +105,8 @@ void SpeakerOutput::Render(int16_t* samples, int count, double aheadMicros) {
     }
     const auto audibleBefore = [&](double moment) {
         return std::any_of(spans.begin(), spans.end(), [&](const SpeakerSpan& s) {
-            return Audible(s.frequency) && static_cast<double>(s.start) < moment &&
-                   static_cast<double>(s.end) > playheadMicros;
+            return Audible(s.frequency) &&
+                   static_cast<double>(s.start)<moment&& static_cast<double>(s.end)> playheadMicros;
         });
     };
     if (!anchored) {
@@ -136,8 +136,8 @@ void SpeakerOutput::Render(int16_t* samples, int count, double aheadMicros) {
     for (int i = 0; i < count; ++i) {
         double t = playheadMicros + step * i;
         while (first < spans.size() && static_cast<double>(spans[first].end) <= t) ++first;
-        const SpeakerSpan* span =
-            first < spans.size() && static_cast<double>(spans[first].start) <= t ? &spans[first] : nullptr;
+        const SpeakerSpan* span = first < spans.size() && static_cast<double>(spans[first].start) <= t ? &spans[first]
+                                                                                                       : nullptr;
         bool on = span != nullptr && Audible(span->frequency);
         if (on) {
             frequency = span->frequency;

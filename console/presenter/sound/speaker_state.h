@@ -60,12 +60,12 @@ struct SpeakerOutput {
     pa_context* context = nullptr;
     pa_stream* stream = nullptr;
     uint32_t serverBufferBytes = 0;  // what the server keeps queued of our stream
-    bool streaming = false;  // uncorked; under the loop's lock
-    bool serverSilent = false;  // it did not answer in time; under the loop's lock
+    bool streaming = false;          // uncorked; under the loop's lock
+    bool serverSilent = false;       // it did not answer in time; under the loop's lock
 
     std::thread keeper;
     std::atomic<int> firstOpening{0};
-    std::atomic<uint32_t> stopping{0};  // also the futex word the keeper's timed waits sleep on
+    std::atomic<uint32_t> stopping{0};             // also the futex word the keeper's timed waits sleep on
     std::atomic<int64_t> lastAudibleMonotonic{0};  // when the sound last played or held an audible tone
     std::atomic<int> opens{0};
     std::atomic<bool> open{false};
@@ -76,12 +76,12 @@ struct SpeakerOutput {
     std::vector<SpeakerSpan> spans;  // in order of start; those still to come or sounding
     bool anchored = false;
     bool justOpened = false;
-    bool late = false;  // started back for a tone under way, and not caught up yet
+    bool late = false;          // started back for a tone under way, and not caught up yet
     double playheadMicros = 0;  // machine time of the next sample
     double drift = 0;           // smoothed distance of the playhead behind where it should be
     double phase = 0;           // of the square wave, in periods
     double amplitude = 0;
-    float frequency = 0;        // of the tone sounding or fading out
+    float frequency = 0;  // of the tone sounding or fading out
     int64_t onsetTracked = INT64_MIN;
 
     std::atomic<int64_t> onsetStart{-1};

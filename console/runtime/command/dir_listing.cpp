@@ -43,8 +43,8 @@ std::string DateTimeText(time_t when) {
     std::tm local{};
     localtime_r(&when, &local);
     char text[64];
-    std::snprintf(text, sizeof text, "%02d-%02d-%04d %02d:%02d", local.tm_mon + 1, local.tm_mday,
-                  local.tm_year + 1900, local.tm_hour, local.tm_min);
+    std::snprintf(text, sizeof text, "%02d-%02d-%04d %02d:%02d", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900,
+                  local.tm_hour, local.tm_min);
     return text;
 }
 

@@ -51,7 +51,8 @@ std::string DeleteMessage(int error) {
         case kPermissionDenied: return "Access denied";
         default: {
             std::string meaning = ErrorMeaning(error);
-            if (!meaning.empty() && meaning[0] >= 'a' && meaning[0] <= 'z') meaning[0] = static_cast<char>(meaning[0] - 32);
+            if (!meaning.empty() && meaning[0] >= 'a' && meaning[0] <= 'z')
+                meaning[0] = static_cast<char>(meaning[0] - 32);
             return meaning;
         }
     }

@@ -25,9 +25,7 @@ bool IsRunnable(const std::string& path) {
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-bool EndsWithExe(std::string_view name) {
-    return name.size() > 4 && EqualNoCase(name.substr(name.size() - 4), ".exe");
-}
+bool EndsWithExe(std::string_view name) { return name.size() > 4 && EqualNoCase(name.substr(name.size() - 4), ".exe"); }
 
 }  // namespace
 

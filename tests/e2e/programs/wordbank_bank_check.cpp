@@ -47,8 +47,9 @@ int main(int argc, char** argv) {
         PrintText("bank " + std::to_string(bank.size()) + " index " + std::to_string(index.size()));
         if (index.size() >= 268 * 12) {
             Locate(7, 1);
-            PrintText("record 1 " + std::to_string(IndexField(index, 1, 0, 4)) + " " + std::to_string(IndexField(index, 1, 4, 2)) +
-                      " " + std::to_string(IndexField(index, 1, 6, 4)) + " " + std::to_string(IndexField(index, 1, 10, 2)));
+            PrintText("record 1 " + std::to_string(IndexField(index, 1, 0, 4)) + " " +
+                      std::to_string(IndexField(index, 1, 4, 2)) + " " + std::to_string(IndexField(index, 1, 6, 4)) +
+                      " " + std::to_string(IndexField(index, 1, 10, 2)));
             Locate(8, 1);
             PrintText("record 268 at " + std::to_string(IndexField(index, 268, 0, 4)));
             Locate(9, 1);

@@ -64,8 +64,7 @@ void PrintText(std::string_view text);
 void PrintLine(std::string_view text = {});
 void PrintNumber(Number number, LineEnd end = LineEnd::No);
 std::string NumberText(Number number);
-void PrintWithTemplate(std::string_view pattern, std::initializer_list<Value> values,
-                       LineEnd end = LineEnd::No);
+void PrintWithTemplate(std::string_view pattern, std::initializer_list<Value> values, LineEnd end = LineEnd::No);
 // The template text alone, as PrintWithTemplate would print it.
 std::string TemplateText(std::string_view pattern, std::initializer_list<Value> values);
 void TabTo(int column);
@@ -100,8 +99,7 @@ enum class Coordinates { Absolute, Relative };
 void SetViewport(int x1, int y1, int x2, int y2, int fillColour, int borderColour);
 void SetWorldWindow(double x1, double y1, double x2, double y2);
 // `from` omitted: the end of the previous line. Relative: `to` is an offset from the start.
-void DrawLine(std::optional<Point> from, Point to, Coordinates coordinates, int colour,
-              LineKind kind = LineKind::Line);
+void DrawLine(std::optional<Point> from, Point to, Coordinates coordinates, int colour, LineKind kind = LineKind::Line);
 
 // ---- keyboard and traps ---------------------------------------------------------
 

@@ -4,10 +4,10 @@
 namespace tarvelin {
 
 // Blocks
-constexpr char kFullBlock = '\xDB';        // █
-constexpr char kLowerHalfBlock = '\xDC';   // ▄
-constexpr char kLeftHalfBlock = '\xDD';    // ▌
-constexpr char kUpperHalfBlock = '\xDF';   // ▀
+constexpr char kFullBlock = '\xDB';       // █
+constexpr char kLowerHalfBlock = '\xDC';  // ▄
+constexpr char kLeftHalfBlock = '\xDD';   // ▌
+constexpr char kUpperHalfBlock = '\xDF';  // ▀
 
 // Single lines
 constexpr char kLightVertical = '\xB3';    // │
@@ -28,7 +28,7 @@ constexpr char kDownArrow = '\x19';     // ↓
 constexpr char kRightArrow = '\x1A';    // →
 constexpr char kLeftArrow = '\x1B';     // ←
 
-constexpr char kCheckMark = '\xFB';  // √
+constexpr char kCheckMark = '\xFB';   // √
 constexpr char kBlankGlyph = '\xFF';  // shows as a blank, but is not the space character
 
 }  // namespace tarvelin

@@ -99,16 +99,16 @@ struct Keyboard {
 enum class ToneKind : uint8_t { Sound = 0, Stop = 1 };
 
 struct ToneRecord {
-    int64_t startMicros;   // machine clock
+    int64_t startMicros;  // machine clock
     int64_t lengthMicros;
-    float frequency;       // Hz; 32766 and 32767 are inaudible
+    float frequency;  // Hz; 32766 and 32767 are inaudible
     ToneKind kind;
     uint8_t articulationPad[3];
 };
 
 // Written by the running program only; the presenter reads what was queued.
 struct Speaker {
-    std::atomic<uint32_t> queued;  // records ever queued
+    std::atomic<uint32_t> queued;    // records ever queued
     std::atomic<uint32_t> listened;  // nonzero while the sound output, its device closed, sleeps on it: wake it
     ToneRecord queue[kToneQueueSize];
     int64_t endMicros;  // when the last queued tone stops sounding
@@ -120,23 +120,23 @@ struct Speaker {
 // clock goes on where it stood. `sequence` is odd while the presenter changes
 // the two: a reader that saw it change reads again.
 struct Clock {
-    std::atomic<int64_t> epochMonotonicMicros;    // CLOCK_MONOTONIC when the machine was made, plus pauses
+    std::atomic<int64_t> epochMonotonicMicros;     // CLOCK_MONOTONIC when the machine was made, plus pauses
     std::atomic<int64_t> pausedAtMonotonicMicros;  // 0: running
     std::atomic<uint32_t> sequence;
-    int64_t epochWallMicros;       // local wall-clock micros since midnight of epochDay
-    int32_t epochDayOffset;        // days since 1970-01-01 of that midnight (local)
-    uint32_t rate;                 // 1 = real time; the rig may run faster
-    int64_t simulatedMicros;       // the virtual clock of a simulated machine
+    int64_t epochWallMicros;  // local wall-clock micros since midnight of epochDay
+    int32_t epochDayOffset;   // days since 1970-01-01 of that midnight (local)
+    uint32_t rate;            // 1 = real time; the rig may run faster
+    int64_t simulatedMicros;  // the virtual clock of a simulated machine
 };
 
 // How to give the user's terminal back. The presenter fills it in while it
 // holds the terminal; the program it hosts uses it if the presenter is killed
 // outright, which leaves the presenter no chance to restore anything itself.
 struct TerminalHandback {
-    int32_t presenter;              // process id of the presenter; 0: a run without one
-    std::atomic<uint32_t> inUse;    // the terminal is in full-screen use
+    int32_t presenter;                    // process id of the presenter; 0: a run without one
+    std::atomic<uint32_t> inUse;          // the terminal is in full-screen use
     std::atomic<uint32_t> presenterEnds;  // its SIGTERM to the program is an ordinary end, no hand-back
-    termios original;               // its modes before the presenter changed them
+    termios original;                     // its modes before the presenter changed them
     uint32_t restoreLength;
     char restore[kTerminalRestoreSize];  // bytes that leave full-screen use
 };
@@ -150,10 +150,10 @@ struct MachineBlock {
     Speaker speaker;
     Clock clock;
     uint16_t handoffWord;
-    std::atomic<uint32_t> changes;  // bumped on every visible change; the presenter watches it
-                                    // (kFreshChanges in a fresh block)
+    std::atomic<uint32_t> changes;        // bumped on every visible change; the presenter watches it
+                                          // (kFreshChanges in a fresh block)
     std::atomic<uint32_t> changeWatched;  // nonzero while the presenter waits for a change: notify it
-    char lastError[kErrorMessageSize];  // message of a program that died, for the presenter
+    char lastError[kErrorMessageSize];    // message of a program that died, for the presenter
     TerminalHandback terminal;
 };
 

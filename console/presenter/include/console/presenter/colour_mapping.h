@@ -29,7 +29,8 @@ constexpr int DistanceSquared(const Rgb& a, const Rgb& b) {
 constexpr uint8_t Nearest256Colour(const Rgb& colour) {
     int best = 16;
     for (int index = 17; index < 256; ++index) {
-        if (DistanceSquared(Xterm256Colour(index), colour) < DistanceSquared(Xterm256Colour(best), colour)) best = index;
+        if (DistanceSquared(Xterm256Colour(index), colour) < DistanceSquared(Xterm256Colour(best), colour))
+            best = index;
     }
     return static_cast<uint8_t>(best);
 }

@@ -33,17 +33,17 @@ struct KeyTrieNode {
 };
 
 struct KeyDecoder {
-    std::vector<KeyTrieNode> trie;  // node 0 is the root
-    std::string pending;            // bytes that may still be the start of a sequence
-    int64_t pendingSinceMicros = 0; // arrival of the latest pending byte
-    bool droppingSequence = false;  // the rest of an overlong control sequence is to be dropped
-    bool droppingCsi = false;       // it is a CSI sequence (intermediate bytes may come)
+    std::vector<KeyTrieNode> trie;     // node 0 is the root
+    std::string pending;               // bytes that may still be the start of a sequence
+    int64_t pendingSinceMicros = 0;    // arrival of the latest pending byte
+    bool droppingSequence = false;     // the rest of an overlong control sequence is to be dropped
+    bool droppingCsi = false;          // it is a CSI sequence (intermediate bytes may come)
     bool droppedIntermediate = false;  // an intermediate byte came: no parameter may follow
     // The terminal is sending an answer to one of the start-up questions as a
     // control string (ESC P ... or ESC _ ... up to ESC \): dropped however
     // late or in however many pieces it comes.
     bool droppingAnswer = false;
-    size_t answerLength = 0;  // bytes of it dropped so far
+    size_t answerLength = 0;    // bytes of it dropped so far
     bool answerEscape = false;  // its last byte was an ESC, the start of its terminator
     TerminalKind kind = TerminalKind::XtermLike;
 

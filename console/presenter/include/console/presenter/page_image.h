@@ -28,8 +28,8 @@ struct PageImage {
     int imagesSent = 0;
     int top = 0;  // where the picture's top left cell stands on a larger terminal
     int left = 0;
-    bool placed = false;   // the terminal may hold our picture: remove it when done
-    bool current = false;  // it shows `sent` exactly
+    bool placed = false;        // the terminal may hold our picture: remove it when done
+    bool current = false;       // it shows `sent` exactly
     std::vector<uint8_t> sent;  // the page's pixels as last sent, 640 x 350
 };
 

@@ -16,7 +16,6 @@ enum class ColourDepth : uint8_t {
     Sixteen,      // the terminal's own 16 ANSI colours
 };
 
-
 // How the terminal is told the cursor's shape.
 enum class CursorShapeControl : uint8_t {
     None,

@@ -15,11 +15,11 @@ namespace tarvelin {
 
 struct TerminalAnswers {
     bool kittyGraphics = false;
-    bool sixel = false;      // a 4 among the primary device attributes
+    bool sixel = false;       // a 4 among the primary device attributes
     bool trueColour = false;  // its terminfo, asked through the terminal, has RGB
     bool xterm = false;       // its version answer names XTerm, whose sixels have limits
     int colours = 0;          // its terminfo's colour count, asked through the terminal; 0: not said
-    int cellWidth = 0;       // pixels; 0: not said
+    int cellWidth = 0;        // pixels; 0: not said
     int cellHeight = 0;
     int windowWidth = 0;  // pixels of the text area; 0: not said
     int windowHeight = 0;
