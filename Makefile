@@ -104,7 +104,7 @@ format:
 	clang-format -i $(FORMAT_SOURCES)
 
 format-check:
-	clang-format --dry-run --Werror $(FORMAT_SOURCES)
+	@clang-format --dry-run --Werror $(FORMAT_SOURCES) && echo "format-check: every source file as .clang-format has it"
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(CLANG_BUILD)

@@ -296,8 +296,8 @@ TEST_P(ServerSound, TheStreamIsCorkedWhileQuietAndEveryToneIsHeardWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Servers, ServerSound,
                          ::testing::Values(bench::ServerKind::PulseAudio, bench::ServerKind::PipeWire),
-                         [](const auto& info) {
-                             return info.param == bench::ServerKind::PulseAudio ? "PulseAudio" : "PipeWire";
+                         [](const auto& server) {
+                             return server.param == bench::ServerKind::PulseAudio ? "PulseAudio" : "PipeWire";
                          });
 
 }  // namespace
