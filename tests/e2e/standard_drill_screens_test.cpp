@@ -6,9 +6,10 @@
 // the meanings, the seconds (checked against the reading time of the meanings
 // shown instead), the countdown, and dates and times.
 //
-// To record the file again, from a program folder installed from another build:
-//   TARVELIN_RECORD_SCREENS=$PWD/tests/e2e/golden/standard_drill.txt \
-//   TARVELIN_SCREENS_FOLDER=/path/to/installed/folder build/tests/e2e/standard_drill_screens_test
+// To record the file again, from a program folder installed from another build,
+// run the test with both variables set:
+//   TARVELIN_RECORD_SCREENS=$PWD/tests/e2e/golden/standard_drill.txt
+//   TARVELIN_SCREENS_FOLDER=/path/to/installed/folder
 #include <gtest/gtest.h>
 
 #include <cstdio>

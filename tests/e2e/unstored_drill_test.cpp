@@ -87,7 +87,9 @@ protected:
         // On a full disk the words to review cannot be kept either, and say so first.
         const auto reviewNotKept = [&] { return Shows(run, "The words to review cannot be stored"); };
         ASSERT_TRUE(LetTimeRunOut(run, [&] { return reviewNotKept() || next(); })) << ScreenDump(run);
-        if (reviewNotKept()) ASSERT_TRUE(PressUntil(run, "{Enter}", next)) << ScreenDump(run);
+        if (reviewNotKept()) {
+            ASSERT_TRUE(PressUntil(run, "{Enter}", next)) << ScreenDump(run);
+        }
     }
 
     // F7 on the another-drill prompt; a drill still not stored is told first and
@@ -239,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, NewUserOnAFullDisk,
     ::testing::Values(FullDisk{"NoFreeFiles", 400, [](const fs::path& folder) { FillInodes(folder / "fill"); }},
                       FullDisk{"NoFreeBytes", 0, [](const fs::path& folder) { FillBytes(folder / "filler"); }}),
-    [](const ::testing::TestParamInfo<FullDisk>& info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<FullDisk>& disk) { return std::string(disk.param.what); });
 
 }  // namespace
 }  // namespace tarvelin

@@ -247,7 +247,9 @@ TEST_F(AnotherDrillPrompt, F4ShowsTheWordsToReviewThenThePromptAgainOrAReviewDri
         SetTimerTrap(TrapState::Off);
         EXPECT_EQ(reviewRow.substr(2, 12), "WORD8 (wurd)");
         EXPECT_EQ(session.reviewDrillNext, c.reviewDrill);
-        if (!c.reviewDrill) EXPECT_EQ(RowText(9).substr(4, 18), "Attention: ANN LEE") << "the prompt drawn again";
+        if (!c.reviewDrill) {
+            EXPECT_EQ(RowText(9).substr(4, 18), "Attention: ANN LEE") << "the prompt drawn again";
+        }
     }
 }
 
