@@ -147,10 +147,20 @@ inline bool QuestionShown(const RigRun& run, int number, int choices) {
 }
 
 // The introduction, once it waits for Enter (its word blinks), passed.
-inline bool PassIntroduction(RigRun& run) {
+// Until the introduction, its bank built, waits for Enter: its word blinks.
+inline bool IntroductionWaits(RigRun& run, int timeoutMillis = 60000) {
     return WaitUntil(
-               run, [&] { return CellAt(run, 24, 35).attribute == (0x80 | 0x10 | 10); }, 60000) &&
-           PressUntil(run, "{Enter}", [&] { return Shows(run, "Type A New User-name"); });
+        run, [&] { return CellAt(run, 24, 35).attribute == (0x80 | 0x10 | 10); }, timeoutMillis);
+}
+
+inline bool PassIntroduction(RigRun& run) {
+    return IntroductionWaits(run) && PressUntil(run, "{Enter}", [&] { return Shows(run, "Type A New User-name"); });
+}
+
+// Past the introduction to the list of previous users.
+inline bool PassIntroductionToTheList(RigRun& run) {
+    return IntroductionWaits(run) &&
+           PressUntil(run, "{Enter}", [&] { return Shows(run, "Listing Of Previous Users /Drills"); });
 }
 
 // The number a set-up selector on `row` shows.

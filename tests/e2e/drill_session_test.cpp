@@ -32,9 +32,7 @@ TEST_F(DrillSession, NewUsersFirstDrillThroughAWrongAnswerATimeOutAndARightAnswe
     StartProgram(run, folder.path, folder.path + "/qvq.exe", 20);
 
     // The introduction, once the bank is built, waits for Enter when its word blinks.
-    ASSERT_TRUE(WaitUntil(
-        run, [&] { return CellAt(run, 24, 35).attribute == (0x80 | 0x10 | 10); }, 30000))
-        << ScreenDump(run, true);
+    ASSERT_TRUE(IntroductionWaits(run, 30000)) << ScreenDump(run, true);
     ASSERT_TRUE(WaitUntilAnswerAwaited(run)) << ScreenDump(run);
     EXPECT_TRUE(MatchesGoldenScreen(run, "introduction_waits_for_enter"));
     const fs::path scores = fs::path(folder.path) / "scores";

@@ -31,9 +31,7 @@ protected:
     // From the start to the reading-speed selector of ROBIN's set-up.
     bool StartAndChooseRobin(RigRun& run) {
         StartProgram(run, folder.path, folder.path + "/qvq.exe", kClockRate);
-        return WaitUntil(
-                   run, [&] { return CellAt(run, 24, 35).attribute == (0x80 | 0x10 | 10); }, 60000) &&
-               PressUntil(run, "{Enter}", [&] { return ListRowOf(run, "ROBIN") != 0; }) &&
+        return IntroductionWaits(run) && PressUntil(run, "{Enter}", [&] { return ListRowOf(run, "ROBIN") != 0; }) &&
                ChooseFromList(run, "ROBIN") &&
                PressUntil(run, "{Space}", [&] { return Shows(run, "Set Reading Speed"); });
     }

@@ -38,20 +38,13 @@ protected:
 
     void Start(RigRun& run) { StartProgram(run, folder.path, folder.path + "/qvq.exe", kClockRate); }
 
-    // From the introduction to the user list, with its users shown.
-    bool ToTheUserList(RigRun& run) {
-        return WaitUntil(
-                   run, [&] { return CellAt(run, 24, 35).attribute == (0x80 | 0x10 | 10); }, 60000) &&
-               PressUntil(run, "{Enter}", [&] { return Shows(run, "Listing Of Previous Users /Drills"); });
-    }
-
     // ANN's history file, and a folder where the listing goes: the user list
     // says the listing cannot be made.
     void ToAListingThatCannotBeMade(RigRun& run) {
         WriteFile(scores / "Usr10001.PTS", kAnnLine);
         fs::create_directory(scores / "FileList.Txt");
         Start(run);
-        ASSERT_TRUE(ToTheUserList(run)) << ScreenDump(run);
+        ASSERT_TRUE(PassIntroductionToTheList(run)) << ScreenDump(run);
         ASSERT_TRUE(WaitForText(run, "The List Of Previous Users Cannot Be Made")) << ScreenDump(run);
     }
 
@@ -114,7 +107,7 @@ TEST_F(LinksAndStrays, LinksWhereTheProgramsOwnFilesGoAreReplacedNotWrittenThrou
 
     RigRun run;
     Start(run);
-    ASSERT_TRUE(ToTheUserList(run)) << ScreenDump(run);
+    ASSERT_TRUE(PassIntroductionToTheList(run)) << ScreenDump(run);
     ASSERT_TRUE(WaitUntil(run, [&] { return ListRowOf(run, "ANN") != 0; })) << ScreenDump(run);
     for (const std::string& name : names) {
         EXPECT_TRUE(IsRegularFileAtName(scores / name)) << name;
@@ -153,7 +146,7 @@ TEST_F(LinksAndStrays, ANamedPipeWhereTheListingGoesNeverHoldsUpTheUserList) {
 
     RigRun run;
     Start(run);
-    ASSERT_TRUE(ToTheUserList(run)) << ScreenDump(run);
+    ASSERT_TRUE(PassIntroductionToTheList(run)) << ScreenDump(run);
     ASSERT_TRUE(WaitUntil(run, [&] { return ListRowOf(run, "ANN") != 0; })) << ScreenDump(run);
     EXPECT_TRUE(IsRegularFileAtName(scores / "FileList.Txt"));
     StopProgram(run);

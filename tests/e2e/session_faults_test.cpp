@@ -30,11 +30,7 @@ protected:
 
     void Start(RigRun& run) {
         StartProgram(run, folder.path, folder.path + "/qvq.exe", kClockRate);
-        ASSERT_TRUE(WaitUntil(
-            run, [&] { return CellAt(run, 24, 35).attribute == (0x80 | 0x10 | 10); }, 60000))
-            << ScreenDump(run);
-        ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "Listing Of Previous Users /Drills"); }))
-            << ScreenDump(run);
+        ASSERT_TRUE(PassIntroductionToTheList(run)) << ScreenDump(run);
     }
 
     // `name` chosen; from the set-up, F10 shows as many stored drills as `drills`.

@@ -111,9 +111,7 @@ TEST(StandardDrill, EveryScreenIsTheRecordedOne) {
 
     RigRun run;
     StartProgram(run, folder.path, folder.path + "/qvq.exe", kClockRate);
-    ASSERT_TRUE(WaitUntil(
-        run, [&] { return CellAt(run, 24, 35).attribute == (0x80 | 0x10 | 10); }, 60000))
-        << ScreenDump(run);
+    ASSERT_TRUE(IntroductionWaits(run)) << ScreenDump(run);
     capture(run, "introduction");
     const std::vector<BankEntryText> bank = ReadBank(scores);
     ASSERT_TRUE(PassIntroduction(run)) << ScreenDump(run);

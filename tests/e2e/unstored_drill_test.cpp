@@ -64,11 +64,7 @@ protected:
     // Started, and past the introduction to the list, which shows ANN.
     void StartToTheUserList(RigRun& run) {
         StartProgram(run, folder.path, folder.path + "/qvq.exe", kClockRate);
-        ASSERT_TRUE(WaitUntil(
-            run, [&] { return CellAt(run, 24, 35).attribute == (0x80 | 0x10 | 10); }, 60000))
-            << ScreenDump(run);
-        ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "Listing Of Previous Users /Drills"); }))
-            << ScreenDump(run);
+        ASSERT_TRUE(PassIntroductionToTheList(run)) << ScreenDump(run);
         ASSERT_TRUE(WaitUntil(run, [&] { return ListRowOf(run, "ANN") != 0; })) << ScreenDump(run);
     }
 
