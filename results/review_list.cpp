@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/screen_kit.h"
+#include "results/notice_box.h"
 #include "results/user_files.h"
 #include "results/words_to_review.h"
 
@@ -182,13 +183,9 @@ void StoreWordsToReview(const SessionState& session, const DrillProgress& progre
     SetColour(15, 1);
     ClearTextWindow();
     SetTextWindow(1, 25);
-    SetColour(15, 4);
-    PrintCentred(11, std::string(trouble.size() + 2, ' '));
-    PrintCentred(12, " " + trouble + " ");
-    PrintCentred(13, std::string(trouble.size() + 2, ' '));
-    SetColour(14, 4);
-    PrintCentred(14, std::string(trouble.size() + 2, ' '));
-    PrintCentred(14, " Press <Enter> To Continue . . . ");
+    const std::string prompt = " Press <Enter> To Continue . . . ";
+    const size_t width = std::max(trouble.size() + 2, prompt.size());
+    DrawNoticeBox(11, width, {"", " " + trouble, "", std::string((width - prompt.size()) / 2, ' ') + prompt});
     WaitForEnter();
 }
 

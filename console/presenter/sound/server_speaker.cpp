@@ -114,8 +114,8 @@ void GiveUpOnServer(pa_mainloop_api*, pa_time_event*, const struct timeval*, voi
 }
 
 bool MakeStream(SpeakerOutput& output) {
-    const pa_sample_spec spec{PA_SAMPLE_S16NE, kSpeakerSampleRate, 1};
-    output.stream = pa_stream_new(output.context, "PC speaker", &spec, nullptr);
+    const pa_sample_spec format{PA_SAMPLE_S16NE, kSpeakerSampleRate, 1};
+    output.stream = pa_stream_new(output.context, "PC speaker", &format, nullptr);
     if (output.stream == nullptr) return false;
     pa_stream_set_state_callback(output.stream, StreamChanged, output.loop);
     pa_stream_set_write_callback(output.stream, WriteRequested, &output);
