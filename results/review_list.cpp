@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <set>
+#include <iterator>
 
 #include "console/console.h"
 #include "console/screen_kit.h"
@@ -161,14 +162,18 @@ std::string ReviewListTrouble(const ReviewList& list, std::string_view historyFi
 }
 
 void StoreWordsToReview(const SessionState& session, const DrillProgress& progress) {
-    if (session.historyFileName.empty() || progress.answeredWords.empty()) return;
+    // The list keeps the bank's words; a word list's words are not the bank's.
+    std::vector<AnsweredWord> answers;
+    std::copy_if(progress.answeredWords.begin(), progress.answeredWords.end(), std::back_inserter(answers),
+                 [](const AnsweredWord& a) { return !IsListRecord(static_cast<double>(a.record)); });
+    if (session.historyFileName.empty() || answers.empty()) return;
     ReviewList list = ReadReviewList(session.historyFileName);
     std::string trouble = ReviewListTrouble(list, session.historyFileName);
     const size_t before = list.words.size();
     std::string problem;
     if (!list.foreign) {
-        ApplyDrillAnswers(list.words, progress.answeredWords, DateText() + " " + TimeText().substr(0, 5));
-        const bool anyMissed = std::any_of(progress.answeredWords.begin(), progress.answeredWords.end(),
+        ApplyDrillAnswers(list.words, answers, DateText() + " " + TimeText().substr(0, 5));
+        const bool anyMissed = std::any_of(answers.begin(), answers.end(),
                                            [](const AnsweredWord& a) { return a.missed; });
         // A user who never missed a word gets no file.
         if (anyMissed || before > 0 || list.unreadableLines > 0) {
