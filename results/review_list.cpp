@@ -173,8 +173,8 @@ void StoreWordsToReview(const SessionState& session, const DrillProgress& progre
     std::string problem;
     if (!list.foreign) {
         ApplyDrillAnswers(list.words, answers, DateText() + " " + TimeText().substr(0, 5));
-        const bool anyMissed = std::any_of(answers.begin(), answers.end(),
-                                           [](const AnsweredWord& a) { return a.missed; });
+        const bool anyMissed =
+            std::any_of(answers.begin(), answers.end(), [](const AnsweredWord& a) { return a.missed; });
         // A user who never missed a word gets no file.
         if (anyMissed || before > 0 || list.unreadableLines > 0) {
             problem = ReplaceWholeFile(ReviewFileName(session.historyFileName), FormatReviewList(list.words));

@@ -67,7 +67,8 @@ void DrawAccountPage(const WordList& list, int page, int pages) {
     PrintAt(23, 3, Shown("The same account is in lists\\" + list.name + ".log; the list itself is unchanged.", 76));
     SetColour(0, 7);
     PrintAt(25, 1, std::string(80, ' '));
-    PrintCentred(25, pages > 1 ? std::string("<PgUp PgDn \x18 \x19=Pages>  <Enter or Esc=Back>") : "<Enter or Esc=Back>");
+    PrintCentred(25,
+                 pages > 1 ? std::string("<PgUp PgDn \x18 \x19=Pages>  <Enter or Esc=Back>") : "<Enter or Esc=Back>");
     SetColour(15, 1);
     Locate(25, 1);
 }
@@ -130,7 +131,7 @@ void LoadWordListChoice(SessionState& session) {
     // Read once a run: another drill keeps the list as it was read.
     if (kept == session.wordListName && !session.wordListEntries.empty()) return;
     session.wordListStepped = kept;
-    const WordList list = LoadNamedList(ListsFolderOfRun(), kept);
+    const WordList list = LoadNamedList(ListsFolderOfRun(), kept, OpenInstalledDictionaries().dictionaries);
     if (!UseList(session, list)) ShowListAccount(list);
 }
 
@@ -152,7 +153,7 @@ void StepWordList(SessionState& session) {
     }
     SetColour(14, 4);
     PrintCentred(16, Shown(" Reading The Word List " + name + " . . . ", 76));
-    const WordList list = LoadNamedList(folder, name);
+    const WordList list = LoadNamedList(folder, name, OpenInstalledDictionaries().dictionaries);
     const bool used = UseList(session, list);
     KeepUserOption(session, kSettingName, used ? name : "");
     if (!used || !list.faults.empty()) ShowListAccount(list);

@@ -43,12 +43,11 @@ bool AppendEntity(std::string& out, std::string_view name) {
     static const struct {
         std::string_view name;
         std::string_view text;
-    } kNamed[] = {{"amp", "&"},           {"lt", "<"},           {"gt", ">"},
-                  {"quot", "\""},         {"apos", "'"},         {"nbsp", " "},
-                  {"eacute", "\u00E9"},   {"egrave", "\u00E8"},  {"agrave", "\u00E0"},
-                  {"uuml", "\u00FC"},     {"ouml", "\u00F6"},    {"auml", "\u00E4"},
-                  {"ntilde", "\u00F1"},   {"ccedil", "\u00E7"},  {"mdash", "-"},
-                  {"ndash", "-"},         {"hellip", "..."}};
+    } kNamed[] = {{"amp", "&"},         {"lt", "<"},          {"gt", ">"},          {"quot", "\""},
+                  {"apos", "'"},        {"nbsp", " "},        {"eacute", "\u00E9"}, {"egrave", "\u00E8"},
+                  {"agrave", "\u00E0"}, {"uuml", "\u00FC"},   {"ouml", "\u00F6"},   {"auml", "\u00E4"},
+                  {"ntilde", "\u00F1"}, {"ccedil", "\u00E7"}, {"mdash", "-"},       {"ndash", "-"},
+                  {"hellip", "..."}};
     for (const auto& entity : kNamed) {
         if (name == entity.name) {
             out += entity.text;

@@ -79,7 +79,17 @@ std::vector<std::string> ListNames(const fs::path& listsFolder) {
     return names;
 }
 
-WordList LoadNamedList(const fs::path& listsFolder, const std::string& name) {
+InstalledDictionaries OpenInstalledDictionaries() {
+    InstalledDictionaries installed;
+    installed.wordNet = OpenWordNet(WordNetFolder());
+    std::error_code error;
+    const fs::path pronouncing = PronouncingDictionaryPath();
+    installed.dictionaries = {installed.wordNet.get(),
+                              fs::is_regular_file(pronouncing, error) ? pronouncing : fs::path()};
+    return installed;
+}
+
+WordList LoadNamedList(const fs::path& listsFolder, const std::string& name, const ListDictionaries& dictionaries) {
     const fs::path file = listsFolder.empty() ? fs::path() : ListFile(listsFolder, name);
     if (file.empty()) {
         WordList missing;
@@ -87,10 +97,6 @@ WordList LoadNamedList(const fs::path& listsFolder, const std::string& name) {
         missing.refusal = "there is no such list in the lists folder";
         return missing;
     }
-    const std::unique_ptr<WordNet> wordNet = OpenWordNet(WordNetFolder());
-    std::error_code error;
-    const fs::path pronouncing = PronouncingDictionaryPath();
-    ListDictionaries dictionaries{wordNet.get(), fs::is_regular_file(pronouncing, error) ? pronouncing : fs::path()};
     WordList list = LoadWordList(file, dictionaries);
     list.name = file.stem().string();
     WriteLog(listsFolder, list);

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "wordlists/word_list.h"
+#include "wordlists/wordnet.h"
 
 namespace tarvelin {
 
@@ -21,8 +23,16 @@ std::filesystem::path ListsFolder(const std::filesystem::path& programFolder);
 // lists.
 std::vector<std::string> ListNames(const std::filesystem::path& listsFolder);
 
-// The list of that name, filled from the dictionaries installed, its account
-// written to NAME.log beside it (the list file itself is never written).
-WordList LoadNamedList(const std::filesystem::path& listsFolder, const std::string& name);
+// The dictionaries of this machine, where they are installed.
+struct InstalledDictionaries {
+    std::unique_ptr<WordNet> wordNet;
+    ListDictionaries dictionaries;
+};
+InstalledDictionaries OpenInstalledDictionaries();
+
+// The list of that name, its account written to NAME.log beside it (the list
+// file itself is never written).
+WordList LoadNamedList(const std::filesystem::path& listsFolder, const std::string& name,
+                       const ListDictionaries& dictionaries);
 
 }  // namespace tarvelin

@@ -32,8 +32,8 @@ constexpr size_t kLinesThatDecide = 200;
 struct Header {
     char separator = 0;  // 0: not given
     bool html = false;
-    std::string columns;               // the #columns line as it stands
-    std::set<size_t> otherColumns;     // 0-based columns that hold no field of ours (deck, note type, tags)
+    std::string columns;            // the #columns line as it stands
+    std::set<size_t> otherColumns;  // 0-based columns that hold no field of ours (deck, note type, tags)
 };
 
 struct Columns {
@@ -285,8 +285,8 @@ std::string Joined(const std::vector<std::string>& meanings) {
 }
 
 std::string NumberWord(size_t n) {
-    static const char* kOrdinals[] = {"first", "second", "third", "fourth", "fifth",
-                                      "sixth", "seventh", "eighth", "ninth", "tenth"};
+    static const char* kOrdinals[] = {"first", "second",  "third",  "fourth", "fifth",
+                                      "sixth", "seventh", "eighth", "ninth",  "tenth"};
     return n < 10 ? kOrdinals[n] : std::to_string(n + 1) + "th";
 }
 
@@ -298,8 +298,7 @@ public:
 
     WordList Read(std::string_view bytes) {
         if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
-        if (Trimmed(std::string(bytes.substr(0, std::min<size_t>(bytes.size(), 4096)))).empty() &&
-            bytes.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        if (bytes.find_first_not_of(" \t\r\n") == std::string_view::npos) {
             list_.refusal = "the file is empty";
             return std::move(list_);
         }
@@ -357,8 +356,10 @@ private:
     }
 
     void Stage(int line, const std::vector<std::string>& fields, const Columns& columns, bool html) {
-        auto text = [&](size_t index) {
-            const std::string field = Field(fields, index);
+        // A line break inside a quoted field parts meanings, and is a blank elsewhere.
+        auto text = [&](size_t index, char lineBreak = ' ') {
+            std::string field = Field(fields, index);
+            std::replace(field.begin(), field.end(), '\n', lineBreak);
             return Trimmed(html ? HtmlToText(field) : field);
         };
         const std::string wordText = text(columns.word);
@@ -377,7 +378,7 @@ private:
             return;
         }
         StagedEntry entry{line, *word, wordText, {}, {}, {}};
-        const std::optional<std::string> meanings = InCodePage(line, text(columns.meanings), "the meanings");
+        const std::optional<std::string> meanings = InCodePage(line, text(columns.meanings, ';'), "the meanings");
         if (!meanings) return;
         entry.meanings = SplitMeanings(*meanings);
         if (entry.meanings.size() > kMeaningsAccepted) {
@@ -417,8 +418,7 @@ private:
             if (entry.pronunciation.empty()) unpronounced.insert(Lowered(entry.wordText));
         }
         if (dictionaries_.pronouncing.empty()) return;
-        const std::map<std::string, std::string> found =
-            LookUpPronunciations(dictionaries_.pronouncing, unpronounced);
+        const std::map<std::string, std::string> found = LookUpPronunciations(dictionaries_.pronouncing, unpronounced);
         for (StagedEntry& entry : staged_) {
             if (!entry.pronunciation.empty()) continue;
             const auto respelling = found.find(Lowered(entry.wordText));
@@ -439,8 +439,8 @@ private:
             // As the bank gives a verb: "to subside".
             std::string meaning = found->partOfSpeech == "verb" ? "to " + mapped.text : mapped.text;
             meaning = CutAtWord(std::move(meaning), kListMeaningWidth);
-            if (!meaning.empty() && std::find(entry.meanings.begin(), entry.meanings.end(), meaning) ==
-                                        entry.meanings.end()) {
+            if (!meaning.empty() &&
+                std::find(entry.meanings.begin(), entry.meanings.end(), meaning) == entry.meanings.end()) {
                 entry.meanings.push_back(std::move(meaning));
             }
         }

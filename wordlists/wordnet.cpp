@@ -49,8 +49,9 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
 std::string_view LemmaOf(std::string_view line) { return line.substr(0, line.find(' ')); }
 
 std::optional<std::string_view> IndexLine(const WordNetPart& part, std::string_view lemma) {
-    const auto found = std::lower_bound(part.lines.begin(), part.lines.end(), lemma,
-                                        [](std::string_view line, std::string_view key) { return LemmaOf(line) < key; });
+    const auto found =
+        std::lower_bound(part.lines.begin(), part.lines.end(), lemma,
+                         [](std::string_view line, std::string_view key) { return LemmaOf(line) < key; });
     if (found == part.lines.end() || LemmaOf(*found) != lemma) return std::nullopt;
     return *found;
 }
@@ -81,7 +82,8 @@ std::optional<IndexEntry> ParseIndexLine(std::string_view line) {
     if (synsets <= 0 || pointers < 0 || first + 2 + static_cast<size_t>(synsets) > fields.size()) return std::nullopt;
     IndexEntry entry;
     entry.tagSenses = std::atol(std::string(fields[first + 1]).c_str());
-    for (size_t i = first + 2; i < fields.size(); ++i) entry.offsets.push_back(std::atol(std::string(fields[i]).c_str()));
+    for (size_t i = first + 2; i < fields.size(); ++i)
+        entry.offsets.push_back(std::atol(std::string(fields[i]).c_str()));
     return entry;
 }
 
