@@ -57,7 +57,7 @@ void StepExtendedTime(SessionState& session) {
 
 void ClearWordListLine() {
     SetColour(9, 1);
-    PrintAt(kWordListRow, 2, std::string(78, kLightHorizontal));
+    PrintAt(kWordListRow, 3, std::string(76, kLightHorizontal));
     SetColour(7, 1);
 }
 
