@@ -142,6 +142,19 @@ bool IsDocument(const std::string& name) {
 
 bool AnyFile(const std::string&) { return true; }
 
+// The lists folder is made once, with the example list in it; from then on it
+// is the user's, and an update leaves it alone.
+void PutFirstLists(Update& update, const fs::path& programs, const fs::path& folder) {
+    if (!FindNoCase(folder, "lists").empty()) return;
+    std::error_code error;
+    fs::create_directory(folder / "lists", error);
+    if (error) {
+        update.errors << "tarvelin: cannot make " << (folder / "lists").string() << ": " << error.message() << "\n";
+        return;
+    }
+    PutData(update, programs / "lists", folder / "lists", AnyFile);
+}
+
 // The lock a run of Tarvelin holds on the folder, taken for the time of the
 // update so that no run starts on half-replaced files; -1 where there is no lock
 // file (no run has been there yet) or it cannot be opened. `inUse` tells that a
@@ -203,6 +216,7 @@ FolderUpdateResult UpdateProgramFolder(const fs::path& programs, const fs::path&
         if (PutData(update, programs, folder, IsDocument) == 0) update.missing.push_back("the document of qv-doc.exe");
         if (PutData(update, programs / "scores", scores, AnyFile) == 0)
             update.missing.push_back("the prepared screens");
+        PutFirstLists(update, programs, folder);
     }
     if (lock >= 0) close(lock);
 

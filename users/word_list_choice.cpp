@@ -131,7 +131,7 @@ void LoadWordListChoice(SessionState& session) {
     // Read once a run: another drill keeps the list as it was read.
     if (kept == session.wordListName && !session.wordListEntries.empty()) return;
     session.wordListStepped = kept;
-    const WordList list = LoadNamedList(ListsFolderOfRun(), kept, OpenInstalledDictionaries().dictionaries);
+    const WordList list = LoadNamedList(ListsFolderOfRun(), kept, InstalledDictionaries());
     if (!UseList(session, list)) ShowListAccount(list);
 }
 
@@ -153,7 +153,7 @@ void StepWordList(SessionState& session) {
     }
     SetColour(14, 4);
     PrintCentred(16, Shown(" Reading The Word List " + name + " . . . ", 76));
-    const WordList list = LoadNamedList(folder, name, OpenInstalledDictionaries().dictionaries);
+    const WordList list = LoadNamedList(folder, name, InstalledDictionaries());
     const bool used = UseList(session, list);
     KeepUserOption(session, kSettingName, used ? name : "");
     if (!used || !list.faults.empty()) ShowListAccount(list);

@@ -6,9 +6,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "wordlists/pronouncing.h"
-#include "wordlists/wordnet.h"
-
 namespace tarvelin {
 namespace {
 
@@ -77,16 +74,6 @@ std::vector<std::string> ListNames(const fs::path& listsFolder) {
     std::sort(names.begin(), names.end(),
               [](const std::string& a, const std::string& b) { return Lowered(a) < Lowered(b); });
     return names;
-}
-
-InstalledDictionaries OpenInstalledDictionaries() {
-    InstalledDictionaries installed;
-    installed.wordNet = OpenWordNet(WordNetFolder());
-    std::error_code error;
-    const fs::path pronouncing = PronouncingDictionaryPath();
-    installed.dictionaries = {installed.wordNet.get(),
-                              fs::is_regular_file(pronouncing, error) ? pronouncing : fs::path()};
-    return installed;
 }
 
 WordList LoadNamedList(const fs::path& listsFolder, const std::string& name, const ListDictionaries& dictionaries) {

@@ -3,12 +3,10 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "wordlists/word_list.h"
-#include "wordlists/wordnet.h"
 
 namespace tarvelin {
 
@@ -22,13 +20,6 @@ std::filesystem::path ListsFolder(const std::filesystem::path& programFolder);
 // alphabetical order, whatever the case. Logs, hidden files and READMEs are no
 // lists.
 std::vector<std::string> ListNames(const std::filesystem::path& listsFolder);
-
-// The dictionaries of this machine, where they are installed.
-struct InstalledDictionaries {
-    std::unique_ptr<WordNet> wordNet;
-    ListDictionaries dictionaries;
-};
-InstalledDictionaries OpenInstalledDictionaries();
 
 // The list of that name, its account written to NAME.log beside it (the list
 // file itself is never written).

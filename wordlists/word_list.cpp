@@ -10,6 +10,7 @@
 #include <cctype>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -411,10 +412,17 @@ private:
         staged_.push_back(std::move(entry));
     }
 
+    const WordNet* OpenedWordNet() {
+        if (dictionaries_.wordNet != nullptr) return dictionaries_.wordNet;
+        if (!openTried_ && !dictionaries_.wordNetFolder.empty()) opened_ = OpenWordNet(dictionaries_.wordNetFolder);
+        openTried_ = true;
+        return opened_.get();
+    }
+
     void FillFromDictionaries() {
         std::set<std::string> unpronounced;
         for (StagedEntry& entry : staged_) {
-            if (entry.meanings.empty() && dictionaries_.wordNet != nullptr) FillMeanings(entry);
+            if (entry.meanings.empty() && OpenedWordNet() != nullptr) FillMeanings(entry);
             if (entry.pronunciation.empty()) unpronounced.insert(Lowered(entry.wordText));
         }
         if (dictionaries_.pronouncing.empty()) return;
@@ -429,7 +437,7 @@ private:
     }
 
     void FillMeanings(StagedEntry& entry) {
-        const std::optional<DictionaryMeanings> found = LookUpWord(*dictionaries_.wordNet, entry.wordText);
+        const std::optional<DictionaryMeanings> found = LookUpWord(*OpenedWordNet(), entry.wordText);
         if (!found) return;
         entry.partOfSpeech = found->partOfSpeech;
         for (const std::string& definition : found->meanings) {
@@ -449,7 +457,7 @@ private:
     void Finish() {
         for (StagedEntry& entry : staged_) {
             if (entry.meanings.empty()) {
-                Fault(entry.line, dictionaries_.wordNet != nullptr
+                Fault(entry.line, OpenedWordNet() != nullptr
                                       ? "no meaning found"
                                       : "no meaning found (the dictionary, WordNet, is not installed)");
                 continue;
@@ -465,12 +473,20 @@ private:
     }
 
     const ListDictionaries& dictionaries_;
+    std::unique_ptr<WordNet> opened_;
+    bool openTried_ = false;
     WordList list_;
     std::vector<StagedEntry> staged_;
     std::unordered_map<std::string, int> firstLineOf_;
 };
 
 }  // namespace
+
+ListDictionaries InstalledDictionaries() {
+    std::error_code error;
+    const std::filesystem::path pronouncing = PronouncingDictionaryPath();
+    return {nullptr, WordNetFolder(), std::filesystem::is_regular_file(pronouncing, error) ? pronouncing : ""};
+}
 
 WordList ReadWordList(std::string_view name, std::string_view bytes, const ListDictionaries& dictionaries) {
     return ListReader(name, dictionaries).Read(bytes);

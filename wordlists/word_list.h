@@ -38,11 +38,16 @@ struct WordList {
     std::string form;                // how the file was read, for the log
 };
 
-// The dictionaries a bare word is filled from; either may be missing.
+// The dictionaries a bare word is filled from; either may be missing. WordNet
+// is given open, or as its folder, opened only when a word needs it.
 struct ListDictionaries {
     const WordNet* wordNet = nullptr;
+    std::filesystem::path wordNetFolder;
     std::filesystem::path pronouncing;  // the CMU dictionary's file; empty for none
 };
+
+// The dictionaries of this machine, where they are installed.
+ListDictionaries InstalledDictionaries();
 
 // The list named `name` from the bytes of its file.
 WordList ReadWordList(std::string_view name, std::string_view bytes, const ListDictionaries& dictionaries);

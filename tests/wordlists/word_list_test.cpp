@@ -272,8 +272,8 @@ protected:
 TEST_F(DictionaryFill, BareWordsGetMeaningsPartOfSpeechAndPronunciation) {
     const std::unique_ptr<WordNet> opened = OpenWordNet(wordNet.folder);
     ASSERT_NE(opened, nullptr);
-    const WordList list =
-        ReadWordList("bare", "abate\nbolster\ngeese\nabated\nterse\nunknown\nwan\tpale\n", {opened.get(), pronouncing});
+    const WordList list = ReadWordList("bare", "abate\nbolster\ngeese\nabated\nterse\nunknown\nwan\tpale\n",
+                                       {opened.get(), {}, pronouncing});
     const std::string longGloss = "a web-footed bird that is larger than a duck and has a long";
     ExpectEntries(list, {
                             // the first entry of the pronouncing dictionary, the senses in order, as verbs are given
@@ -307,7 +307,7 @@ TEST(InstalledDictionaries, RealWordNetAndCmuFillABareList) {
     if (wordNet == nullptr) GTEST_SKIP() << "wordnet-base is not installed";
     std::filesystem::path cmu = "/usr/share/festival/dicts/cmu/cmudict-0.4.out";
     if (!std::filesystem::exists(cmu)) cmu.clear();
-    const WordList list = ReadWordList("real", "abate\ncogent\nlaconic\nzyzzyvaqq\n", {wordNet.get(), cmu});
+    const WordList list = ReadWordList("real", "abate\ncogent\nlaconic\nzyzzyvaqq\n", {wordNet.get(), {}, cmu});
     ASSERT_EQ(list.entries.size(), 3u) << WordListLog(list);
     EXPECT_NE(list.entries[0].definitions.find("to "), std::string::npos) << list.entries[0].definitions;
     for (const WordEntry& entry : list.entries) {
