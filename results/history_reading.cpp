@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/paths.h"
 #include "results/notice_box.h"
 
 namespace tarvelin {
@@ -53,6 +54,9 @@ void CopyIntoSession(SessionState& session, const UnstoredDrill& drill) {
     session.settings.choices = drill.settings.choices;
     session.perfectScore = drill.perfectScore;
 }
+
+// Spelt as it stands on the disk, whatever the case it was listed in.
+std::string FileNameOnDisk(std::string_view fileName) { return ResolvePath(fileName); }
 
 std::string LineNumbers(const std::vector<int>& lines) {
     std::string text = std::to_string(lines.front());
@@ -112,7 +116,7 @@ bool TellHistoryDamage(SessionState& session, std::string_view fileName, const H
     }
     constexpr size_t kWidth = 68;
     DrawNoticeBox(top, kWidth,
-                  {"", WhichLines(reading.damagedLines, fileName), WhatIsShown(reading.damagedLines),
+                  {"", WhichLines(reading.damagedLines, FileNameOnDisk(fileName)), WhatIsShown(reading.damagedLines),
                    " The file itself is left as it is.", ""});
     return true;
 }
