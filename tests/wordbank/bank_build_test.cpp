@@ -228,6 +228,7 @@ TEST_F(BankBuild, BankThatCannotBeWrittenWholeIsToldAndDeletedWhereItCanBe) {
         }
         if (c.fullAfterFirst) {
             ASSERT_EQ(RunAsProgram(Lexbld9Design()), "lexbld10.exe");
+            ASSERT_TRUE(IsOnTestTmpfs(disk, "scores")) << "only the test's own disk is filled";
             std::ofstream filler("scores/filler", std::ios::binary);
             const std::string block(4096, 'f');
             while (filler.write(block.data(), block.size()) && filler.flush()) {
