@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A finished drill whose history line cannot be stored, on real file systems:
 // a disk that fills up during the last question, a write-protected history file,
 // and a new user's file on a disk without free files or bytes. The user is told

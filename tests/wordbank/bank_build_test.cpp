@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A real build of the word bank by both builders, one after the other on the
 // same simulated machine, and the bank the drill program then reads.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File systems mounted for one test: in a mount namespace of the test process's
 // own, so that they go with the process however the test ends. Needs the right
 // to mount (root, or an unprivileged user namespace); a test skips without it.
