@@ -47,7 +47,10 @@ protected:
 TEST_F(TarvelinCommand, VersionAndHelpLeaveTheFolderAlone) {
     CommandRun version = Run({"--version"});
     EXPECT_EQ(version.status, 0) << version.errors;
-    EXPECT_TRUE(std::regex_match(version.output, std::regex("tarvelin [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.output;
+    EXPECT_TRUE(std::regex_match(version.output, std::regex("tarvelin [0-9]+\\.[0-9]+\\.[0-9]+\n(.*\n)+")))
+        << version.output;
+    EXPECT_NE(version.output.find("GNU General Public License, version 3 or later"), std::string::npos)
+        << version.output;
 
     for (const char* option : {"--help", "-h"}) {
         CommandRun help = Run({option});
