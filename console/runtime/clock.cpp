@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machine's clock (ticks of 1/18.2 s since midnight, date and time) and the
 // random generator.
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard, traps, waiting, clock and error handling on a simulated machine.
 #include <gtest/gtest.h>
 

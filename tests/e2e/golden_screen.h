@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checkpoint screens compared whole with the golden files under tests/e2e/golden/:
 // the text and colours of the visible page, as ScreenDump prints them.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole drills under a fast clock, every word left to run out of time: in a
 // drill of five words the missed words come back as its sequel, after the
 // notice, each with its answer marked; a drill of 100 words and ten choices at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A standard drill, screen by screen, against the golden screens
 // standard_drill_*.screen: a new user with the standard time and no words to
 // review, from the introduction through five questions answered right at the

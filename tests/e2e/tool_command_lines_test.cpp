@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command lines of the developer's tools, tarvelin-rig and console-check,
 // run as built: what they print and the status they end with.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting, driving and ending a program under the rig.
 #include "tools/rig/rig.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rig: a headless presenter for end-to-end tests of the real executables.
 // It hosts a machine, starts a program in a program folder, types key scripts
 // (tools/rig/key_script.h), waits for texts and reads the visible page back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the visible page back: text as UTF-8, cells, and a dump for people.
 #include <algorithm>
 #include <cstdio>

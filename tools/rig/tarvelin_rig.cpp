@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarvelin-rig: run a program with these keys and show me the screen.
 #include <unistd.h>
 

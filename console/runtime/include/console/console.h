@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Console: the one layer that touches the screen, keyboard, speaker, clock,
 // files and other programs. Every operation is a free function over the machine
 // the program is attached to, under the name the programs' screens are written in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The virtual PC: everything a real PC keeps in hardware, as one plain-data block.
 // Hosted runs keep it in a memfd shared by the presenter and every program of the
 // run; simulated runs keep it in the test's own memory. Only fixed-size plain data
