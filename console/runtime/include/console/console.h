@@ -142,6 +142,7 @@ void PlayTune(std::string_view tune);
 double SecondsSinceMidnight();
 std::string DateText();  // "mm-dd-yyyy"
 std::string TimeText();  // "hh:mm:ss"
+// The machine's seed word, when set, stands in for `seed`: a replayed run draws alike.
 void SeedRandom(double seed);
 double RandomUnit();  // [0, 1)
 
