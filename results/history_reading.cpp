@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a history file for the result screens: a file that cannot be opened
 // leaves the session's values alone, a damaged line is told once, and the
 // drills kept in the session follow the file's own.
