@@ -200,6 +200,7 @@ void RunUser(SessionState& session, DrillProgress& progress) {
     std::string chosenUserName;
     ShowUserDirectory(session, chosenUserName, EndSessionOf(session));
     session.userName = chosenUserName;
+    StoreDrillsKeptFromLastTime(session);
     SetUpDrill(session, EndSessionOf(session));
     SetKeyTrap(kSoundKeySlot, TrapState::On);
     if (session.startOverRequested) return;
@@ -217,6 +218,7 @@ void RunDrillProgram() {
     DrillProgress progress;
     InstallEventKeyHandlers(session, progress);
     StartUp();
+    OnEndingSignal([&session](int signal) { EndSessionBySignal(session, signal); });
     for (;;) {
         // A start-over forgets all but the drills still to be stored and the
         // damaged files already told.

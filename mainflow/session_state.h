@@ -80,6 +80,8 @@ struct SessionState {
     // The history files whose damaged line the user has been told about; a
     // start-over keeps them too.
     std::set<std::string> damagedFilesTold;
+    // The program end is under way: a signal that comes now changes nothing.
+    bool leaving = false;
 };
 
 struct DrillProgress {

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Hang-up, terminate and interrupt: the program's own ending runs at the next
+// safe point instead of the process vanishing mid-step; a second signal ends
+// it at once.
+#include <signal.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "console_state.h"
+#include "operation.h"
+#include "console/machine/machine_link.h"
+
+namespace tarvelin {
+namespace {
+
+constexpr int kEndingSignals[] = {SIGHUP, SIGTERM, SIGINT};
+
+volatile sig_atomic_t g_pending = 0;
+// The parent-death signal repeats while a presenter's threads die one by one:
+// those repeats are the same ending, not a second one.
+pid_t g_parent = 0;
+EndingHandler g_handler;
+bool g_running = false;
+
+void TakeSignal(int signal, siginfo_t* info, void*) {
+    if (signal == SIGTERM) HandBackTerminalIfPresenterGone(info);
+    const bool parentGone = getppid() != g_parent;
+    if (g_pending != 0 && !(signal == SIGTERM && parentGone)) {
+        // The second: at once, by the signal's own default.
+        struct sigaction plain {};
+        plain.sa_handler = SIG_DFL;
+        sigaction(signal, &plain, nullptr);
+        raise(signal);
+        return;
+    }
+    if (g_pending == 0) g_pending = signal;
+}
+
+}  // namespace
+
+void OnEndingSignal(EndingHandler handler) {
+    g_handler = std::move(handler);
+    g_pending = 0;
+    g_running = false;
+    g_parent = getppid();
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    if (g_handler) {
+        action.sa_sigaction = TakeSignal;
+        // No SA_RESTART: a wait for a key is cut short, so that the ending
+        // does not wait for the next key.
+        action.sa_flags = SA_SIGINFO;
+    } else {
+        action.sa_handler = SIG_DFL;
+    }
+    for (int signal : kEndingSignals) sigaction(signal, &action, nullptr);
+}
+
+void RunPendingEnding() {
+    if (g_pending == 0 || g_running || !g_handler) return;
+    // Once only: a handler that returns leaves the program to end its own way,
+    // and a further signal ends it at once.
+    g_running = true;
+    g_handler(g_pending);
+}
+
+void EndBySignal(int signal) {
+    CloseChannels(Con().files, false);
+    throw ProgramEnded{128 + signal, signal};
+}
+
+void EndProcessBySignal(int signal) {
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigaction(signal, &plain, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal);
+}
+
+}  // namespace tarvelin
