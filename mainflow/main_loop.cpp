@@ -217,8 +217,7 @@ void RunDrillProgram() {
     SessionState session;
     DrillProgress progress;
     InstallEventKeyHandlers(session, progress);
-    StartUp();
-    OnEndingSignal([&session](int signal) { EndSessionBySignal(session, signal); });
+    StartUp(session);
     for (;;) {
         // A start-over forgets all but the drills still to be stored and the
         // damaged files already told.

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
+#include <ctime>
 
 #include "console_state.h"
 #include "operation.h"
@@ -17,24 +19,43 @@ namespace {
 constexpr int kEndingSignals[] = {SIGHUP, SIGTERM, SIGINT};
 
 volatile sig_atomic_t g_pending = 0;
-// The parent-death signal repeats while a presenter's threads die one by one:
-// those repeats are the same ending, not a second one.
-pid_t g_parent = 0;
+// One ending can bring its signal more than once: a closed window hangs up the
+// program and its presenter, which passes the hang-up on; a presenter's
+// threads die one by one, each with a parent-death signal. The same signal
+// within this time of the first is that ending still, not a second one.
+constexpr int64_t kSameEndingNanos = 1000000000;
+volatile sig_atomic_t g_firstAtSeconds = 0;
+volatile sig_atomic_t g_firstAtNanos = 0;
 EndingHandler g_handler;
 bool g_running = false;
 
+int64_t NowNanos() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+bool SameEnding(int signal) {
+    const int64_t first = static_cast<int64_t>(g_firstAtSeconds) * 1000000000 + g_firstAtNanos;
+    return signal == g_pending && NowNanos() - first < kSameEndingNanos;
+}
+
 void TakeSignal(int signal, siginfo_t* info, void*) {
     if (signal == SIGTERM) HandBackTerminalIfPresenterGone(info);
-    const bool parentGone = getppid() != g_parent;
-    if (g_pending != 0 && !(signal == SIGTERM && parentGone)) {
+    if (g_pending == 0) {
+        const int64_t now = NowNanos();
+        g_firstAtSeconds = static_cast<sig_atomic_t>(now / 1000000000);
+        g_firstAtNanos = static_cast<sig_atomic_t>(now % 1000000000);
+        g_pending = signal;
+        return;
+    }
+    if (!SameEnding(signal)) {
         // The second: at once, by the signal's own default.
         struct sigaction plain {};
         plain.sa_handler = SIG_DFL;
         sigaction(signal, &plain, nullptr);
         raise(signal);
-        return;
     }
-    if (g_pending == 0) g_pending = signal;
 }
 
 }  // namespace
@@ -43,7 +64,6 @@ void OnEndingSignal(EndingHandler handler) {
     g_handler = std::move(handler);
     g_pending = 0;
     g_running = false;
-    g_parent = getppid();
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
     if (g_handler) {

@@ -2,6 +2,9 @@
 // Keyboard, traps, waiting, clock and error handling on a simulated machine.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <vector>
+
 #include "console/console.h"
 #include "console/machine/machine_link.h"
 #include "console/waiting.h"
@@ -19,12 +22,45 @@ using PollingPace = SimulatedConsole;
 using ClockAndRandom = SimulatedConsole;
 using ErrorHandling = SimulatedConsole;
 
+class EndingSignals : public SimulatedConsole {
+protected:
+    ~EndingSignals() override { OnEndingSignal(nullptr); }
+};
+
 TEST_F(KeyReading, ReadKeyNeverBlocksAndReturnsKeysInOrder) {
     EXPECT_EQ(ReadKey(), "");
     Press({Key('a', 30), kUpKey});
     EXPECT_EQ(ReadKey(), "a");
     EXPECT_EQ(ReadKey(), std::string({'\0', char(72)}));
     EXPECT_EQ(ReadKey(), "");
+}
+
+// The handler runs at the next safe point, once, on the program's stack, and
+// ends the program by the signal; one that returns lets the program go on.
+TEST_F(EndingSignals, RunTheHandlerOnceAtTheNextSafePoint) {
+    std::vector<int> seen;
+    OnEndingSignal([&](int signal) {
+        seen.push_back(signal);
+        EndBySignal(signal);
+    });
+    raise(SIGHUP);
+    EXPECT_TRUE(seen.empty()) << "not inside the signal";
+    try {
+        WaitForKeyCode();
+        ADD_FAILURE() << "the wait went on";
+    } catch (const ProgramEnded& ended) {
+        EXPECT_EQ(ended.signal, SIGHUP);
+        EXPECT_EQ(ended.exitCode, 128 + SIGHUP);
+    }
+    EXPECT_EQ(seen, std::vector<int>{SIGHUP});
+
+    seen.clear();
+    OnEndingSignal([&](int signal) { seen.push_back(signal); });
+    raise(SIGTERM);
+    Press({Key('a', 30)});
+    EXPECT_EQ(ReadKey(), "a");
+    EXPECT_EQ(ReadKey(), "");
+    EXPECT_EQ(seen, std::vector<int>{SIGTERM});
 }
 
 TEST_F(KeyTraps, EscTrapFiresOnlyWithLocksOffAndStopsAroundItsHandler) {
