@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libpulse, loaded once for the run.
 #ifdef TARVELIN_HAVE_PULSE
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The functions of libpulse the speaker calls, found at run time. Private to
 // the sound code.
 #pragma once

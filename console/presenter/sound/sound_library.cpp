@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a sound library at run time. It stays loaded for the run: libpulse
 // and SDL keep threads and handlers that an unload would pull out from under
 // them.

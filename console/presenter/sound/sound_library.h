@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound libraries are loaded when the speaker first needs them, not linked:
 // a text-mode program runs without them (silently), and a package need not
 // pull them in. Private to the sound code.
