@@ -196,8 +196,7 @@ TEST_P(DamagedHistoryFile, TheNextDrillIsShownAndStoredOnALineOfItsOwn) {
             << ScreenDump(run);
         ASSERT_TRUE(SelectDrillSettings(run, "ANN", 500, 1, 3)) << ScreenDump(run);
         ASSERT_TRUE(BeginDrill(run, 3)) << ScreenDump(run);
-        ASSERT_TRUE(LetEveryQuestionRunOut(run, 1, 3)) << ScreenDump(run);
-        ASSERT_TRUE(PassRating(run)) << ScreenDump(run);
+        ASSERT_TRUE(LetEveryQuestionRunOut(run, 1, 3, After::FinalScore)) << ScreenDump(run);
         ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "T H E    L E A R N I N G   C U R V E"); }))
             << ScreenDump(run);
         EXPECT_EQ(Shows(run, " left out."), GetParam().told) << ScreenDump(run);
