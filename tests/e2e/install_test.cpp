@@ -40,7 +40,7 @@ protected:
 
     InstallerResult Install() {
         std::ostringstream errors;
-        const FolderUpdate outcome = UpdateProgramFolder(built, dest, errors).outcome;
+        const FolderUpdate outcome = UpdateProgramFolder(built, dest, ProgramPlacement::kCopy, errors).outcome;
         const int status = outcome == FolderUpdate::kDone ? 0 : outcome == FolderUpdate::kFailed ? 2 : 1;
         return {status, errors.str()};
     }
