@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Options, the programs' folder, and the hand-over to the launcher.
 #include "install/tarvelin_command.h"
 
@@ -52,7 +53,11 @@ int RunTarvelinCommand(int argc, char** argv) {
             return 0;
         }
         if (argc == 2 && option == "--version") {
-            std::printf("tarvelin %s\n", TARVELIN_VERSION);
+            std::printf(
+                "tarvelin %s\n"
+                "Free software under the GNU General Public License, version 3 or later\n"
+                "(https://www.gnu.org/licenses/gpl.html); it comes without any warranty.\n",
+                TARVELIN_VERSION);
             return 0;
         }
         if (argc > 2) {

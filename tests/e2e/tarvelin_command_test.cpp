@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tarvelin command as a user types it: its options and exit statuses, the
 // program folder it makes before the launcher takes over, and the starts it
 // refuses with a line that says why.
@@ -46,7 +47,10 @@ protected:
 TEST_F(TarvelinCommand, VersionAndHelpLeaveTheFolderAlone) {
     CommandRun version = Run({"--version"});
     EXPECT_EQ(version.status, 0) << version.errors;
-    EXPECT_TRUE(std::regex_match(version.output, std::regex("tarvelin [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.output;
+    EXPECT_TRUE(std::regex_match(version.output, std::regex("tarvelin [0-9]+\\.[0-9]+\\.[0-9]+\n(.*\n)+")))
+        << version.output;
+    EXPECT_NE(version.output.find("GNU General Public License, version 3 or later"), std::string::npos)
+        << version.output;
 
     for (const char* option : {"--help", "-h"}) {
         CommandRun help = Run({option});
