@@ -354,6 +354,9 @@ int PresentMachine(HostedMachine& machine, pid_t child) {
         p.renderer.shapes = p.caps.shapes;
         p.renderer.encoding = p.caps.encoding;
         InitialiseKeyDecoder(p.keys, p.caps.name, p.caps.terminfo);
+        // Said before the terminal is taken, so that it stays above the last
+        // screen once the run is over.
+        if (!SpeakerOutputFound()) std::fprintf(stderr, "%s\n", kNoSoundNotice);
         p.onTerminal = EnterTerminal(p.caps, child, p.block.terminal);
         p.size = CurrentTerminalSize();
         PlaceScreen(p);
