@@ -163,6 +163,11 @@ void CloseAllFiles();
 void FlushAllFiles();
 bool EndOfFile(int channel);
 Field ReadField(int channel, FieldKind kind);
+// The same rules for a line already read: the field is taken off its front; an
+// empty line raises "input past end".
+Field ReadField(std::string_view& line, FieldKind kind);
+// The next line of an Input channel without its line end (CR, CR LF or LF).
+std::string ReadLine(int channel);
 void WriteFields(int channel, std::initializer_list<Value> values);
 std::string ReadBytes(int channel, int count);
 // Random mode: record `position`, as many bytes as the record length, into `buffer`.
