@@ -46,6 +46,8 @@ struct AnsweredWord {
     std::string headword;
     std::string meaningAsked;
     bool missed = false;  // the time ran out, or a wrong choice came first
+    int secondsUsed = 0;
+    int secondsAllowed = 0;  // 0: no limit
 };
 
 struct SessionState {
@@ -110,6 +112,7 @@ struct DrillProgress {
     bool startPromptActive = false;
     int32_t pointsPerQuestion = 0;            // kept by the cumulative score line
     bool questionMissed = false;              // a penalty in the question being asked
+    int secondsToAnswer = 0;                  // the countdown's seconds when the answer was taken
     std::vector<double> reviewWords;          // 1 to words: test words of a review drill; 0 = drawn
     std::vector<AnsweredWord> answeredWords;  // the questions of this drill so far
 };
