@@ -62,8 +62,8 @@ MemoryState NextMemoryState(const MemoryState& state, double elapsedDays, Grade 
         next.stability = SameDayStability(state.stability, grade, w);
     } else {
         const double recall = PredictedRecall(state, days, w);
-        next.stability =
-            grade == Grade::Again ? ForgottenStability(state, recall, w) : RecalledStability(state, recall, w);
+        next.stability = grade == Grade::Again ? ForgottenStability(state, recall, w)
+                                               : RecalledStability(state, recall, w);
     }
     next.difficulty = NextDifficulty(state.difficulty, grade, w);
     return next;
