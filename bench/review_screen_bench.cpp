@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The words-to-review screen on a simulated machine, in this process: from the
 // key to the first page of a memory of 351 words, all due, standing and waiting
 // (the file read, the words ordered, the page's meanings looked up in the bank,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory of a user's words after a drill, on a simulated machine in this
 // process: a memory of 351 words read, 100 reviews applied and the file written
 // whole (forced to the disk), as the drill's end does it. Elapsed and processor

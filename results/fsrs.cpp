@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FSRS-6 as its authors publish it, with same-day reviews by its short-term
 // formula; stability is kept between 0.001 and 36500 days, difficulty between 1
 // and 10.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory model of a word: FSRS-6 with its 21 published default parameters,
 // for the two grades a drill gives. Pure arithmetic, no files.
 #pragma once

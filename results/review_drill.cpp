@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory around a drill: its words reviewed after it, and the words to
 // review put first in a review drill.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The old list of words to review, read to be taken into the memory.
 #include <algorithm>
 #include <charconv>

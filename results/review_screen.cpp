@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen of the words to review: five words a page, the due words first,
 // each with the recall predicted today, when it is next due, how often it was
 // seen and missed, and all its meanings from the word bank.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory of a user's words: every word met in a drill, with its FSRS state,
 // kept in a file of its own beside the history file ("Usr12345.MEM"). The words
 // to review are a view of it: those missed and not yet recalled again, and

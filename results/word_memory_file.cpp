@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory as a file: one word a line, read with damaged lines left out,
 // written whole; and the old list of words to review taken in while there is
 // no memory yet.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A drill's questions as reviews of their words, the memory changed by them,
 // and what the memory says about today.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's words to review, a view of the memory of their words
 // (word_memory.h): the words due today and those missed and not yet recalled
 // again. The list of an older version (missed words only, kept until answered

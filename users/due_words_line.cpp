@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The set-up's line of the words due today, from the memory of the user's
 // words; nothing when none are due.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The presenter loop: sleeps on the terminal's input, its signals and the
 // machine's change counter (with a timer only while something blinks or a key
 // sequence waits), draws at most 60 frames a second and only when something
@@ -348,6 +349,9 @@ int PresentMachine(HostedMachine& machine, pid_t child) {
         p.renderer.shapes = p.caps.shapes;
         p.renderer.encoding = p.caps.encoding;
         InitialiseKeyDecoder(p.keys, p.caps.name, p.caps.terminfo);
+        // Said before the terminal is taken, so that it stays above the last
+        // screen once the run is over.
+        if (!SpeakerOutputFound()) std::fprintf(stderr, "%s\n", kNoSoundNotice);
         p.onTerminal = EnterTerminal(p.caps, child, p.block.terminal);
         p.size = CurrentTerminalSize();
         PlaceScreen(p);

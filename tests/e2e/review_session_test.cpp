@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory of the words over drills on three days (the test moves the
 // machine's date): a drill with a wrong try and a time-out makes exactly those
 // two words to review, and due the next day; F4 on the another-drill prompt

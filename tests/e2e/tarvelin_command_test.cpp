@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tarvelin command as a user types it: its options and exit statuses, the
 // program folder it makes before the launcher takes over, and the starts it
 // refuses with a line that says why.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <pty.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -22,9 +25,11 @@ namespace fs = std::filesystem;
 
 class TarvelinCommand : public ::testing::Test {
 protected:
+    // `command`: what runs the tarvelin command, given `options` (by default, itself).
     CommandRun Run(const std::vector<std::string>& options,
-                   std::map<std::string, std::optional<std::string>> changes = {}, int terminal = -1) {
-        std::vector<std::string> arguments{BuiltProgramsFolder() + "/tarvelin"};
+                   std::map<std::string, std::optional<std::string>> changes = {}, int terminal = -1,
+                   const std::string& command = BuiltProgramsFolder() + "/tarvelin") {
+        std::vector<std::string> arguments{command};
         arguments.insert(arguments.end(), options.begin(), options.end());
         changes.emplace("TARVELIN_HOME", home.string());
         return RunCommand(arguments, changes, terminal);
@@ -46,7 +51,12 @@ protected:
 TEST_F(TarvelinCommand, VersionAndHelpLeaveTheFolderAlone) {
     CommandRun version = Run({"--version"});
     EXPECT_EQ(version.status, 0) << version.errors;
-    EXPECT_TRUE(std::regex_match(version.output, std::regex("tarvelin [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.output;
+    EXPECT_TRUE(std::regex_match(version.output, std::regex("tarvelin [0-9]+\\.[0-9]+\\.[0-9]+\n(.*\n)+")))
+        << version.output;
+    EXPECT_NE(version.output.find("GNU General Public License, version 3 or later"), std::string::npos)
+        << version.output;
+    EXPECT_TRUE(std::regex_search(version.output, std::regex("\n(Sound through: |No sound library found)[^\n]*\n$")))
+        << version.output;
 
     for (const char* option : {"--help", "-h"}) {
         CommandRun help = Run({option});
@@ -57,6 +67,7 @@ TEST_F(TarvelinCommand, VersionAndHelpLeaveTheFolderAlone) {
               std::string("Esc"), std::string("F2 more time"), std::string("F4 your words to review")}) {
             EXPECT_NE(help.output.find(told), std::string::npos) << option << " does not tell " << told;
         }
+        EXPECT_NE(help.output.find("Sound"), std::string::npos) << option << " names no sound back end";
         EXPECT_LE(std::count(help.output.begin(), help.output.end(), '\n'), 10) << help.output;
     }
     EXPECT_FALSE(fs::exists(home));
@@ -76,6 +87,42 @@ TEST_F(TarvelinCommand, BadOptionsGetOneLineAndStatusTwo) {
         EXPECT_NE(run.errors.find(c.named), std::string::npos) << run.errors;
     }
     EXPECT_FALSE(fs::exists(home));
+}
+
+// The sound libraries are found at run time: where one is installed the
+// command names it, and with none it says that the speaker stays silent.
+TEST_F(TarvelinCommand, NamesTheSoundBackEndsFound) {
+    struct Library {
+        const char* soname;
+        const char* named;
+        std::string path;  // empty: not installed here
+    };
+    std::vector<Library> libraries{{"libpulse.so.0", "libpulse", ""}, {"libSDL2-2.0.so.0", "SDL2", ""}};
+    for (Library& library : libraries) {
+        void* handle = dlopen(library.soname, RTLD_LAZY | RTLD_LOCAL);
+        link_map* map = nullptr;
+        if (handle != nullptr && dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0) library.path = map->l_name;
+    }
+    CommandRun version = Run({"--version"});
+    for (const Library& library : libraries) {
+        EXPECT_EQ(version.output.find(library.named) != std::string::npos, !library.path.empty()) << version.output;
+    }
+
+    // Hidden from the command in a mount namespace of its own.
+    if (RunCommand({"/usr/bin/unshare", "--mount", "true"}).status != 0) {
+        GTEST_SKIP() << "no right to make a mount namespace (not root, or a container without it)";
+    }
+    std::string hide;
+    for (const Library& library : libraries) {
+        if (!library.path.empty()) hide += "mount --bind /dev/null " + library.path + " && ";
+    }
+    for (const char* option : {"--version", "--help"}) {
+        CommandRun silent = Run({"--mount", "--propagation", "private", "/bin/sh", "-c", hide + "exec \"$0\" \"$@\"",
+                                 BuiltProgramsFolder() + "/tarvelin", option},
+                                {}, -1, "/usr/bin/unshare");
+        EXPECT_EQ(silent.status, 0) << silent.errors;
+        EXPECT_NE(silent.output.find("No sound library found"), std::string::npos) << option << ": " << silent.output;
+    }
 }
 
 // Without a terminal the folder is made all the same (the update needs none),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory model against an independent reference: every line of
 // fsrs_reference.txt (made by fsrs_reference.js) is one review of a sequence.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory of a user's words: a drill's questions as reviews, the state and
 // the due words over days, the file (read, damaged, not ours, a link, a full
 // disk, a kill while it is written), the old list taken in, the review drill's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Console: the one layer that touches the screen, keyboard, speaker, clock,
 // files and other programs. Every operation is a free function over the machine
 // the program is attached to, under the name the programs' screens are written in.
@@ -141,6 +142,7 @@ void PlayTune(std::string_view tune);
 double SecondsSinceMidnight();
 std::string DateText();  // "mm-dd-yyyy"
 std::string TimeText();  // "hh:mm:ss"
+// The machine's seed word, when set, stands in for `seed`: a replayed run draws alike.
 void SeedRandom(double seed);
 double RandomUnit();  // [0, 1)
 
@@ -161,6 +163,11 @@ void CloseAllFiles();
 void FlushAllFiles();
 bool EndOfFile(int channel);
 Field ReadField(int channel, FieldKind kind);
+// The same rules for a line already read: the field is taken off its front; an
+// empty line raises "input past end".
+Field ReadField(std::string_view& line, FieldKind kind);
+// The next line of an Input channel without its line end (CR, CR LF or LF).
+std::string ReadLine(int channel);
 void WriteFields(int channel, std::initializer_list<Value> values);
 std::string ReadBytes(int channel, int count);
 // Random mode: record `position`, as many bytes as the record length, into `buffer`.
