@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_clock.h"
 #include "console/console.h"
 #include "console/machine/machine_link.h"
 #include "mainflow/session_state.h"
@@ -29,16 +30,6 @@ namespace {
 
 constexpr int kBankEntries = 351;
 constexpr double kFrameMillis = 17;
-
-double ProcessorSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-double ElapsedSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // A bank of entries with three meanings each, as long as the shipped ones.
 void WriteBank() {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_clock.h"
 #include "console/console.h"
 #include "console/machine/machine_link.h"
 #include "mainflow/session_state.h"
@@ -30,16 +31,6 @@ constexpr int kBankEntries = 351;
 constexpr int kDrillWords = 100;
 constexpr double kBudgetMillis = 10;
 constexpr double kBudgetKilobytes = 40;
-
-double ProcessorSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-double ElapsedSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // Headwords as long as the longest of the shipped bank, every count in several digits.
 std::string Headword(long n) { return "HEADWORD" + std::to_string(n) + " (hed-WURD-uh-bul)"; }

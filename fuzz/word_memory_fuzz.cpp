@@ -16,15 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tarvelin;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     WordMemory memory = ParseWordMemory(bytes);
-    size_t lines = 0;
-    for (size_t at = 0; at < bytes.size();) {
-        size_t end = bytes.find('\n', at);
-        if (end == std::string_view::npos) end = bytes.size();
-        std::string_view line = bytes.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (!line.empty()) ++lines;
-        at = end + 1;
-    }
+    const size_t lines = NonEmptyLines(bytes);
     FUZZ_REQUIRE(memory.words.size() + static_cast<size_t>(memory.unreadableLines) == lines);
     FUZZ_REQUIRE(memory.foreign == (lines > 0 && memory.words.empty()));
     const std::string text = FormatWordMemory(memory);

@@ -10,19 +10,8 @@
 namespace tarvelin {
 namespace {
 
-constexpr char kSeparator = '\t';
 constexpr int kFields = 6;
 constexpr long kLastRecord = 9999;
-
-std::vector<std::string_view> SplitFields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    for (;;) {
-        const size_t at = line.find(kSeparator);
-        fields.push_back(line.substr(0, at));
-        if (at == std::string_view::npos) return fields;
-        line.remove_prefix(at + 1);
-    }
-}
 
 bool ReadWhole(std::string_view text, long& value) {
     if (text.empty()) return false;
@@ -46,7 +35,7 @@ bool IsPlainText(std::string_view text) {
 }
 
 bool ParseLine(std::string_view line, ReviewWord& word) {
-    const std::vector<std::string_view> fields = SplitFields(line);
+    const std::vector<std::string_view> fields = TabFields(line);
     if (fields.size() != kFields) return false;
     long record = 0, missed = 0, rights = 0;
     if (!ReadWhole(fields[0], record) || record < 1 || record > kLastRecord) return false;
@@ -66,15 +55,9 @@ bool ParseLine(std::string_view line, ReviewWord& word) {
 
 ReviewList ParseReviewList(std::string_view text) {
     ReviewList list;
-    int lines = 0;
+    const std::vector<std::string_view> lines = TextLines(text);
     std::set<long> seen;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty()) continue;
-        ++lines;
+    for (const std::string_view line : lines) {
         ReviewWord word;
         if (ParseLine(line, word) && seen.insert(word.record).second) {
             list.words.push_back(std::move(word));
@@ -82,7 +65,7 @@ ReviewList ParseReviewList(std::string_view text) {
             ++list.unreadableLines;
         }
     }
-    list.foreign = lines > 0 && list.words.empty();
+    list.foreign = !lines.empty() && list.words.empty();
     return list;
 }
 

@@ -26,16 +26,6 @@ constexpr double kGreatestStability = 36500;
 constexpr std::string_view kAgain = "again";
 constexpr std::string_view kGood = "good";
 
-std::vector<std::string_view> SplitFields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    for (;;) {
-        const size_t at = line.find(kSeparator);
-        fields.push_back(line.substr(0, at));
-        if (at == std::string_view::npos) return fields;
-        line.remove_prefix(at + 1);
-    }
-}
-
 bool ReadWhole(std::string_view text, long& value, long least, long most) {
     if (text.empty()) return false;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -54,7 +44,7 @@ bool IsPlainText(std::string_view text) {
 }
 
 bool ParseLine(std::string_view line, RememberedWord& word) {
-    const std::vector<std::string_view> f = SplitFields(line);
+    const std::vector<std::string_view> f = TabFields(line);
     if (f.size() != kFields || f[1].empty() || !IsPlainText(f[1])) return false;
     long reviews = 0, lapses = 0, used = 0, allowed = 0;
     const bool numbers = ReadWhole(f[0], word.record, 1, kLastRecord) &&
@@ -148,15 +138,9 @@ std::string MemoryFileName(std::string_view historyFileName) { return CompanionF
 
 WordMemory ParseWordMemory(std::string_view text) {
     WordMemory memory;
-    int lines = 0;
+    const std::vector<std::string_view> lines = TextLines(text);
     std::set<long> seen;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty()) continue;
-        ++lines;
+    for (const std::string_view line : lines) {
         RememberedWord word;
         if (ParseLine(line, word) && seen.insert(word.record).second) {
             memory.words.push_back(std::move(word));
@@ -164,7 +148,7 @@ WordMemory ParseWordMemory(std::string_view text) {
             ++memory.unreadableLines;
         }
     }
-    memory.foreign = lines > 0 && memory.words.empty();
+    memory.foreign = !lines.empty() && memory.words.empty();
     std::sort(memory.words.begin(), memory.words.end(),
               [](const RememberedWord& a, const RememberedWord& b) { return a.record < b.record; });
     return memory;
