@@ -80,7 +80,7 @@ TEST_F(SessionFaults, KilledInTheMiddleOfADrillLosesNoStoredLine) {
         ASSERT_TRUE(PressUntil(run, "n", [&] { return Shows(run, "Type A New User-name"); })) << ScreenDump(run);
         ASSERT_TRUE(SetUpNewUser(run, "BO", 500, 1, 3)) << ScreenDump(run);
         ASSERT_TRUE(BeginDrill(run, 3)) << ScreenDump(run);
-        ASSERT_TRUE(LetEveryQuestionRunOut(run, 1, 3)) << ScreenDump(run);
+        ASSERT_TRUE(LetEveryQuestionRunOut(run, 1, 3, After::FinalScore)) << ScreenDump(run);
         ASSERT_TRUE(ResultsToAnotherDrillPrompt(run, "BO")) << ScreenDump(run);
         const fs::path boFile = HistoryFileOf(scores, "BO");
         ASSERT_FALSE(boFile.empty());
@@ -140,7 +140,7 @@ TEST_P(UnreadableHistoryFile, LeavesTheOtherUsersListedAndUsable) {
     ASSERT_TRUE(WaitUntil(run, [&] { return AnnouncedPerfectScore(run) >= 0; })) << ScreenDump(run);
     const int perfect = AnnouncedPerfectScore(run);
     ASSERT_TRUE(BeginDrill(run, 3)) << ScreenDump(run);
-    ASSERT_TRUE(LetEveryQuestionRunOut(run, 1, 3)) << ScreenDump(run);
+    ASSERT_TRUE(LetEveryQuestionRunOut(run, 1, 3, After::FinalScore)) << ScreenDump(run);
     const int score = ShownFinalScore(run);
     ASSERT_TRUE(ResultsToAnotherDrillPrompt(run, "BO")) << ScreenDump(run);
     EndWithF7(run);
@@ -196,8 +196,7 @@ TEST_P(DamagedHistoryFile, TheNextDrillIsShownAndStoredOnALineOfItsOwn) {
             << ScreenDump(run);
         ASSERT_TRUE(SelectDrillSettings(run, "ANN", 500, 1, 3)) << ScreenDump(run);
         ASSERT_TRUE(BeginDrill(run, 3)) << ScreenDump(run);
-        ASSERT_TRUE(LetEveryQuestionRunOut(run, 1, 3)) << ScreenDump(run);
-        ASSERT_TRUE(PassRating(run)) << ScreenDump(run);
+        ASSERT_TRUE(LetEveryQuestionRunOut(run, 1, 3, After::FinalScore)) << ScreenDump(run);
         ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "T H E    L E A R N I N G   C U R V E"); }))
             << ScreenDump(run);
         EXPECT_EQ(Shows(run, " left out."), GetParam().told) << ScreenDump(run);
