@@ -242,6 +242,11 @@ void RaiseError(int errorNumber);
 // Returns the exit code for main.
 int RunConsoleProgram(int argc, char** argv, const std::function<void()>& body);
 
+// True, after a line on standard error that says why, when this process would
+// have to host a machine and has no terminal to show it on: what a program's
+// start-up refuses, for a command to refuse before it changes anything.
+bool RefusedWithoutTerminal();
+
 // Attaches the calling code to a machine (tests use a simulated one) with the
 // program state of a freshly started program; Detach forgets it.
 void AttachMachine(MachineLink& link);
