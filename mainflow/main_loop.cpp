@@ -52,7 +52,7 @@ void ClearForNextDrill(DrillProgress& progress) {
     std::fill(progress.missedWords.begin(), progress.missedWords.end(), 0);
 }
 
-// The question just left, as the words to review need it.
+// The question just left, as the memory of the user's words needs it.
 void NoteAnsweredWord(DrillProgress& progress) {
     const auto question = static_cast<size_t>(progress.questionNumber);
     const auto right = static_cast<size_t>(progress.correctPosition);
@@ -61,6 +61,8 @@ void NoteAnsweredWord(DrillProgress& progress) {
     if (question < progress.headwords.size()) answer.headword = progress.headwords[question];
     if (right < progress.definitionCopies.size()) answer.meaningAsked = progress.definitionCopies[right];
     answer.missed = progress.questionMissed;
+    answer.secondsUsed = progress.answerSecondsUsed;
+    answer.secondsAllowed = progress.answerSecondsAllowed;
     progress.answeredWords.push_back(std::move(answer));
 }
 

@@ -47,6 +47,8 @@ struct AnsweredWord {
     std::string headword;
     std::string meaningAsked;
     bool missed = false;  // the time ran out, or a wrong choice came first
+    int secondsUsed = 0;
+    int secondsAllowed = 0;  // 0: no limit
 };
 
 struct SessionState {
@@ -113,6 +115,8 @@ struct DrillProgress {
     bool startPromptActive = false;
     int32_t pointsPerQuestion = 0;            // kept by the cumulative score line
     bool questionMissed = false;              // a penalty in the question being asked
+    int answerSecondsUsed = 0;                // when the question's answer was taken
+    int answerSecondsAllowed = 0;             // 0: no limit
     std::vector<double> reviewWords;          // 1 to words: test words of a review drill; 0 = drawn
     std::vector<AnsweredWord> answeredWords;  // the questions of this drill so far
 };

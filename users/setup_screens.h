@@ -43,8 +43,11 @@ void LoadExtendedTime(SessionState& session);
 // F2: standard, 1.5 x, 2 x and back, kept for the user at once.
 void StepExtendedTime(SessionState& session);
 // The set-up's lines for what is not as usual: an extended time, a review
-// drill to come. Nothing is drawn for the standard time and an ordinary drill.
+// drill to come, words due today. Nothing is drawn for the standard time, an
+// ordinary drill and no word due.
 void ShowSetupAdditions(const SessionState& session);
+// On `row` (17 or 18; 0: no room), when any word is due today.
+void ShowDueWordsLine(const SessionState& session, int row);
 
 void SelectReadingSpeed(SessionState& session, const std::function<void()>& endSession);
 void SelectWordCount(SessionState& session, const std::function<void()>& endSession);
