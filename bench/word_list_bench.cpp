@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Word lists of the user's own, read as the set-up reads them: 3,500 bare words
 // filled from the installed WordNet and CMU dictionary; 3,500 words with their
 // meanings (with and without pronunciations, which the CMU dictionary then

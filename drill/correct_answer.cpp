@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A right answer: the choice picked out in yellow, the banner and the score so
 // far, then the keys that go on to the next question or elsewhere.
 #include <string>
@@ -55,6 +56,7 @@ void LeaveForNextQuestion(DrillProgress& progress) {
 
 QuestionOutcome ConfirmCorrectAnswer(SessionState& session, DrillProgress& progress, AnsweredBy way,
                                      const std::function<void()>& endSession) {
+    NoteAnswerTime(progress);
     if (way == AnsweredBy::Highlight) {
         SetTimerTrap(TrapState::Off);
         RedrawChoices(session, progress, 7);

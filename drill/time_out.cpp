@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When the time has run out: the right answer revealed, the word kept for the
 // sequel, and a screen that explains the time-out and shows the right meaning
 // on a sign. Enter is pressed three times on the way to the next question.
@@ -139,6 +140,7 @@ void ExplainTimeOut(SessionState& session, DrillProgress& progress) {
 namespace drill {
 
 QuestionOutcome RunTimeOut(SessionState& session, DrillProgress& progress, const std::function<void()>& endSession) {
+    NoteAnswerTime(progress);
     SetKeyTrap(kSoundKeySlot, TrapState::On);
     SetTimerTrap(TrapState::Off);
     FlushKeys();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A word list read from any bytes: never a crash or a hang, and what it takes
 // is what the bank can hold: a headword and meanings in the machine's code page
 // without line ends or empty meanings, each meaning within the width, every

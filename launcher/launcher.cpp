@@ -1,7 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The launcher: the folder's lock, the scores folder, renames, the first
 // builder, and the screen for a first builder that cannot start, naming why.
 #include "launcher/launcher.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <iterator>
 #include <string_view>
 
@@ -32,6 +36,12 @@ void RunLauncher() {
     if (!ClaimProgramFolder(".")) {
         ShowFolderInUse();
         EndProgram();
+    }
+    // The folder the run's programs look in for outside programs: their files
+    // may be links into an installation, whose folder is not this one.
+    if (char* here = getcwd(nullptr, 0); here != nullptr) {
+        setenv("TARVELIN_PROGRAM_FOLDER", here, 1);
+        std::free(here);
     }
     ClearWindowAndBottomRow();
     // An existing scores folder, a file that already has its working name: skipped.

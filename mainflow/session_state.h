@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drill program's state: the run's SessionState and the drill in progress,
 // DrillProgress. Both are owned by the main loop and passed by reference to every
 // screen; a start-over resets both. Tables are 1-based: slot 0 is never used.
@@ -46,6 +47,8 @@ struct AnsweredWord {
     std::string headword;
     std::string meaningAsked;
     bool missed = false;  // the time ran out, or a wrong choice came first
+    int secondsUsed = 0;
+    int secondsAllowed = 0;  // 0: no limit
 };
 
 // A word of the user's own list, in the bank's format: the headword with its
@@ -95,6 +98,8 @@ struct SessionState {
     // The history files whose damaged line the user has been told about; a
     // start-over keeps them too.
     std::set<std::string> damagedFilesTold;
+    // The program end is under way: a signal that comes now changes nothing.
+    bool leaving = false;
 };
 
 struct DrillProgress {
@@ -126,6 +131,8 @@ struct DrillProgress {
     bool startPromptActive = false;
     int32_t pointsPerQuestion = 0;            // kept by the cumulative score line
     bool questionMissed = false;              // a penalty in the question being asked
+    int answerSecondsUsed = 0;                // when the question's answer was taken
+    int answerSecondsAllowed = 0;             // 0: no limit
     std::vector<double> reviewWords;          // 1 to words: test words of a review drill; 0 = drawn
     std::vector<AnsweredWord> answeredWords;  // the questions of this drill so far
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Results and history: the user's history file, the drill result and rating,
 // the statistics table and the cumulative score line, the learning-curve chart.
 #pragma once
@@ -6,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "mainflow/session_state.h"
 
@@ -42,13 +44,16 @@ void AppendHistoryLine(const UnstoredDrill& drill);
 // FinishedDrill, then AppendHistoryLine.
 void AppendHistoryRecord(SessionState& session, const DrillProgress& progress);
 // Every record, oldest first, each also copied into `session` (user name, date,
-// time, words, choices, perfect score; not the reading speed). False when the
-// file could not be opened or a record could not be read; the records before a
-// damaged one are delivered. Installs its own error handler while it reads and
-// returns (and calls `eachRecord`) with none installed. `opened` tells whether
-// the file could be opened at all.
+// time, words, choices, perfect score; not the reading speed). A line ends at
+// CR, CR LF or LF. A line that cannot be read (a field missing, failing or
+// holding control bytes, a field too many, a number its field cannot hold) is
+// passed over and its number (from 1) added to `damagedLines`; the records
+// before and after it are delivered. False when the file could not be opened
+// (`opened` tells that apart) or a line was passed over. Installs its own error
+// handler while it reads and returns (and calls `eachRecord`) with none installed.
 bool ReadHistoryRecords(SessionState& session, std::string_view fileName,
-                        const std::function<void(const HistoryRecord&)>& eachRecord, bool* opened = nullptr);
+                        const std::function<void(const HistoryRecord&)>& eachRecord, bool* opened = nullptr,
+                        std::vector<int>* damagedLines = nullptr);
 // On page 2 until Enter; then page 0 again, the whole screen the text window.
 void ShowHistoryFileListing();
 
@@ -72,8 +77,18 @@ enum class StoringMoment {
 // (R) or go on without it (Enter) as often as the try fails.
 void OfferToStoreAgain(SessionState& session, int failure, StoringMoment moment);
 // Before the program ends or starts anew: one more try, and the offer on a
-// screen of its own if that fails too.
+// screen of its own if that fails too; the drills still not stored are kept
+// for the next start.
 void StoreUnstoredDrillsBeforeLeaving(SessionState& session);
+// The kept drills added to the file beside their history file that keeps them
+// for the user's next start ("Usr12345.PTS.unstored").
+void KeepUnstoredDrillsForNextStart(SessionState& session);
+// At a user's start (session.historyFileName): the drills kept from the last
+// time stored, each once (a line the history file holds already is not stored
+// again), the file beside it removed once they all are; those that still
+// cannot be stored stay kept in the session. The user is told in a box above
+// the past-scores notice when there were any.
+void StoreDrillsKeptFromLastTime(SessionState& session);
 
 // ---- the drill result -------------------------------------------------------------
 

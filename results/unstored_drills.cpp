@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drills whose history line could not be stored: kept in the session, tried
 // again after the next drill and when the program ends, and the user told in
 // plain words what failed and why.
@@ -102,6 +103,7 @@ void StoreUnstoredDrillsBeforeLeaving(SessionState& session) {
     SetColour(15, 1);
     ClearScreen();
     OfferToStoreAgain(session, failure, StoringMoment::Leaving);
+    if (!session.unstoredDrills.empty()) KeepUnstoredDrillsForNextStart(session);
 }
 
 }  // namespace tarvelin

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screens and keys of the drill set-up, shared by its files.
 #pragma once
 
@@ -43,8 +44,11 @@ void LoadExtendedTime(SessionState& session);
 // F2: standard, 1.5 x, 2 x and back, kept for the user at once.
 void StepExtendedTime(SessionState& session);
 // The set-up's lines for what is not as usual: an extended time, a review
-// drill to come. Nothing is drawn for the standard time and an ordinary drill.
+// drill to come, words due today. Nothing is drawn for the standard time, an
+// ordinary drill and no word due.
 void ShowSetupAdditions(const SessionState& session);
+// On `row` (17 or 18; 0: no room), when any word is due today.
+void ShowDueWordsLine(const SessionState& session, int row);
 
 // The user's options file: one "name value" line a setting. Nothing for a
 // setting it does not hold; an empty value takes the setting's line away.

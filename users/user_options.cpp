@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's options file beside the history file: one setting a line, "name
 // value", ended by CR LF. A setting at its standard value has no line, so the
 // file of a user who changed nothing says nothing.

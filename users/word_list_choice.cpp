@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The word list a user drills: the standard bank or a list of the user's own
 // from the lists folder, stepped through with F6 on the set-up and kept in the
 // user's options file. A list with faults is told on a screen of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UTF-8 to code page 437 through the presenter's own table, so that a letter
 // shows on the screen as it stood in the file.
 #include "wordlists/code_page.h"

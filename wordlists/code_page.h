@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text of a list turned from UTF-8 into the machine's code page 437.
 #pragma once
 

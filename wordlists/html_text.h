@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A field of a flashcard export that holds HTML, reduced to its text.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lists folder of the program folder: which lists it holds, and a list
 // loaded from it with its account written beside it.
 #pragma once

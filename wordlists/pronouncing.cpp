@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The respelling writes each syllable as an English reader would say it, the
 // stressed one in capitals, as the bank's own headwords do.
 #include "wordlists/pronouncing.h"

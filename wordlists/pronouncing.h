@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pronunciations from the CMU pronouncing dictionary as Debian's festlex-cmu
 // lays it out (one entry a line, syllables with their stress), turned into the
 // bank's respelling: "KOH junt".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a list: the header lines a flashcard export starts with, the form of
 // the lines (detected once per file), each line's fields checked and turned into
 // the machine's code page, then the bare words filled from the dictionaries in

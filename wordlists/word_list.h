@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A word list of the user's own: read from its file in one of the accepted
 // forms, bare words filled from the dictionaries installed, and turned into
 // entries of the bank's own format. Bad lines are told with their line number

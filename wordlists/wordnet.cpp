@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // WordNet's files as its wndb(5) page lays them out: an index line per lemma
 // ("lemma pos synset_cnt p_cnt [ptr_symbol...] sense_cnt tagsense_cnt
 // synset_offset..."), sorted, and data lines found by their byte offset, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Meanings of a word from WordNet's data files (the index.* and data.* files
 // of Debian's wordnet-base), read where they are installed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a Console operation runs: a safe point first (pending traps fire), then the
 // body; a failure inside the body goes to the program's error handler, which
 // skips the operation, runs it again, or jumps away by throwing.
@@ -18,6 +19,11 @@ struct ConsoleError {
 
 // Runs pending trap handlers if none is running and no error is being handled.
 void SafePoint();
+
+// The ending handler of a signal that came, when one came and it is not running yet.
+void RunPendingEnding();
+// After the program has been detached: the process ends by `signal`.
+void EndProcessBySignal(int signal);
 
 // Hands an error to the installed handler. Returns Next or Retry; ends the
 // program when no handler is installed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen kit, written in the Console operations like any screen of the
 // drill program.
 #include "console/glyphs.h"
@@ -54,6 +55,13 @@ void PrintCentred(int row, std::string_view text) { PrintAt(row, HalfOfRest(text
 void PrintCentredLeft(int row, std::string_view text) { PrintAt(row, HalfOfRest(text), text); }
 
 void FlushKeys() { DiscardWaitingKeys(); }
+
+bool FlushKeysFinding(std::initializer_list<std::string_view> wanted) {
+    const std::vector<std::string> flushed = DiscardWaitingKeys();
+    return std::any_of(flushed.begin(), flushed.end(), [&](const std::string& key) {
+        return std::find(wanted.begin(), wanted.end(), key) != wanted.end();
+    });
+}
 
 void WaitForEnter() {
     FlushKeys();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Composing a question from the word bank: the draws, the duplicate rule, the
 // meaning pick and the skipped failures.
 #include <gtest/gtest.h>
@@ -207,9 +208,9 @@ TEST_F(QuestionFromBank, MissedWordComesBackAsTheTestWord) {
     ExpectChoicesFromBank(350);
 }
 
-TEST_F(QuestionFromBank, ReviewDrillAsksTheListedWordsFirstAsNewWords) {
+TEST_F(QuestionFromBank, ReviewDrillAsksTheWordsToReviewFirstAsNewWords) {
     WriteBank(350);
-    // The list, newest miss first, as the review file keeps it.
+    // An older version's list, newest miss first: taken in, the longest missed is the most overdue.
     std::ofstream("Usr12345.RVW", std::ios::binary)
         << "77\t2\t0\t03-22-2026 09:00\t" << HeadwordOf(77) << "\t" << MeaningOf(77) << "\r\n"
         << "12\t1\t1\t03-20-2026 18:30\t" << HeadwordOf(12) << "\t" << MeaningOf(12) << "\r\n";
@@ -218,9 +219,9 @@ TEST_F(QuestionFromBank, ReviewDrillAsksTheListedWordsFirstAsNewWords) {
     StartQuestion(1, 4);
     PrepareReviewDrill(session, progress);
     EXPECT_FALSE(session.reviewDrillNext) << "one review drill per request";
-    EXPECT_EQ(progress.reviewWords, (std::vector<double>{0, 77, 12, 0, 0})) << "the rest drawn at random";
+    EXPECT_EQ(progress.reviewWords, (std::vector<double>{0, 12, 77, 0, 0})) << "the rest drawn at random";
 
-    const long asked[] = {77, 12};
+    const long asked[] = {12, 77};
     for (int16_t q = 1; q <= 2; ++q) {
         progress.questionNumber = q;
         progress.textLengths[static_cast<size_t>(q)] = 6;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole drills under a fast clock, every word left to run out of time: in a
 // drill of five words the missed words come back as its sequel, after the
 // notice, each with its answer marked; a drill of 100 words and ten choices at
@@ -26,6 +27,7 @@ protected:
 
     // From the start to question 1 of a new user's drill; the perfect score announced.
     int StartNewUsersDrill(RigRun& run, const std::string& name, int wordsPerMinute, int words, int choices) {
+        run.seed = kReplaySeed;
         StartProgram(run, folder.path, folder.path + "/qvq.exe", kClockRate);
         if (!PassIntroduction(run) || !SetUpNewUser(run, name, wordsPerMinute, words, choices) ||
             !WaitUntil(run, [&] { return AnnouncedPerfectScore(run) >= 0; })) {
@@ -62,13 +64,14 @@ TEST_F(DrillScenario, MissedWordsComeBackAsTheSequelAfterTheNotice) {
         ASSERT_TRUE(WaitUntil(run, [&] { return QuestionShown(run, number, kChoices); })) << ScreenDump(run);
         headwords[number] = BoxedHeadword(run);
         EXPECT_FALSE(Shows(run, "Missed Earlier")) << ScreenDump(run);
-        ASSERT_TRUE(LetTimeRunOut(run, AfterQuestion(run, number, kChoices))) << ScreenDump(run);
+        const After after = number < 3 ? After::NextQuestion : After::SequelNotice;
+        ASSERT_TRUE(LetTimeRunOut(run, AfterQuestion(run, number, kChoices, after))) << ScreenDump(run);
     }
 
     // Three words missed, two questions still to come: the long notice.
     ASSERT_TRUE(ShowsSoon(run, kSequelNotice)) << ScreenDump(run);
     ASSERT_TRUE(WaitUntilAnswerAwaited(run)) << ScreenDump(run);
-    EXPECT_TRUE(MatchesGoldenScreen(run, "sequel_notice_three_missed", {4, 25}));  // the header varies by word
+    EXPECT_TRUE(MatchesGoldenScreen(run, "sequel_notice_three_missed"));
     ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return QuestionShown(run, 4, kChoices); })) << ScreenDump(run);
 
     // Question 4 asks question 2's word again, question 5 question 1's: each
@@ -86,7 +89,8 @@ TEST_F(DrillScenario, MissedWordsComeBackAsTheSequelAfterTheNotice) {
         const int right = CorrectChoice(run, bank, kChoices);
         ASSERT_NE(right, 0) << ScreenDump(run);
         EXPECT_EQ(CellAt(run, kFirstChoiceRow + right - 1, 4).character, 0xFB) << ScreenDump(run);
-        ASSERT_TRUE(LetTimeRunOut(run, AfterQuestion(run, number, kChoices))) << ScreenDump(run);
+        const After after = number < kWords ? After::NextQuestion : After::FinalScore;
+        ASSERT_TRUE(LetTimeRunOut(run, AfterQuestion(run, number, kChoices, after))) << ScreenDump(run);
         EXPECT_FALSE(Shows(run, kSequelNotice)) << "the notice is shown once" << ScreenDump(run);
     }
 
@@ -109,7 +113,7 @@ TEST_F(DrillScenario, AHundredWordsWithTenChoicesRunThroughTheirSequelToTheChart
     EXPECT_TRUE(ShowsSoon(run, " Testing 100 Words With Ten Choices Each")) << ScreenDump(run);
     EXPECT_EQ(Cp437Row(run, kFirstChoiceRow + 9).substr(1, 2), "0.") << ScreenDump(run);
 
-    ASSERT_TRUE(LetEveryQuestionRunOut(run, kWords, kChoices)) << ScreenDump(run);
+    ASSERT_TRUE(LetEveryQuestionRunOut(run, kWords, kChoices, After::Rating)) << ScreenDump(run);
     const int score = ShownFinalScore(run);
     EXPECT_TRUE(ShowsSoon(run, "There were 100 Words in the Drill.")) << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "T H E    L E A R N I N G   C U R V E"); }))

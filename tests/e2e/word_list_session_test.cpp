@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A drill over a word list of the user's own, with the real programs: the
 // program folder comes with its lists folder and the example list; a list put
 // beside it is chosen with F6, named on the set-up, and every question asks its
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,7 @@ protected:
 
 TEST_F(WordListSession, AListChosenWithF6IsDrilledAndKeptForTheNextRun) {
     EXPECT_TRUE(fs::is_regular_file(lists / "Example.txt")) << "a new program folder has the example list";
+    std::set<std::string> asked;
     {
         RigRun run;
         ASSERT_TRUE(StartAndChooseRobin(run)) << ScreenDump(run);
@@ -66,6 +69,7 @@ TEST_F(WordListSession, AListChosenWithF6IsDrilledAndKeptForTheNextRun) {
         for (int number = 1; number <= kWords; ++number) {
             ASSERT_TRUE(WaitUntil(run, [&] { return QuestionShown(run, number, kChoices); })) << ScreenDump(run);
             const std::string headword = BoxedHeadword(run);
+            asked.insert(headword);
             EXPECT_TRUE(std::any_of(kClassList.begin(), kClassList.end(),
                                     [&](const BankEntryText& e) { return e.headword == headword; }))
                 << headword << ScreenDump(run);
@@ -75,7 +79,8 @@ TEST_F(WordListSession, AListChosenWithF6IsDrilledAndKeptForTheNextRun) {
                                         [&](const BankEntryText& e) { return e.meanings[0] == shown; }))
                     << "choice " << k << ": " << shown << ScreenDump(run);
             }
-            ASSERT_TRUE(AnswerRight(run, kClassList, number, kChoices)) << ScreenDump(run);
+            const After after = number == kWords ? After::FinalScore : After::NextQuestion;
+            ASSERT_TRUE(AnswerRight(run, kClassList, number, kChoices, after)) << ScreenDump(run);
         }
         ASSERT_TRUE(ResultsToAnotherDrillPrompt(run, "ROBIN")) << ScreenDump(run);
         ASSERT_TRUE(PressUntil(run, "{F7}", [&] { return WaitForExit(run, 0).has_value(); })) << ScreenDump(run);
@@ -84,6 +89,11 @@ TEST_F(WordListSession, AListChosenWithF6IsDrilledAndKeptForTheNextRun) {
     EXPECT_EQ(FileText(scores / "Usr10001.OPT"), "word list Class\r\n");
     EXPECT_EQ(CrlfLines(FileText(scores / "Usr10001.PTS")).size(), 2u) << "the drill is stored like any other";
     EXPECT_EQ(FileText(lists / "Class.txt"), ListFile());
+    // The list's words are remembered apart from the bank's, by their headwords.
+    const std::string memory = FileText(scores / "Usr10001-Class.MEM");
+    EXPECT_EQ(CrlfLines(memory).size(), asked.size()) << memory;
+    for (const std::string& headword : asked) EXPECT_NE(memory.find("\t" + headword + "\t"), std::string::npos);
+    EXPECT_FALSE(fs::exists(scores / "Usr10001.MEM")) << "no word of the bank was asked";
     EXPECT_NE(FileText(lists / "Class.log").find("6 words taken, 0 lines left out."), std::string::npos);
 
     RigRun run;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drill set-up: the new user's name, the three selectors with their wraps,
 // the function keys of the set-up screens, and the history file it makes.
 #include <gtest/gtest.h>
@@ -375,11 +376,45 @@ TEST_F(DrillSetUp, F4ShowsTheWordsToReviewAndRAsksThemInTheNextDrill) {
     Run();
     ASSERT_EQ(pictures.size(), 4u);
     EXPECT_NE(pictures[1].rows[3].find("WORD8 (wurd)"), std::string::npos);
-    EXPECT_NE(pictures[1].rows[4].find("Asked:  sense 8"), std::string::npos);
+    EXPECT_NE(pictures[1].rows[4].find("Recall today"), std::string::npos);
     EXPECT_TRUE(pictures[2] == pictures[0]) << "Enter: the set-up as it was";
     EXPECT_EQ(pictures[3].rows[17].substr(19, 42), " The Next Drill Asks Your Words To Review ");
     EXPECT_TRUE(session.reviewDrillNext);
     ExpectSettings(session.settings, 25, 10, 100, "the selectors untouched");
+}
+
+TEST_F(DrillSetUp, WordsDueTodayAreToldInTheFirstFreeRowOfTheAdditions) {
+    PreviousUser();
+    // Two words last seen a week ago, one seen today.
+    Put("Usr10001.MEM",
+        "3\tWORD3\t2.3\t5\t03-15-2026\t1\t0\tgood\t2\t9\r\n"
+        "4\tWORD4\t0.2\t5\t03-15-2026\t1\t1\tagain\t9\t9\r\n"
+        "5\tWORD5\t2.3\t5\t03-22-2026\t1\t0\tgood\t2\t9\r\n");
+    Type({Typed('x'), Typed('x'), kPictureKey, FunctionKey(2), kPictureKey, FunctionKey(2), FunctionKey(2), kPictureKey,
+          FunctionKey(4), Typed('r'), kPictureKey});
+    Select({}, {}, {});
+    Run();
+    ASSERT_EQ(pictures.size(), 4u);
+    const std::string due = "2 words are due today \xC4 F4 to see them";
+    const std::string pattern(due.size(), '\xC4');
+    const struct {
+        const char* what;
+        std::string row17, row18;
+    } steps[] = {
+        {"standard time", due, pattern},
+        {"extended time on row 17", "tended Time:  1.5 x ", due},
+        {"standard again", due, pattern},
+        {"a review drill asked for", due, "he Next Drill Asks Y"},
+    };
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(steps[i].what);
+        // Where the line of the words due stands, centred.
+        const size_t column = (80 - due.size() + 1) / 2;
+        EXPECT_EQ(pictures[i].rows[16].substr(column, steps[i].row17.size()), steps[i].row17);
+        EXPECT_EQ(pictures[i].rows[17].substr(column, steps[i].row18.size()), steps[i].row18);
+    }
+    EXPECT_EQ(pictures[0].attributes[16 * 80 + 40], 0x4E);
+    EXPECT_EQ(pictures[0].attributes[17 * 80 + 40], 0x19) << "row 18 keeps its pattern";
 }
 
 TEST_F(DrillSetUp, PastScoresOnTheWordsSelectorRebuildTheScreenAndKeepTheValues) {

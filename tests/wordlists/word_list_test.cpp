@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a word list: each accepted form, each kind of bad line, files that are
 // no list at all, the code page, and bare words filled from a dictionary.
 #include <gtest/gtest.h>

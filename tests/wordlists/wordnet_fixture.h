@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small dictionary in WordNet's file layout, made by a test in a folder of
 // its own: the index and data files of the four parts, with the byte offsets
 // the data lines really have, and the exception lists.

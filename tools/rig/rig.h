@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rig: a headless presenter for end-to-end tests of the real executables.
 // It hosts a machine, starts a program in a program folder, types key scripts
 // (tools/rig/key_script.h), waits for texts and reads the visible page back.
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "console/machine/machine_link.h"
+#include "install/program_folder_update.h"
 
 namespace tarvelin {
 
@@ -32,6 +34,7 @@ struct RigRun {
     pid_t child = -1;    // the program; also its process group
     std::string folder;  // the program's current folder at start
     uint32_t clockRate = 1;
+    uint64_t seed = 0;              // the machine's seed word, set at start: 0 draws from the clock, else replays alike
     std::optional<int> exitCode;    // once the program has ended (128 + signal if killed)
     int stepTimeoutMillis = 10000;  // longest wait of one {Until} or for the program to ask for a key
 
@@ -56,11 +59,13 @@ ScratchFolder MakeScratchProgramFolder();
 std::string BuiltProgramsFolder();
 // Installs the built programs into `folder` as an installation leaves it (hidden
 // names), as the tarvelin command does: 0 when done, 1 when there is no launcher
-// or Tarvelin runs from the folder, 2 when a file cannot be written.
-int InstallProgramFolder(const std::string& folder);
+// or Tarvelin runs from the folder, 2 when a file cannot be written. Linked, the
+// folder holds links to the built programs, as one from an installation does.
+int InstallProgramFolder(const std::string& folder, ProgramPlacement placement = ProgramPlacement::kCopy);
 
-// Hosts a new machine whose clock runs `clockRate` times real time and starts the
-// program in `folder`, with the arguments given, stdin and stdout on /dev/null.
+// Hosts a new machine whose clock runs `clockRate` times real time, with the
+// run's seed word, and starts the program in `folder`, with the arguments given,
+// stdin and stdout on /dev/null.
 // Raises std::system_error when it cannot be started.
 void StartProgram(RigRun& run, const std::string& folder, const std::string& programPath, uint32_t clockRate = 1,
                   const std::vector<std::string>& arguments = {});
@@ -93,9 +98,18 @@ void StopProgram(RigRun& run);
 std::vector<std::string> ScreenText(const RigRun& run);
 Cell CellAt(const RigRun& run, int row, int column);
 
+// Cells `first` to `last` of `row`, from 1.
+struct CellSpan {
+    int row;
+    int first;
+    int last;
+};
+
 // The screen for a person or a failure message: the rows framed by column rulers,
 // then (with colours) each row's runs of attributes as "1-9 7/0, 10-24 14/1 blink".
-// Ends with the message of a program that died, if any.
-std::string ScreenDump(const RigRun& run, bool colours = false);
+// Cells of `unread` show as "~", text and colour, for what differs from run to
+// run however the run is seeded (the clock's time). Ends with the message of a
+// program that died, if any.
+std::string ScreenDump(const RigRun& run, bool colours = false, const std::vector<CellSpan>& unread = {});
 
 }  // namespace tarvelin

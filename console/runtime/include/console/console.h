@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Console: the one layer that touches the screen, keyboard, speaker, clock,
 // files and other programs. Every operation is a free function over the machine
 // the program is attached to, under the name the programs' screens are written in.
@@ -141,6 +142,7 @@ void PlayTune(std::string_view tune);
 double SecondsSinceMidnight();
 std::string DateText();  // "mm-dd-yyyy"
 std::string TimeText();  // "hh:mm:ss"
+// The machine's seed word, when set, stands in for `seed`: a replayed run draws alike.
 void SeedRandom(double seed);
 double RandomUnit();  // [0, 1)
 
@@ -161,6 +163,11 @@ void CloseAllFiles();
 void FlushAllFiles();
 bool EndOfFile(int channel);
 Field ReadField(int channel, FieldKind kind);
+// The same rules for a line already read: the field is taken off its front; an
+// empty line raises "input past end".
+Field ReadField(std::string_view& line, FieldKind kind);
+// The next line of an Input channel without its line end (CR, CR LF or LF).
+std::string ReadLine(int channel);
 void WriteFields(int channel, std::initializer_list<Value> values);
 std::string ReadBytes(int channel, int count);
 // Random mode: record `position`, as many bytes as the record length, into `buffer`.
@@ -182,10 +189,21 @@ void StoreHandoffWord(uint16_t value);
 uint16_t LoadHandoffWord();
 
 // Thrown by EndProgram (and by an error that no handler takes): unwinds the
-// program to the console's start-up, which ends the process with `exitCode`.
+// program to the console's start-up, which ends the process with `exitCode`,
+// or, with `signal`, by that signal as its default would have ended it.
 struct ProgramEnded {
     int exitCode;
+    int signal = 0;
 };
+
+// Hang-up, terminate and interrupt: with a handler, the first of them runs it
+// once, at the next safe point (a wait is cut short), with the signal's number;
+// the handler ends the program by that signal (EndBySignal), or returns and
+// the program goes on to its own end. A second signal ends the program at once.
+// An empty handler: each signal ends the program at once.
+using EndingHandler = std::function<void(int signal)>;
+void OnEndingSignal(EndingHandler handler);
+[[noreturn]] void EndBySignal(int signal);
 
 // ---- error handling -------------------------------------------------------------
 
@@ -234,6 +252,11 @@ void RaiseError(int errorNumber);
 // (this process becomes the presenter of a forked child) when it names none.
 // Returns the exit code for main.
 int RunConsoleProgram(int argc, char** argv, const std::function<void()>& body);
+
+// True, after a line on standard error that says why, when this process would
+// have to host a machine and has no terminal to show it on: what a program's
+// start-up refuses, for a command to refuse before it changes anything.
+bool RefusedWithoutTerminal();
 
 // Attaches the calling code to a machine (tests use a simulated one) with the
 // program state of a freshly started program; Detach forgets it.

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen kit: the recurring idioms the drill program's screens are drawn
 // with, built on the Console operations. The kit keeps no state of its own; every
 // operation leaves the colour it last set in force.
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,9 @@ void PrintCentred(int row, std::string_view text);
 void PrintCentredLeft(int row, std::string_view text);
 
 void FlushKeys();
+// Flushes as FlushKeys does, and tells whether one of the keys was `wanted`
+// (key texts, as WaitForKey gives them).
+bool FlushKeysFinding(std::initializer_list<std::string_view> wanted);
 // Flushes, then discards every key until Enter.
 void WaitForEnter();
 // The next key text: one character, or character 0 and the scan code.

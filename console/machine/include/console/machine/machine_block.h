@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The virtual PC: everything a real PC keeps in hardware, as one plain-data block.
 // Hosted runs keep it in a memfd shared by the presenter and every program of the
 // run; simulated runs keep it in the test's own memory. Only fixed-size plain data
@@ -12,7 +13,7 @@
 namespace tarvelin {
 
 constexpr uint32_t kMachineMagic = 0x4E4C5654;  // "TVLN"
-constexpr uint32_t kMachineVersion = 6;
+constexpr uint32_t kMachineVersion = 7;
 
 constexpr int kScreenRows = 25;
 constexpr int kMaxColumns = 80;
@@ -106,6 +107,10 @@ struct ToneRecord {
     uint8_t articulationPad[3];
 };
 
+// Whether a tone can be heard at all: the sound output is woken only for these
+// (a silent tone paces the program, and the listener has nothing to do for it).
+inline bool AudibleFrequency(float frequency) { return frequency != 32766 && frequency != 32767 && frequency > 0; }
+
 // Written by the running program only; the presenter reads what was queued.
 struct Speaker {
     std::atomic<uint32_t> queued;    // records ever queued
@@ -150,6 +155,9 @@ struct MachineBlock {
     Speaker speaker;
     Clock clock;
     uint16_t handoffWord;
+    // 0: every draw is seeded from the clock, as programs ask. Otherwise this
+    // word stands in for the clock's seed, so that a run can be replayed exactly.
+    uint64_t seedWord;
     std::atomic<uint32_t> changes;        // bumped on every visible change; the presenter watches it
                                           // (kFreshChanges in a fresh block)
     std::atomic<uint32_t> changeWatched;  // nonzero while the presenter waits for a change: notify it
