@@ -10,11 +10,13 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "console/console.h"
 #include "console/presenter/speaker_output.h"
 #include "install/program_folder_update.h"
+#include "reports/class_report.h"
 
 namespace tarvelin {
 namespace {
@@ -30,6 +32,7 @@ std::string SoundLine() {
 void PrintHelp(const std::optional<fs::path>& folder) {
     std::printf(
         "Usage: tarvelin [--help | --version]\n"
+        "       tarvelin report [--words] [--below PERCENT] [--output FILE] [--bom] [FOLDER ...]\n"
         "Tarvelin: a timed vocabulary drill for the verbal sections of aptitude tests.\n"
         "Each start makes or updates your program folder from the installed programs,\n"
         "then starts the drill there. Your folder: %s\n"
@@ -37,7 +40,11 @@ void PrintHelp(const std::optional<fs::path>& folder) {
         "Your history files are scores/Usr*.PTS in it; updates never touch them.\n"
         "Needs a terminal of at least 80 x 25, and one run at a time per folder.\n"
         "Keys: Up, Down, Enter or 1 to 9, 0 answer; F3 help; S sound; F7 or Esc leaves.\n"
-        "On the set-up: F2 more time, F4 your words to review, F10 your past scores.\n",
+        "On the set-up: F2 more time, F4 your words to review, F6 a word list of yours,\n"
+        "F10 your past scores. Your word lists go in lists/ in your folder.\n"
+        "tarvelin report: one CSV row per user of the folders named (your own folder\n"
+        "by default; a folder of folders too): drills, dates, percentages, words;\n"
+        "--words one row per word instead; --below only users under that percentage.\n",
         folder ? folder->c_str() : "(none: set HOME or TARVELIN_HOME)");
     std::printf("%s\n", SoundLine().c_str());
 }
@@ -62,6 +69,9 @@ Programs InstalledOrBuiltPrograms() {
 
 int RunTarvelinCommand(int argc, char** argv) {
     const std::optional<fs::path> folder = UserProgramFolder();
+    if (argc > 1 && std::string_view(argv[1]) == "report") {
+        return RunReportCommand(std::vector<std::string>(argv + 2, argv + argc), folder, std::cout, std::cerr);
+    }
     if (argc > 1) {
         const std::string_view option = argv[1];
         if (argc == 2 && (option == "--help" || option == "-h")) {
