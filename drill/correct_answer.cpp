@@ -70,6 +70,7 @@ QuestionOutcome ConfirmCorrectAnswer(SessionState& session, DrillProgress& progr
     progress.secondsElapsed = 0;
     FlushKeys();
     for (;;) {
+        if (ScreenReaderMode()) FocusOnText("Enter");
         switch (ReadMenuKey(endSession)) {
             case kEnterCode:
             case kLeftCode:

@@ -128,6 +128,13 @@ const SelectorRule kChoiceCountRule = {
     .waitsForEnterAtEnd = true,
 };
 
+// A reader's cursor on the value's first digit.
+void FocusOnValue(const SelectorRule& rule, int value) {
+    if (!ScreenReaderMode()) return;
+    const std::string shown = TemplateText(rule.stepTemplate, {Number(value)});
+    SetFocus(rule.row, kValueColumn + static_cast<int>(shown.find_first_not_of(' ')));
+}
+
 void PrintValue(int row, int column, const char* pattern, int value) {
     Locate(row, column);
     PrintWithTemplate(pattern, {Number(value)});
@@ -155,6 +162,7 @@ void RunSelector(const SelectorRule& rule, SessionState& session, const std::fun
             return;
         }
         FlushKeys();
+        FocusOnValue(rule, value);
         const std::optional<int> key = ReadSetupKey(session, endSession);
         if (key == kEnterCode) {
             SetColour(2, 1);

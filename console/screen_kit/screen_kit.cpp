@@ -57,8 +57,9 @@ void FlushKeys() { DiscardWaitingKeys(); }
 
 void WaitForEnter() {
     FlushKeys();
-    while (WaitForKeyCode() != "\r") {
-    }
+    do {
+        if (ScreenReaderMode()) FocusOnText("Enter");
+    } while (WaitForKeyCode() != "\r");
 }
 
 std::string WaitForKey() { return WaitForKeyCode(); }

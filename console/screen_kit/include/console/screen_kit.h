@@ -26,7 +26,7 @@ void PrintCentred(int row, std::string_view text);
 void PrintCentredLeft(int row, std::string_view text);
 
 void FlushKeys();
-// Flushes, then discards every key until Enter.
+// Flushes, then discards every key until Enter; a reader's cursor on "Enter".
 void WaitForEnter();
 // The next key text: one character, or character 0 and the scan code.
 std::string WaitForKey();
