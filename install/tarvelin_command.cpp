@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string_view>
 
+#include "console/machine/machine_link.h"
 #include "install/program_folder_update.h"
 
 namespace tarvelin {
@@ -19,7 +21,7 @@ namespace fs = std::filesystem;
 
 void PrintHelp(const std::optional<fs::path>& folder) {
     std::printf(
-        "Usage: tarvelin [--help | --version]\n"
+        "Usage: tarvelin [--help | --version | --screen-reader]\n"
         "Tarvelin: a timed vocabulary drill for the verbal sections of aptitude tests.\n"
         "Each start makes or updates your program folder from the installed programs,\n"
         "then starts the drill there. Your folder: %s\n"
@@ -27,7 +29,8 @@ void PrintHelp(const std::optional<fs::path>& folder) {
         "Your history files are scores/Usr*.PTS in it; updates never touch them.\n"
         "Needs a terminal of at least 80 x 25, and one run at a time per folder.\n"
         "Keys: Up, Down, Enter or 1 to 9, 0 answer; F3 help; S sound; F7 or Esc leaves.\n"
-        "On the set-up: F2 more time, F4 your words to review, F10 your past scores.\n",
+        "On the set-up: F2 more time, F4 your words to review, F10 your past scores.\n"
+        "--screen-reader (or TARVELIN_SCREEN_READER=1): a screen for a reader or braille.\n",
         folder ? folder->c_str() : "(none: set HOME or TARVELIN_HOME)");
 }
 
@@ -55,12 +58,16 @@ int RunTarvelinCommand(int argc, char** argv) {
             std::printf("tarvelin %s\n", TARVELIN_VERSION);
             return 0;
         }
-        if (argc > 2) {
-            std::fprintf(stderr, "tarvelin: one option at most (see tarvelin --help)\n");
+        if (argc == 2 && option == "--screen-reader") {
+            setenv(kScreenReaderVariable, "1", 1);  // the machine, made by the launcher, reads it
         } else {
-            std::fprintf(stderr, "tarvelin: unknown option %s (see tarvelin --help)\n", argv[1]);
+            if (argc > 2) {
+                std::fprintf(stderr, "tarvelin: one option at most (see tarvelin --help)\n");
+            } else {
+                std::fprintf(stderr, "tarvelin: unknown option %s (see tarvelin --help)\n", argv[1]);
+            }
+            return 2;
         }
-        return 2;
     }
     if (!folder) {
         std::fprintf(stderr, "tarvelin: neither HOME nor TARVELIN_HOME is set: no place for the program folder\n");
