@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Tarvelin: `make run` builds the programs and starts Tarvelin from the user's
 # program folder; `make test` builds everything and runs every test.
 # `make install` / `make uninstall` (PREFIX, DESTDIR), `make package` (a .deb).

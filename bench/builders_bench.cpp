@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both word-bank builders in Fast mode, as real programs on a hosted machine with
 // no presenter: lexbld_9.exe starts lexbld10.exe in its place, which starts a
 // tarvelin.exe that ends at once. Fast mode holds each of the 351 entries for a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bytes and time for a graphics page sent as a picture (kitty graphics, and
 // sixel at several cell sizes): the whole page, one changed cell row, and a
 // page that stays still. Budgets: a full page under 150 KB, composed and

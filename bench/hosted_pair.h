@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A real hosted pair for the benchmarks: a program and its presenter under a
 // pseudo-terminal, started from the benchmark's own executable with a flag that
 // makes it the program. Their processor time, and how soon a key's effect

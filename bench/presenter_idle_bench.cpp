@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CPU used by a program waiting for a key together with its presenter, over 5 s,
 // and how soon a key's effect reaches the terminal. A real hosted pair runs
 // under a pseudo-terminal: this program starts itself as the waiting program.

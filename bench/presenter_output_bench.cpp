@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bytes the presenter sends to the terminal for a one-cell change and for a
 // full-screen change, and the time it takes to compose and render a frame.
 // Budget: a one-cell change well under 100 bytes.

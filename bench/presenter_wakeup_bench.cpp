@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How often a hosted program and its presenter wake while nothing on the
 // screen changes, what they cost together, and how soon the first frame
 // reaches the terminal with and without a sound device. A still screen is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A question waiting for its answer with its countdown running: processor time
 // of the program and its presenter, the presenter's writes to the terminal and
 // the wake-ups of both sides for each tick, how soon an arrow key's effect reaches the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The learning-curve chart and the statistics table on a simulated machine, in
 // this process: processor time of drawing the chart and showing it (budget: one
 // frame, 17 ms), and of the table's first page and the chart over a history file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The words-to-review screen on a simulated machine, in this process: from the
 // key to the first page of a list of 300 words standing and waiting (the file
 // read, the page's meanings looked up in the bank, the page drawn), and a page

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A private sound server for the benchmarks and the sound tests: PulseAudio,
 // or PipeWire with its server for PulseAudio clients, each with one null sink
 // in the speaker output's own format (so its monitor gives back the very

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Delay from a Tone call to its first audible sample leaving the speaker output
 // for the sound hardware: with the sound running, and for the first tone after
 // a quiet spell, which starts the sound again. Through the default sound device

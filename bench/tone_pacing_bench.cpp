@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real time taken by 32 one-tick silent tones on a hosted machine (budget:
 // 32 ticks = 1.758 s within 1%), on an idle machine and on one whose every core
 // is busy.

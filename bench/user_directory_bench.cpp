@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user list and the set-up screens on a real hosted pair under a
 // pseudo-terminal: how soon a list of 250 users is ready to scroll, against the
 // silent tones its reading sounds, and the processor time of the program and

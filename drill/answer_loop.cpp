@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The answer loop: the highlight bar moved with the arrows, a choice judged by
 // Enter or an arrow across, or picked by its number; and the keys that leave
 // the question or show help on the way.

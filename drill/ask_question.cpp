@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One question from start to end: shown and answered, unless its countdown
 // runs out first and the time-out takes over.
 #include "drill/drill.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lines of the choices, as the answer keys and the time-out redraw them.
 #include <string>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A right answer: the choice picked out in yellow, the banner and the score so
 // far, then the keys that go on to the next question or elsewhere.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The countdown of a question: once a second the remaining seconds, the bar
 // that moves left along row 23 and the tick tones; at zero the time-out takes
 // over from whatever the tick interrupted.

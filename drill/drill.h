@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drill engine: composing a question from the word bank, the question screen
 // with its countdown and answer keys, the scoring rules and the missed-word sequel.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drill header (rows 1 to 3, 24 and 25): who is drilled, with which
 // settings and for what perfect score; and the plain frame of a drill begun with c.
 #include <string>

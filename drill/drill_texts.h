@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts of the question screen that are built once for the whole run.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One meaning of a definitions text, found through a 10-slot table of the
 // separators' positions.
 #include "drill/meaning_table.h"

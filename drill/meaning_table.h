@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question builder's meaning pick with the draw passed in, so that the
 // separator table can be tried with every meaning number.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The missed-word sequel: a timed-out word is kept for one of the last question
 // numbers, and a notice explains the repeats the first time one comes up.
 #include <cmath>

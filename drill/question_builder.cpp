@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Composing a question: the test word and its distractors drawn from the word
 // bank, one meaning picked for each choice.
 #include "drill/question_builder.h"

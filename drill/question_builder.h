@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question builder's duplicate rule with the record draw passed in, so that
 // collisions can be staged.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the question screen's files share: the rows of the choices and the
 // steps that end a question.
 #pragma once

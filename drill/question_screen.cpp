@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question as the user first sees it: the test word revealed in its box,
 // the instruction line, the numbered choices and the time allowed.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The perfect score of a drill and the running score of the drill in progress.
 #include <cmath>
 #include <cstdint>

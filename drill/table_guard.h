@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A guarded index into the drill's 1-based tables: an index outside a table is
 // a failing step (error 9) that the installed handler skips.
 #pragma once

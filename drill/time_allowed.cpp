@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time allowed for a question: one word counted per six characters of the
 // meanings shown, read at the user's speed; half as much again for a repeated
 // word; stretched by the user's extended time; never more than a minute;

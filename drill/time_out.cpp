@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When the time has run out: the right answer revealed, the word kept for the
 // sequel, and a screen that explains the time-out and shows the right meaning
 // on a sign. Enter is pressed three times on the way to the next question.

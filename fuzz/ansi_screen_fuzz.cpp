@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prepared screens: any file reads into cells of the PC palette with the cursor
 // on the screen, and draws without fault.
 #include "fuzz/fuzz_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command lines of the interpreter, on a simulated machine (no outside program
 // can start there) in a fresh scratch folder per run. Lines that could name a
 // path outside that folder (an absolute path, "..") are passed over, so "del"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's guide: any text cuts into screen lines that fit the viewer, with
 // no tab or line end left in them.
 #include "fuzz/fuzz_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fields of sequential files. Any file reads field by field to its end (each
 // read takes at least one byte, a text keeps at most 255 characters); and
 // values written with WriteFields read back with ReadField as they were: texts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the fuzz targets share: a simulated machine attached once per process,
 // scratch folders, and a check that stops the run where a parser broke its word.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history file read back. Any file reads to its end (each record takes at
 // least a byte) and the reader closes its channel; and records written by
 // AppendHistoryRecord, followed by any bytes, read back first and as they were

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Terminal input: any bytes decode without fault, nothing is left waiting once
 // the time is up, and bytes that arrive in pieces (each within the time a
 // sequence may take) give the same keys as one read of them all.

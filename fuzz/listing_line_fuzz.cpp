@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user list's reading of "dir *.pts > FileList.Txt". Any listing file reads
 // line by line to its end, and a line taken names a ".PTS" file from the name
 // columns and keeps at most 17 characters of date and time. And for history

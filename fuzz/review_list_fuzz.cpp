@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file of the words to review read back. Any bytes read without a fault:
 // every line is either a word or counted as unreadable, a file with lines but
 // no word is not ours; and the words read, written again, read back as they were.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Word-list rows: any list reads row by row to its end, one row per line, each
 // field a piece of its own line.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number templates: any template with any values (texts, whole numbers, any
 // double, NaN and the infinities too) formats and prints without fault; with no
 // values it prints its own text up to the first field.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tune texts: any text either breaks the notation or becomes notes a speaker
 // can play (pitches of the seven octaves, lengths that add up), with settings
 // left in their ranges.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program folder made or updated from the programs of a build or an installation.
 #include "install/program_folder_update.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Making or updating a user's program folder from a folder of built or installed
 // programs, the way a first installation leaves it: the launcher as qvq.exe, the
 // builders, the drill program and the screen utility under their hidden names,

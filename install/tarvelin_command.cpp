@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Options, the programs' folder, and the hand-over to the launcher.
 #include "install/tarvelin_command.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The `tarvelin` command: makes or updates the user's program folder from the
 // installed programs, then starts the launcher there.
 #pragma once

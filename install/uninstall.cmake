@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # make uninstall: removes the files an installation listed in its manifest
 # (MANIFEST), below DESTDIR as it was given then, and the folders of Tarvelin's
 # own that this leaves empty.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The launcher: the folder's lock, the scores folder, renames, the first
 // builder, and the screen for a first builder that cannot start, naming why.
 #include "launcher/launcher.h"

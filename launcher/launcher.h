@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The launcher qvq: takes the program folder's lock for its run, gives the
 // program files their working names, makes sure the working folder exists, and
 // starts the first word-bank builder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qvq: the program the user starts.
 #include "console/console.h"
 #include "launcher/launcher.h"

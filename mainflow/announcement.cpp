@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The announcement of a new drill: who, at what speed, for how many words and
 // choices, and the perfect score to aim at.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main loop's own screens: the announcement of a new drill and the start
 // prompt before its first question.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Esc and S key handlers. Both run at a safe point between two steps of
 // whatever screen is up, and return to it.
 #include "mainflow/event_keys.h"

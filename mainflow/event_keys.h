@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two keys that interrupt the drill program between any two of its steps:
 // Esc (leave the program?) and S (sound off or on).
 #pragma once

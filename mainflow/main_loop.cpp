@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spine of the drill program: start-up, the user loop, a drill's question
 // cycle and what follows it, until the user leaves.
 #include "mainflow/main_loop.h"

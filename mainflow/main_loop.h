@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drill program tarvelin.exe: start-up, the user loop, the drills and the end.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program end: the word bank goes, the program files take their hidden
 // names (the launcher gives them back at the next start), the screen is cleared.
 #include "mainflow/program_end.h"

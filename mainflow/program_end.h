@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Leaving the drill program: the bank deleted, the program files hidden again.
 #pragma once
 

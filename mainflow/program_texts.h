@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts the drill program builds once and hands to its screens, and the
 // signals it plays between them.
 #pragma once

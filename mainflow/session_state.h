@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drill program's state: the run's SessionState and the drill in progress,
 // DrillProgress. Both are owned by the main loop and passed by reference to every
 // screen; a start-over resets both. Tables are 1-based: slot 0 is never used.

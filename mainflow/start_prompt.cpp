@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start prompt before the first question of every drill: the speed-reader
 // banner runs across the screen, then a white box asks for Enter or c.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: into scores (looked for here and in every folder above), the text
 // screen, and the introduction.
 #include "mainflow/startup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drill program's start-up: the working folder, the text screen and the
 // introduction.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The last result screen: the offer of another drill with the same settings,
 // a new set-up (F1), the words to review (F4) or the end of the session (F7).
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cumulative score line on row 3 of the question screen: the points so far
 // and their share of the points possible so far, coloured by the ratio scale.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first two result screens: the rating of the drill just finished (which
 // also stores it in the history file) and the final-score box.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table of every drill in the user's history file, eighteen to a page on
 // page 1, each percentage in the colours of its band.
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's history file: the name a new user's file gets, its creation, one
 // line appended per drill, and the records read back.
 #include <sys/statvfs.h>

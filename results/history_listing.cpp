@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen that lists the users' history files, drawn on page 2 so that the
 // picture on page 0 stays as it was.
 #include <string>

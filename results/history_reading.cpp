@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a history file for the result screens: a line whose numbers cannot be
 // held counts as damaged, a failed read leaves the session's values alone, and
 // the drills kept in the session follow the file's own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result screens' way of reading a history file: the records as the history
 // reader delivers them, with every number checked against the range of its field,
 // followed by the user's drills that are kept in the session because they could

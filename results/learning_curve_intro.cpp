@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text screen before the learning-curve chart: what the chart shows, a
 // notice about the other edition, and how many recent scores there are.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A notice box of the result screens.
 #include "results/notice_box.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The boxes in which the result screens tell of a history file that failed.
 #pragma once
 

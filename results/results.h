@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Results and history: the user's history file, the drill result and rating,
 // the statistics table and the cumulative score line, the learning-curve chart.
 #pragma once

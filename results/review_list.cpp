@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The words to review as a list and as a file: read, changed by a drill's
 // answers, written whole.
 #include <algorithm>

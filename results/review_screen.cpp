@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen of the words to review: five words a page, newest miss first, each
 // with the meaning that was asked and its other meanings from the word bank.
 #include <algorithm>

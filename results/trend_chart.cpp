@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The learning-curve chart in the 640 x 350 graphics mode: the ten latest scores
 // and the best one as bars on a points scale, drawn out of sight and then shown.
 #include <algorithm>

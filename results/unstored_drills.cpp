@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drills whose history line could not be stored: kept in the session, tried
 // again after the next drill and when the program ends, and the user told in
 // plain words what failed and why.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our own files beside a user's history file, each written whole or not at all.
 #include "results/user_files.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small files of our own that live beside a user's history file: their
 // names, and writing one whole or not at all.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's words to review: every word missed in a drill (the time ran out,
 // or a wrong choice came before the right one), kept beside the history file
 // until it has been answered right at the first try in two later drills.

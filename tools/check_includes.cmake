@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks every quoted include of the programs and libraries outside console/
 # against the rules tools/include_rules.cmake wrote (cmake -DROOT=... -DRULES=...
 # -P check_includes.cmake): a header of another folder only from a library the

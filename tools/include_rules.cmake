@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Which headers each program and library may include: its own folder's, and
 # those of the libraries it links, directly or through others. Written at
 # configure time for tools/check_includes.cmake, which reads the sources.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The documentation: the outside viewer run from the program folder, on page 1.
 #include "console/console.h"
 #include "users/users.h"

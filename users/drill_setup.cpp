@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drill set-up: the new user's name or the answer to the past-scores
 // notice, then the three selectors on the panel, each stage run again after
 // the past-scores view has replaced the screen.

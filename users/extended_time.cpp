@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Extended time: a user who needs longer gets 1.5 or 2 times the seconds
 // allowed for every question, the points unchanged. The choice is stepped with
 // F2 on the set-up and kept in a file of its own beside the history file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Help: two prepared pages shown by the screen utility on page 1, turned with
 // Up and Down until q.
 #include <string>

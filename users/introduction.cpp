@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up introduction: the lattice backdrop drawn unseen on page 1, then
 // shown, the framed banner growing from its middle, the title sliding in, and the
 // prompt for Enter.

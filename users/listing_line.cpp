@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The columns of a listing line: name 1-8 (and 9), extension 10-12, size 14-22,
 // date and time from 28.
 #include "users/listing_line.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One line of the directory listing "dir *.pts" as the user list reads it.
 #pragma once
 

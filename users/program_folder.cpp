@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A step taken in the program folder, the folder above scores, and back.
 #include <string>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading-speed measurement: a message unfolds from the middle of the
 // screen, the user reads it and presses Enter, and the seconds it took give a
 // speed in words per minute that the user may take for the drill.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three scroll selectors of the set-up: one procedure, one table row each.
 #include <string>
 

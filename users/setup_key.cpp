@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key reader of the set-up screens. Typed characters share the codes of the
 // function keys (";" is F1, "D" is F10, "H" and "P" the arrows), as on a PC.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screens and keys of the drill set-up, shared by its files.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list of previous users: the history files found by the command
 // interpreter's directory listing, each shown by the user name stored in it,
 // in a scrolling window with a selection bar.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Users and drill set-up: the start-up introduction, the user directory, new
 // users and the drill parameters, the reading-speed measurement, help and
 // documentation.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing and reading the bank text and the bank index.
 #include "wordbank/bank_files.h"
 

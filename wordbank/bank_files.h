@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The word bank on disk: the bank text (headwords and definitions back to back,
 // positions from 1) and the bank index (one 12-byte record per entry).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The builder program and its build, the same for LEXBLD_9 and LEXBLD10.
 #include "wordbank/builder.h"
 

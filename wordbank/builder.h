@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The word-bank builders LEXBLD_9 and LEXBLD10: one design, built twice. A
 // BuilderDesign holds every point in which the two differ; RunBuilder is the
 // program of either.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where LEXBLD_9 and LEXBLD10 differ, in one place.
 #include "wordbank/builder.h"
 #include "wordbank/word_lists.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Turns a word list into a C++ source: cmake -DLIST_FILE=... -DLIST_FUNCTION=...
 # -DTEMPLATE=... -DOUTPUT=... -P embed_list.cmake
 file(READ "${LIST_FILE}" LIST_TEXT)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The failure screens of the start-up chain and their wording.
 #include "wordbank/failure_screen.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screens a program of the start-up chain (the launcher and the builders)
 // ends on when it cannot go on, in plain words.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LEXBLD10: appends the word parts to the word bank and starts the drill program.
 #include "console/console.h"
 #include "wordbank/builder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LEXBLD_9: writes the first part of the word bank and starts LEXBLD10.
 #include "console/console.h"
 #include "wordbank/builder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing the loading screen of one builder pass.
 #include "wordbank/loading_screen.h"
 

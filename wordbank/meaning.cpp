@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picking one meaning of a definitions text.
 #include "wordbank/meaning.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One meaning of a definitions text, picked at random.
 #pragma once
 

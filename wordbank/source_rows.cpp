@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the rows of a compiled-in word list.
 #include "wordbank/source_rows.h"
 

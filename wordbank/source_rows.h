@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The builders' compiled-in word lists: one row per line, three comma-separated
 // fields (headword, definitions, entry number).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pacing the loading screen by the arrow keys.
 #include "wordbank/speed_keys.h"
 

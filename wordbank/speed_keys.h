@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The arrow keys that pace the loading screen: Up fast, Down slow, Left or
 // Right stop (and then step one entry per key).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two word lists, compiled in from wordbank/lists/*.csv.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/machine/change_notice.h"
 
 #include <sys/eventfd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hosted program's side of the terminal handback: if its presenter is
 // killed outright, the program (told by its parent-death signal) puts the
 // terminal back as the presenter found it before it ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The presenter loop: sleeps on the terminal's input, its signals and the
 // machine's change counter (with a timer only while something blinks or a key
 // sequence waits), draws at most 60 frames a second and only when something

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's terminal in full-screen use: raw keys, alternate screen, no
 // autowrap, keypad mode; and its restoration however the presenter ends.
 #pragma once

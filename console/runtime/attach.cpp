@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which machine the running code is attached to, and the fresh program state.
 #include <cstdio>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machine's clock (ticks of 1/18.2 s since midnight, date and time) and the
 // random generator.
 #include <chrono>
@@ -66,8 +67,8 @@ std::string TimeText() {
 
 void SeedRandom(double seed) {
     RunOperation([&] {
-        uint64_t bits = 0;
-        std::memcpy(&bits, &seed, sizeof bits);
+        uint64_t bits = Block().seedWord;
+        if (bits == 0) std::memcpy(&bits, &seed, sizeof bits);
         // Mixed into the old state, so reseeding twice within one clock tick
         // (the programs reseed before every draw) still gives fresh numbers.
         uint64_t& state = Con().randomState;

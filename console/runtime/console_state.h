@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console's state for the program now running: what a PC program's runtime
 // keeps between calls (colours, text window, traps, open files ...). It is reset
 // whenever a program starts or is attached to a machine.

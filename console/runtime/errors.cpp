@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Error numbers, the installed handler, and the end of a program that meets an
 // error no handler takes.
 #include <cstdio>

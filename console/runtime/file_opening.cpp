@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a file at a name, never through a link.
 #include "file_opening.h"
 

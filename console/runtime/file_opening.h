@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a file at a name without ever writing through a link: the programs'
 // own files (the word bank, the user listing) are made anew where something
 // else stands at their name, and a file that is kept (a history file) is only

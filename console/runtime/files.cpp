@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files and folders: channels, the five open modes, sequential fields, records,
 // and the folder operations, with the error numbers a PC program expects.
 #include <fcntl.h>

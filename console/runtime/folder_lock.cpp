@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program folder's lock, taken once per run and inherited by its programs.
 #include "console/folder_lock.h"
 

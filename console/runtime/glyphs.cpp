@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 8 x 14 glyphs that text printed in the graphics mode draws. Letters, digits,
 // signs and the few pictures the programs print are 5 x 7 drawings set into the
 // cell; box-drawing, block and shade characters are derived from their shapes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 640 x 350 graphics mode: viewport, world window and lines and boxes, and
 // the text cells of a graphics page (glyph pixels plus the text layer that lets
 // a terminal show real letters). Drawing over a printed cell makes it a cell of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading keys: the oldest waiting key as a one- or two-character code.
 #include "console_state.h"
 #include "operation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers as the programs print them: the plain format (sign, digits, a real to
 // seven significant digits) and templates with number and text fields.
 #include <algorithm>

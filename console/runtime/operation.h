@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a Console operation runs: a safe point first (pending traps fire), then the
 // body; a failure inside the body goes to the program's error handler, which
 // skips the operation, runs it again, or jumps away by throwing.

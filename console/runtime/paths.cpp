@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names, wildcards and the error numbers of failed file-system calls.
 #include "console/paths.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Programs: command lines through our own interpreter, a program started in
 // place of this one, the end of a program, a fresh start, the handoff word.
 #include <sys/stat.h>

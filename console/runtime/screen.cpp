@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text screen: modes, pages, cursor, colours, printing with its wrapping and
 // scrolling rules, clearing, the text window and reading cells back. Writes go to
 // the active page; in the graphics mode they draw 8 x 14 cells of the graphics

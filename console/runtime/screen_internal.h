@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the screen operations' files share: formatting, the graphics page's cells
 // and pixels. Operation bodies call these instead of the public operations, so
 // that one operation stays one safe point.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screen settings that belong to the running program, not to the machine.
 #pragma once
 

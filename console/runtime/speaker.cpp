@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker: Beep, Tone and PlayTune queue tones in the machine, with the
 // timing of a PC speaker. Whoever presents the machine plays the queue.
 #include <cmath>

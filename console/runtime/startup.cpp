@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program's start-up: join the machine the environment names, or host one.
 #include <sys/prctl.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Trap slots (user keys 15-25 and the timer) of the running program.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Trap slots: user keys 15-25 and the timer. Handlers run at safe points only,
 // on the program's own stack, with their slot stopped while they run.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC music macro notation: notes, octaves, lengths, dots, pauses, tempo and
 // the music modes.
 #include "console/tune.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Waits that block on the machine (futex or virtual clock) and keep safe points.
 #include <algorithm>
 

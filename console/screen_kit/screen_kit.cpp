@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen kit, written in the Console operations like any screen of the
 // drill program.
 #include "console/glyphs.h"

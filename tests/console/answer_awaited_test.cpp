@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard's answer-awaited mark: shown exactly while the program blocks in
 // a wait that a key answers with nothing left to read, so that a typist (the
 // rig) never types into a flush, nor into a pause whose keys a flush throws away.

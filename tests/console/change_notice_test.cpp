@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notice of a change between a program and its presenter: written once for
 // a burst of changes and only while the presenter watches, kept across a
 // program started in place, and never taken from a descriptor that is not it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A graphics page like the learning-curve chart: a thin grid, bars whose top
 // and side faces are 5 pixels deep, and labels printed in the graphics mode.
 // Drawn through the Console operations on whichever machine is attached.

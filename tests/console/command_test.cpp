@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command interpreter: parsing, the dir listing as the user directory reads
 // it back, del with wildcards and redirection, and outside programs.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sequential fields: what ReadField takes from a line, and the lines WriteFields makes.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files of this process may grow to `bytes` at most for one block, as on a full
 // disk: the signal a write past the limit sends is ignored, so the write fails.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files and folders on a real scratch folder: open modes, channels, records,
 // wildcards, renaming, folders, and names matched without regard to case.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program folder's lock: taken by the first program of a run, recognised by
 // the programs it starts, refused to any other run, and gone with the run.
 #include "console/folder_lock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 640 x 350 graphics mode: viewport, world window, lines and boxes, text
 // cells and the palette background.
 #include <gtest/gtest.h>

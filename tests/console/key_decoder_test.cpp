@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Terminal key sequences to PC key events: every case is a line of key_sequences.test.
 #include <gtest/gtest.h>
 

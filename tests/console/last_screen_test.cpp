@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The last screen as the text left on the terminal's normal screen.
 #include <gtest/gtest.h>
 

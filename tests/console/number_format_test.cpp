@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plain number format and templates.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Graphics pages as pictures in real pixels: what goes out for kitty graphics
 // and sixel, decoded again and compared with the machine's page, at several
 // cell sizes; only changed cell rows go out again; leaving the mode removes it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads back the pictures a presenter sends: sixel images painted onto a
 // canvas of terminal pixels, and kitty graphics images with their placements.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A hosted program and its presenter on a pseudo-terminal, played into a real
 // terminal emulator: what stays on the terminal when the run ends, a run with
 // no usable terminal, a presenter killed outright, and a graphics page sent as

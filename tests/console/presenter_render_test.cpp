@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The presenter's picture and its terminal output: how the machine's display
 // becomes terminal cells, and that only what changed is sent, cheaply.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The presenter's output played into a real terminal emulator (libvterm): the
 // emulator's screen must show the machine's page glyph by glyph, in the PC's
 // colours, after a full frame and after any run of partial updates.

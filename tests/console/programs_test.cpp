@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Programs: starting one in place of this one, the end of a program, a fresh
 // start, and the handoff word.
 #include <gtest/gtest.h>

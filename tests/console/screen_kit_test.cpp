@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen kit on a simulated machine.
 #include "console/screen_kit.h"
 

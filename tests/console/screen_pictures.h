@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of page 0 taken by a key: F12, typed among the scripted keys, records
 // the screen wherever the program is waiting.
 #pragma once

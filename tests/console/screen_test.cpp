@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text screen on a simulated machine: cursor and text window, printing with
 // its wrapping and scrolling rules, clearing, colours, modes, widths and pages.
 #include <gtest/gtest.h>

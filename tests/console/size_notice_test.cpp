@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notice of a terminal too small for the screen: the way out it gives
 // where Tarvelin runs, and its lines fitted to the terminal's width.
 #include <gtest/gtest.h>

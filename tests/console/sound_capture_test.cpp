@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the speaker output plays, captured through SDL's file-writing audio
 // driver on a hosted machine with the real clock: each tone's pitch and length,
 // and silence for the inaudible frequencies; and through a private sound

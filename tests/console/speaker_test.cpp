@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tone and Beep timing on the speaker queue of a simulated machine.
 #include <gtest/gtest.h>
 

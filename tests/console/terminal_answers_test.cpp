@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up questions to the terminal and its answers, told apart from
 // keys typed meanwhile; and what a locale that is not UTF-8 gets.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colours on every terminal: 24-bit where it is said to have them, the nearest
 // fixed colours of a 256-colour palette where terminfo counts 256 (brown
 // stays brown, not the theme's dark yellow), else the 16 basic colours.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A real terminal emulator (libvterm), 80 x 25 unless told, to play a
 // presenter's output into, and to read back what a person would see on it.
 #pragma once

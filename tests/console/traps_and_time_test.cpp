@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard, traps, waiting, clock and error handling on a simulated machine.
 #include <gtest/gtest.h>
 
@@ -257,6 +258,37 @@ TEST_F(ClockAndRandom, RandomUnitStaysInRangeEvenWhenReseededEachDraw) {
         seen.insert(r);
     }
     EXPECT_GT(seen.size(), 190u);
+}
+
+// A seed word makes a program's draws the same in every run, whatever the
+// clock says; without one each program draws anew.
+TEST_F(ClockAndRandom, ASeedWordReplaysTheDrawsOfEveryProgram) {
+    auto draws = [] {
+        std::vector<double> drawn;
+        for (int i = 0; i < 5; ++i) {
+            SeedRandom(SecondsSinceMidnight());
+            drawn.push_back(RandomUnit());
+        }
+        return drawn;
+    };
+    auto nextProgram = [this](int64_t at) {
+        DetachMachine();
+        machine.link->AdvanceTo(at);
+        AttachMachine(*machine.link);
+    };
+    const std::vector<double> fromClock = draws();
+    nextProgram(3600LL * 1000000);
+    EXPECT_NE(draws(), fromClock) << "an hour later the clock seeds other draws";
+
+    machine.block->seedWord = 77;
+    nextProgram(7200LL * 1000000);
+    const std::vector<double> replayed = draws();
+    EXPECT_EQ(std::set<double>(replayed.begin(), replayed.end()).size(), replayed.size()) << "still fresh each draw";
+    nextProgram(9000LL * 1000000);
+    EXPECT_EQ(draws(), replayed);
+    machine.block->seedWord = 78;
+    nextProgram(9001LL * 1000000);
+    EXPECT_NE(draws(), replayed) << "another seed, other draws";
 }
 
 struct ErrorCase {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PlayTune: the music notation, its settings and its two modes, on a simulated machine.
 #include <gtest/gtest.h>
 

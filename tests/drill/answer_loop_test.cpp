@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answering a question on the simulated machine: the highlight bar, number
 // keys, wrong and right answers with their follow-up keys, the keys that
 // leave the question, and the time running out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The countdown tick: the remaining seconds, the bar moving left along row 23
 // with the stop-timer label, the tick tones, and the end of the time.
 #include <gtest/gtest.h>

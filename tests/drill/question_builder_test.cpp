@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Composing a question from the word bank: the draws, the duplicate rule, the
 // meaning pick and the skipped failures.
 #include <gtest/gtest.h>

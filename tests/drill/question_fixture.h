@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A question on a simulated machine, filled by hand (no word bank): the
 // session's settings, the question's word and meanings, keys pressed at given
 // moments, and the tones played.

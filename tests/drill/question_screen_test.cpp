@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The question screen as first drawn: the drill header, the boxed test word,
 // the choices and the time allowed with its countdown.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The perfect score and the running score of a drill.
 #include <gtest/gtest.h>
 

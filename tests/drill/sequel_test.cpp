@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The missed-word sequel: where timed-out words are kept, and the notice shown
 // before the first repeat.
 #include <gtest/gtest.h>

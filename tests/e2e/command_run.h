@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a command line to its end, with its output caught, for the scenarios of
 // the tarvelin command and of an installation.
 #pragma once

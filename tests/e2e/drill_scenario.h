@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the drill program's end-to-end scenarios share: reading the screen as
 // the program wrote it, waiting for a screen, typing a key and waiting for what
 // it leads to, and finding the right choice from the bank itself.

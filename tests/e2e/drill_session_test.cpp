@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A first drill from a fresh program folder, as a newcomer meets it: the
 // launcher, both builders and the drill program's introduction, a new user's
 // set-up, then three questions answered wrong-then-right, let run out, and right,

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small helpers shared by the end-to-end scenarios.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +11,9 @@
 #include "tools/rig/rig.h"
 
 namespace tarvelin {
+
+// The seed word of a run that must go the same way every time (`RigRun::seed`).
+constexpr uint64_t kReplaySeed = 20260322;
 
 // A test program of tests/e2e/programs/, as built.
 inline std::string E2eProgram(const std::string& name) { return std::string(TARVELIN_E2E_PROGRAMS) + "/" + name; }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Extended time across two runs of the program: a user steps it to 2 x on the
 // set-up and leaves; at the next start the set-up shows it again, and the drill
 // header gives twice the seconds of the meanings shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qv-doc.exe as built, under the rig: started from another folder it finds the
 // guide next to itself, pages to the end and returns with exit code 0 on Esc.
 #include <gtest/gtest.h>

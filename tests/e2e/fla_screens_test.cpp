@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // fla.exe as built, with its prepared screens, under the rig: every command line
 // the drill program passes shows its screen and ends with exit code 0; the help
 // page leaves row 25 alone; through the command interpreter each call returns.

@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checkpoint screens compared whole with the golden files under tests/e2e/golden/:
 // the text and colours of the visible page, as ScreenDump prints them.
 //
 //   EXPECT_TRUE(MatchesGoldenScreen(run, "announcement"));
-//   EXPECT_TRUE(MatchesGoldenScreen(run, "notice", {4, 25}));  // rows 1-3 vary
+//   EXPECT_TRUE(MatchesGoldenScreen(run, "statistics", {{4, 5, 12}}));  // today's date
+//
+// A run seeded (`RigRun::seed`) draws the same words every time, so a screen is
+// whole; only what the clock's time sets is left unread, cell by cell.
 //
 // TARVELIN_GOLDEN_UPDATE=1 writes each file from the screen instead of comparing
 // (the test then fails, to say so); look at the change with `git diff` before
@@ -28,28 +32,10 @@ inline std::vector<std::string> DumpLines(const std::string& dump) {
     return lines;
 }
 
-struct ScreenRows {
-    int first = 1;
-    int last = kScreenRows;
-};
-
-// The dump of the rows asked for: the first line, the ruler, then each row's
-// text and colour line ("12|..." and "12: ...") in range.
-inline std::string DumpOfRows(const std::string& dump, ScreenRows rows) {
-    std::string kept;
-    int line = 0;
-    for (const std::string& text : DumpLines(dump)) {
-        const bool rowLine = ++line > 2 && text.size() > 2 && (text[2] == '|' || text[2] == ':');
-        const int row = rowLine ? std::atoi(text.c_str()) : 0;
-        if (!rowLine || (row >= rows.first && row <= rows.last)) kept += text + "\n";
-    }
-    return kept;
-}
-
 inline ::testing::AssertionResult MatchesGoldenScreen(const RigRun& run, const std::string& name,
-                                                      ScreenRows rows = {}) {
+                                                      const std::vector<CellSpan>& unread = {}) {
     const std::filesystem::path file = std::filesystem::path(TARVELIN_E2E_GOLDEN) / (name + ".screen");
-    const std::string shown = DumpOfRows(ScreenDump(run, true), rows);
+    const std::string shown = ScreenDump(run, true, unread);
     if (std::getenv("TARVELIN_GOLDEN_UPDATE") != nullptr) {
         WriteFile(file, shown);
         return ::testing::AssertionFailure() << "wrote " << file.string();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program-folder update: hidden names on a fresh install, replacement under
 // whatever name a program file carries on an update, history files left alone.
 #include <gtest/gtest.h>

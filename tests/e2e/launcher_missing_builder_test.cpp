@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The launcher in a program folder whose first builder is missing: the error
 // screen, and the end of the run with exit code 0.
 #include <gtest/gtest.h>

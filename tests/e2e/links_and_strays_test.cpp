@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Links and strays in the program folder, on the real file system: a scores
 // that is a link to a folder elsewhere, links where the programs' own files go,
 // a history file that is a link, and a pipe or a folder where the user listing

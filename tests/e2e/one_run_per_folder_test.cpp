@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One run per program folder: while a run holds its folder (here stopped on the
 // builders' loading screen), every other start from that folder shows why it
 // will not go on and changes nothing; the run then goes on to the drill program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An outside program started through the command interpreter ends when the
 // program that started it dies: nothing would show its screen or send it keys.
 #include <gtest/gtest.h>

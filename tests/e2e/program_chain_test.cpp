@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RunProgram on a hosted machine: the next program takes over the process and the
 // machine, and loads the handoff word the first one stored.
 #include <gtest/gtest.h>

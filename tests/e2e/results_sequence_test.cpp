@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results of two drills as a user meets them: a new user's 5-word drill
 // answered right throughout, then the rating, the final score, the learning
 // curve, the chart, the statistics and the another-drill prompt; Enter for the

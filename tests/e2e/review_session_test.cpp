@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The words to review over whole drills: a drill with a wrong try and a time-out
 // keeps exactly those two words; F4 on the another-drill prompt lists them with
 // their meanings; R there starts a review drill that asks them first; two such

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key scripts typed by the rig reach a real program as the key codes a PC gives,
 // each one when the program waits for it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RunCommand on a hosted machine: outside programs are found by name in the
 // current folder, then in the program folder, and draw on the caller's screen;
 // a name found nowhere gets the interpreter's message and the caller goes on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole drills under a fast clock, every word left to run out of time: in a
 // drill of five words the missed words come back as its sequel, after the
 // notice, each with its answer marked; a drill of 100 words and ten choices at
@@ -26,6 +27,7 @@ protected:
 
     // From the start to question 1 of a new user's drill; the perfect score announced.
     int StartNewUsersDrill(RigRun& run, const std::string& name, int wordsPerMinute, int words, int choices) {
+        run.seed = kReplaySeed;
         StartProgram(run, folder.path, folder.path + "/qvq.exe", kClockRate);
         if (!PassIntroduction(run) || !SetUpNewUser(run, name, wordsPerMinute, words, choices) ||
             !WaitUntil(run, [&] { return AnnouncedPerfectScore(run) >= 0; })) {
@@ -68,7 +70,7 @@ TEST_F(DrillScenario, MissedWordsComeBackAsTheSequelAfterTheNotice) {
     // Three words missed, two questions still to come: the long notice.
     ASSERT_TRUE(ShowsSoon(run, kSequelNotice)) << ScreenDump(run);
     ASSERT_TRUE(WaitUntilAnswerAwaited(run)) << ScreenDump(run);
-    EXPECT_TRUE(MatchesGoldenScreen(run, "sequel_notice_three_missed", {4, 25}));  // the header varies by word
+    EXPECT_TRUE(MatchesGoldenScreen(run, "sequel_notice_three_missed"));
     ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return QuestionShown(run, 4, kChoices); })) << ScreenDump(run);
 
     // Question 4 asks question 2's word again, question 5 question 1's: each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults in whole sessions. The drill program killed (SIGKILL) in the middle
 // of a drill loses no stored history line, and the next start finds its users
 // and ends as the program end leaves the folder. A history file that cannot be

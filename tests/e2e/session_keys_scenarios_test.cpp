@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keys that interrupt a drill, in whole sessions. The sound switched off
 // and on during a question (the countdown's ticks fall silent and sound again),
 // Esc answered N (the drill goes on) and then Y (the program ends as the

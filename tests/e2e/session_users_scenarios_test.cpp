@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two users taking turns in one program folder. In the first run ANN finishes a
 // drill, starts over from the another-drill prompt and BO joins from the user
 // list; in the second run both are listed, BO's past scores are looked at from

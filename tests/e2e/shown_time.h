@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seconds a question on the screen should get: the meanings shown, found in
 // the bank with their own blanks, read at the reading speed, stretched by the
 // extended time, never more than a minute.

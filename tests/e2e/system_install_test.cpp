@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An installation as make install makes one, into a scratch root (DESTDIR):
 // the command, the programs and their data, the manual page, the desktop entry
 // and the metadata; the installed command makes a user's folder from them; the

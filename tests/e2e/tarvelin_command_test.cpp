@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tarvelin command as a user types it: its options and exit statuses, the
 // program folder it makes before the launcher takes over, and the starts it
 // refuses with a line that says why.

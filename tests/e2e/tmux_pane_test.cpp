@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program on a real terminal, in a tmux pane of a tmux server of its own:
 // the pane one row short (tmux's status line), the notice with tmux's advice,
 // the pane title never touched, the program going on once the pane fits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command lines of the developer's tools, tarvelin-rig and console-check,
 // run as built: what they print and the status they end with.
 #include <gtest/gtest.h>
@@ -84,6 +85,8 @@ TEST(ToolCommandLines, TarvelinRig) {
         {{"-x", "key_echo.exe"}, 2, "unknown option -x"},
         {{"--rate", "0", "key_echo.exe"}, 2, "--rate needs a positive number"},
         {{"--timeout", "5s", "key_echo.exe"}, 2, "--timeout needs a positive number"},
+        {{"--seed", "-1", "key_echo.exe"}, 2, "--seed needs a whole number"},
+        {{"--seed", "99999999999999999999", "key_echo.exe"}, 2, "--seed needs a whole number"},
         {{"--folder"}, 2, "--folder needs a value"},
         {{"--keys", "{Nope}", "key_echo.exe"}, 2, "key script: cannot type {Nope}"},
     };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A finished drill whose history line cannot be stored, on real file systems:
 // a disk that fills up during the last question, a write-protected history file,
 // and a new user's file on a disk without free files or bytes. The user is told
@@ -30,8 +31,9 @@ const std::string kAnnLine = "\"ANN\",\"11-30-26\",\"09:15\",5,3,500,75,40\r\n";
 constexpr std::string_view kNotStoredYet = "could not be stored in";
 constexpr std::string_view kNotStoredAtTheEnd = "was not stored in";
 
-// Writes `file` until the disk has no byte left.
-void FillBytes(const fs::path& file) {
+// Writes `file` until the test's own small disk has no byte left.
+void FillBytes(const TestMount& disk, const fs::path& file) {
+    ASSERT_TRUE(IsOnTestTmpfs(disk, file.parent_path().string())) << file << " is not on the test's own disk";
     const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     ASSERT_GE(fd, 0);
     const std::string block(1 << 20, 'f');
@@ -40,9 +42,10 @@ void FillBytes(const fs::path& file) {
     close(fd);
 }
 
-// Empty files in `folder` until the disk can make no more.
-void FillInodes(const fs::path& folder) {
+// Empty files in `folder` until the test's own small disk can make no more.
+void FillInodes(const TestMount& disk, const fs::path& folder) {
     fs::create_directories(folder);
+    ASSERT_TRUE(IsOnTestTmpfs(disk, folder.string())) << folder << " is not on the test's own disk";
     for (int made = 0;; ++made) {
         const int fd = open((folder / std::to_string(made)).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
         if (fd < 0) break;
@@ -52,10 +55,11 @@ void FillInodes(const fs::path& folder) {
 
 class UnstoredDrill : public ::testing::Test {
 protected:
-    // The program folder on a small disk of its own.
-    void PutOnSmallDisk(int inodes = 0) {
+    // The program folder on a small disk of its own; called from SetUp, so
+    // that a test without its disk is skipped before it fills anything.
+    void PutOnSmallDisk(int inodes) {
         if (!MountTmpfs(disk, folder.path, kDiskKilobytes, false, inodes)) {
-            GTEST_SKIP() << "no right to mount a file system here";
+            GTEST_SKIP() << "no right to mount a file system here (neither root nor a user namespace)";
         }
     }
 
@@ -107,10 +111,14 @@ protected:
     fs::path scores = fs::path(folder.path) / "scores";
 };
 
+class UnstoredDrillOnASmallDisk : public UnstoredDrill {
+protected:
+    void SetUp() override { PutOnSmallDisk(0); }
+};
+
 // The whole session: the disk fills up while the last question is up; the user
 // is told, frees the space, tries again, and the drill is stored once.
-TEST_F(UnstoredDrill, DiskFilledDuringTheLastQuestionIsToldAndARetryStoresTheLineOnce) {
-    PutOnSmallDisk();
+TEST_F(UnstoredDrillOnASmallDisk, DiskFilledDuringTheLastQuestionIsToldAndARetryStoresTheLineOnce) {
     Install();
     WriteFile(scores / "Usr10001.PTS", kAnnLine);
     RigRun run;
@@ -124,7 +132,7 @@ TEST_F(UnstoredDrill, DiskFilledDuringTheLastQuestionIsToldAndARetryStoresTheLin
 
     const fs::path filler = fs::path(folder.path) / "filler";
     LetTheOnlyQuestionRunOut(
-        run, [&] { return Shows(run, kNotStoredYet); }, [&] { FillBytes(filler); });
+        run, [&] { return Shows(run, kNotStoredYet); }, [&] { FillBytes(disk, filler); });
     EXPECT_TRUE(ShowsSoon(run, "The disk is full.")) << ScreenDump(run);
     EXPECT_TRUE(ShowsSoon(run, "Free some space and press <R> to try again, or <Enter> to go on.")) << ScreenDump(run);
     EXPECT_TRUE(ShowsSoon(run, bo.filename().string())) << ScreenDump(run);
@@ -198,23 +206,25 @@ TEST_F(UnstoredDrill, AWriteProtectedHistoryFileIsToldAndTheDrillStillCounts) {
 struct FullDisk {
     const char* what;
     int inodes;  // of the disk; 0: the default
-    void (*fill)(const fs::path& programFolder);
+    void (*fill)(const TestMount& disk, const fs::path& programFolder);
 };
 
 void PrintTo(const FullDisk& disk, std::ostream* out) { *out << disk.what; }
 
-class NewUserOnAFullDisk : public UnstoredDrill, public ::testing::WithParamInterface<FullDisk> {};
+class NewUserOnAFullDisk : public UnstoredDrill, public ::testing::WithParamInterface<FullDisk> {
+protected:
+    void SetUp() override { PutOnSmallDisk(GetParam().inodes); }
+};
 
 // The new user's file cannot be made (no free files) or could not take its line
 // (no free bytes): told before the drill, which is still done and shown.
 TEST_P(NewUserOnAFullDisk, IsToldBeforeTheDrillAndMayStillDrill) {
-    PutOnSmallDisk(GetParam().inodes);
     Install();
     WriteFile(scores / "Usr10001.PTS", kAnnLine);
     RigRun run;
     StartToTheUserList(run);
     ASSERT_TRUE(PressUntil(run, "n", [&] { return Shows(run, "Type A New User-name"); })) << ScreenDump(run);
-    GetParam().fill(folder.path);
+    GetParam().fill(disk, folder.path);
     ASSERT_TRUE(TypeKeys(run, "BO{Enter}")) << ScreenDump(run);
     ASSERT_TRUE(WaitUntil(run, [&] { return Shows(run, "The scores of this user cannot be stored in"); }))
         << ScreenDump(run);
@@ -233,11 +243,16 @@ TEST_P(NewUserOnAFullDisk, IsToldBeforeTheDrillAndMayStillDrill) {
     EXPECT_TRUE(HistoryFileOf(scores, "BO").empty()) << "no line of BO anywhere";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, NewUserOnAFullDisk,
-    ::testing::Values(FullDisk{"NoFreeFiles", 400, [](const fs::path& folder) { FillInodes(folder / "fill"); }},
-                      FullDisk{"NoFreeBytes", 0, [](const fs::path& folder) { FillBytes(folder / "filler"); }}),
-    [](const ::testing::TestParamInfo<FullDisk>& disk) { return std::string(disk.param.what); });
+INSTANTIATE_TEST_SUITE_P(Faults, NewUserOnAFullDisk,
+                         ::testing::Values(FullDisk{"NoFreeFiles", 400,
+                                                    [](const TestMount& disk, const fs::path& folder) {
+                                                        FillInodes(disk, folder / "fill");
+                                                    }},
+                                           FullDisk{"NoFreeBytes", 0,
+                                                    [](const TestMount& disk, const fs::path& folder) {
+                                                        FillBytes(disk, folder / "filler");
+                                                    }}),
+                         [](const ::testing::TestParamInfo<FullDisk>& disk) { return std::string(disk.param.what); });
 
 }  // namespace
 }  // namespace tarvelin

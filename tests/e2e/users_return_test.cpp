@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A user comes back: from a fresh program folder a new user sets up a drill of
 // one word and finishes it; at the next start that user is in the list, is
 // chosen, and the past-scores notice names them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start of the system from a fresh program folder: the launcher, both word-bank
 // builders in Fast mode, and the drill program's start, here a stand-in that
 // checks the bank it finds; and the screens the chain ends on when it cannot go on.

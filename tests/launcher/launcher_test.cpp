@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The launcher in a program folder on the simulated machine: the scores folder,
 // the four renames (each failure skipped), the start of the first builder, and
 // the screens for a first builder that cannot start.

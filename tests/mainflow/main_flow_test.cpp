@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drill program's spine on the simulated machine: the Esc and S keys, the
 // announcement, the search for scores and the program end.
 #include <gtest/gtest.h>

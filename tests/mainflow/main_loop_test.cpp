@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole drill program on the simulated machine, from its introduction to
 // the first question: how the start prompt's key begins the drill, and F1
 // during a question when the program file cannot be started anew.

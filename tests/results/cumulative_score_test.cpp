@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour scale of a percentage and the cumulative score line of row 3.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rating of a finished drill (bands, tunes, advice, the history line), the
 // final-score box and the another-drill prompt.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics table: header, 12-hour times, percentages in their colours,
 // eighteen records a page, a damaged file and one that cannot be opened.
 #include <gtest/gtest.h>

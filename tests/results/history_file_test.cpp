@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history file: the name a new user's file gets, the line of a drill byte
 // for byte, the records read back with what they leave in the session, and
 // damaged files that are read without harm.

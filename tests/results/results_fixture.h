@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A simulated machine in a scratch folder for the result screens: a session of
 // one user, history files written as text, keys typed later, and the pages read
 // back (text cells, graphics pixels and the graphics page's printed letters).

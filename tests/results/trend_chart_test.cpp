@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The learning-curve chart on the graphics page: the scale, the grid, the bars
 // with their faces and colours, the bar numbers, the title, the no-statistics
 // band, and the paths that give up the chart; and the notice before it.

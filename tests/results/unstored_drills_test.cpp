@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A drill whose history line cannot be stored: told on the result screens with
 // what failed and why, stored exactly once when tried again, kept otherwise and
 // stored before the next drill's own line; the result screens count it all along.

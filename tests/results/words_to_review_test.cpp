@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The words to review: the list through a run of drills, its file (read, damaged,
 // not ours, written whole through a kill or a full disk) and its screen.
 #include <gtest/gtest.h>

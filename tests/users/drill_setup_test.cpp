@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drill set-up: the new user's name, the three selectors with their wraps,
 // the function keys of the set-up screens, and the history file it makes.
 #include <gtest/gtest.h>

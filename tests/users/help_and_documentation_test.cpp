@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Help and documentation: the pager's keys, and the folder the documentation
 // viewer leaves behind.
 #include <gtest/gtest.h>

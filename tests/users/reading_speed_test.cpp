@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading-speed measurement: the seconds taken, the speed offered and
 // taken with U, the limits, other keys, a new measurement with R, and the
 // launcher when no drill is set up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user list: the listing's reading rules, the scrolling window and its bar,
 // the keys, the past-scores notice, and history files that are empty or damaged.
 #include <gtest/gtest.h>

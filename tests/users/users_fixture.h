@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A simulated machine in a scratch folder, with keys typed later at a steady
 // pace, for the user list and set-up screens.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prepared screens on the simulated machine: the ANSI.SYS subset is read into
 // the right cells and colours, and a screen never reaches row 25 or scrolls.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qv-doc: the guide is found next to the program or in the current folder, read
 // into screen lines, and paged by its keys on the simulated machine.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // fla's command lines on the simulated machine: the history-file listing in rows
 // 5 to 24, a missing screen, names matched without regard to case, the hold.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A real build of the word bank by both builders, one after the other on the
 // same simulated machine, and the bank the drill program then reads.
 #include <gtest/gtest.h>
@@ -228,6 +229,7 @@ TEST_F(BankBuild, BankThatCannotBeWrittenWholeIsToldAndDeletedWhereItCanBe) {
         }
         if (c.fullAfterFirst) {
             ASSERT_EQ(RunAsProgram(Lexbld9Design()), "lexbld10.exe");
+            ASSERT_TRUE(IsOnTestTmpfs(disk, "scores")) << "only the test's own disk is filled";
             std::ofstream filler("scores/filler", std::ios::binary);
             const std::string block(4096, 'f');
             while (filler.write(block.data(), block.size()) && filler.flush()) {

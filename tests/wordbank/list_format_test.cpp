@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped word lists, as the builders compile them in: the format their
 // rows must keep and the sizes the bank's positions depend on.
 #include <gtest/gtest.h>

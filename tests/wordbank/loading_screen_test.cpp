@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The builders' meaning pick, the two-row split, centring on 40 columns, and
 // the arrow keys that pace the loading screen.
 #include <gtest/gtest.h>

@@ -1,10 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File systems mounted for one test: in a mount namespace of the test process's
 // own, so that they go with the process however the test ends. Needs the right
 // to mount (root, or an unprivileged user namespace); a test skips without it.
 #pragma once
 
+#include <linux/magic.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -34,6 +38,7 @@ inline bool EnterPrivateMounts() {
 struct TestMount {
     std::string folder;
     bool mounted = false;
+    long long bytes = 0;  // the size chosen for a tmpfs
     ~TestMount() {
         if (mounted) umount2(folder.c_str(), MNT_DETACH);
     }
@@ -44,11 +49,25 @@ struct TestMount {
 inline bool MountTmpfs(TestMount& into, const std::string& folder, int kilobytes, bool readOnly = false,
                        int inodes = 0) {
     into.folder = folder;
+    into.bytes = static_cast<long long>(kilobytes) * 1024;
     std::string options = "size=" + std::to_string(kilobytes) + "k";
     if (inodes > 0) options += ",nr_inodes=" + std::to_string(inodes);
     into.mounted = EnterPrivateMounts() &&
                    mount("tarvelin-test", folder.c_str(), "tmpfs", readOnly ? MS_RDONLY : 0, options.c_str()) == 0;
     return into.mounted;
+}
+
+// True only when `path` lies on the tmpfs that `disk` mounted, no larger than
+// chosen: what a test fills must be that disk, never the one the suite runs on.
+inline bool IsOnTestTmpfs(const TestMount& disk, const std::string& path) {
+    struct stat mountPoint {};
+    struct stat target {};
+    struct statfs system {};
+    if (!disk.mounted || disk.bytes <= 0) return false;
+    if (stat(disk.folder.c_str(), &mountPoint) != 0 || stat(path.c_str(), &target) != 0) return false;
+    if (statfs(path.c_str(), &system) != 0 || system.f_type != TMPFS_MAGIC) return false;
+    return target.st_dev == mountPoint.st_dev &&
+           static_cast<long long>(system.f_blocks) * static_cast<long long>(system.f_bsize) <= disk.bytes;
 }
 
 // A mounted file system made read-only from now on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A simulated machine whose program runs in a fresh, empty program folder (the
 // process's current folder for the length of one test).
 #pragma once

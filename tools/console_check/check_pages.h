@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pages of the console check program, each shown until a key moves on.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // console-check [chart|colours|wide|keys|tones|graphics]: shows the check pages in
 // turn, starting at the one named. Any key moves on, Esc leaves (on the key page
 // Esc is echoed: two in a row move on).

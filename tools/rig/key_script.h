@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key scripts: what the rig types, written the way a person reads keys.
 //
 //   abc Hello 42       printable characters type themselves (US layout; a capital or a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Folders for rig runs: scratch program folders and installed program folders.
 #include <cerrno>
 #include <cstdlib>

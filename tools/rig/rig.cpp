@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting, driving and ending a program under the rig.
 #include "tools/rig/rig.h"
 
@@ -130,6 +131,7 @@ void StartProgram(RigRun& run, const std::string& folder, const std::string& pro
     const char* before = std::getenv(kMachineEnvironmentVariable);
     std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
     run.machine = CreateHostedMachine(clockRate);
+    run.machine.block->seedWord = run.seed;
     if (saved) setenv(kMachineEnvironmentVariable, saved->c_str(), 1);
     else unsetenv(kMachineEnvironmentVariable);
     fcntl(run.machine.fd, F_SETFD, FD_CLOEXEC);  // no other program of ours inherits it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rig: a headless presenter for end-to-end tests of the real executables.
 // It hosts a machine, starts a program in a program folder, types key scripts
 // (tools/rig/key_script.h), waits for texts and reads the visible page back.
@@ -32,6 +33,7 @@ struct RigRun {
     pid_t child = -1;    // the program; also its process group
     std::string folder;  // the program's current folder at start
     uint32_t clockRate = 1;
+    uint64_t seed = 0;              // the machine's seed word, set at start: 0 draws from the clock, else replays alike
     std::optional<int> exitCode;    // once the program has ended (128 + signal if killed)
     int stepTimeoutMillis = 10000;  // longest wait of one {Until} or for the program to ask for a key
 
@@ -59,8 +61,9 @@ std::string BuiltProgramsFolder();
 // or Tarvelin runs from the folder, 2 when a file cannot be written.
 int InstallProgramFolder(const std::string& folder);
 
-// Hosts a new machine whose clock runs `clockRate` times real time and starts the
-// program in `folder`, with the arguments given, stdin and stdout on /dev/null.
+// Hosts a new machine whose clock runs `clockRate` times real time, with the
+// run's seed word, and starts the program in `folder`, with the arguments given,
+// stdin and stdout on /dev/null.
 // Raises std::system_error when it cannot be started.
 void StartProgram(RigRun& run, const std::string& folder, const std::string& programPath, uint32_t clockRate = 1,
                   const std::vector<std::string>& arguments = {});
@@ -93,9 +96,18 @@ void StopProgram(RigRun& run);
 std::vector<std::string> ScreenText(const RigRun& run);
 Cell CellAt(const RigRun& run, int row, int column);
 
+// Cells `first` to `last` of `row`, from 1.
+struct CellSpan {
+    int row;
+    int first;
+    int last;
+};
+
 // The screen for a person or a failure message: the rows framed by column rulers,
 // then (with colours) each row's runs of attributes as "1-9 7/0, 10-24 14/1 blink".
-// Ends with the message of a program that died, if any.
-std::string ScreenDump(const RigRun& run, bool colours = false);
+// Cells of `unread` show as "~", text and colour, for what differs from run to
+// run however the run is seeded (the clock's time). Ends with the message of a
+// program that died, if any.
+std::string ScreenDump(const RigRun& run, bool colours = false, const std::vector<CellSpan>& unread = {});
 
 }  // namespace tarvelin

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the visible page back: text as UTF-8, cells, and a dump for people.
 #include <algorithm>
 #include <cstdio>
@@ -21,16 +22,30 @@ Cell VisibleCell(const Display& display, int row, int column) {
     return display.text[display.visiblePage % kTextPages].cells[row][column];
 }
 
-std::string ColourRuns(const Display& display, int row) {
+bool Unread(const std::vector<CellSpan>& unread, int row, int column) {
+    return std::any_of(unread.begin(), unread.end(), [&](const CellSpan& span) {
+        return span.row == row + 1 && column + 1 >= span.first && column + 1 <= span.last;
+    });
+}
+
+// Runs of one attribute; unread cells make runs of their own, shown as "~".
+std::string ColourRuns(const Display& display, int row, const std::vector<CellSpan>& unread) {
     std::string runs;
     int width = ScreenWidth(display);
+    auto attributeAt = [&](int column) {
+        return Unread(unread, row, column) ? -1 : VisibleCell(display, row, column).attribute;
+    };
     for (int start = 0; start < width;) {
-        uint8_t attribute = VisibleCell(display, row, start).attribute;
+        const int attribute = attributeAt(start);
         int end = start;
-        while (end + 1 < width && VisibleCell(display, row, end + 1).attribute == attribute) ++end;
+        while (end + 1 < width && attributeAt(end + 1) == attribute) ++end;
         char run[48];
-        std::snprintf(run, sizeof run, "%s%d-%d %d/%d%s", runs.empty() ? "" : ", ", start + 1, end + 1,
-                      attribute & 0x0F, (attribute >> 4) & 0x07, (attribute & 0x80) ? " blink" : "");
+        if (attribute < 0) {
+            std::snprintf(run, sizeof run, "%s%d-%d ~", runs.empty() ? "" : ", ", start + 1, end + 1);
+        } else {
+            std::snprintf(run, sizeof run, "%s%d-%d %d/%d%s", runs.empty() ? "" : ", ", start + 1, end + 1,
+                          attribute & 0x0F, (attribute >> 4) & 0x07, (attribute & 0x80) ? " blink" : "");
+        }
         runs += run;
         start = end + 1;
     }
@@ -59,7 +74,7 @@ Cell CellAt(const RigRun& run, int row, int column) {
     return VisibleCell(display, row - 1, column - 1);
 }
 
-std::string ScreenDump(const RigRun& run, bool colours) {
+std::string ScreenDump(const RigRun& run, bool colours, const std::vector<CellSpan>& unread) {
     if (run.machine.block == nullptr) return "no program started\n";
     const MachineBlock& block = *run.machine.block;
     const Display& display = block.display;
@@ -74,15 +89,19 @@ std::string ScreenDump(const RigRun& run, bool colours) {
         ruler += column % 10 == 0 ? static_cast<char>('0' + column / 10 % 10) : column % 5 == 0 ? '+' : '-';
     }
     dump += ruler + "\n";
-    std::vector<std::string> rows = ScreenText(run);
     for (int row = 0; row < kScreenRows; ++row) {
         std::snprintf(line, sizeof line, "%2d|", row + 1);
-        dump += line + rows[row] + "|\n";
+        dump += line;
+        for (int column = 0; column < width; ++column) {
+            if (Unread(unread, row, column)) dump += '~';
+            else AppendUtf8(dump, Cp437Glyph(VisibleCell(display, row, column).character));
+        }
+        dump += "|\n";
     }
     if (colours) {
         for (int row = 0; row < kScreenRows; ++row) {
             std::snprintf(line, sizeof line, "%2d: ", row + 1);
-            dump += line + ColourRuns(display, row) + "\n";
+            dump += line + ColourRuns(display, row, unread) + "\n";
         }
     }
     if (block.lastError[0] != '\0') {

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarvelin-rig: run a program with these keys and show me the screen.
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +32,8 @@ constexpr const char* kUsage =
     "  --install         install the built program folder into the folder first\n"
     "  --keep            keep the scratch folder of --install\n"
     "  --rate N          run the machine's clock N times faster than real time\n"
+    "  --seed N          draw from seed N instead of the clock: the same keys give\n"
+    "                    the same run every time (0: the clock)\n"
     "  --timeout MS      longest wait of each --wait-text and {Until} (default 10000)\n"
     "  --keys SCRIPT     type keys: abc{Enter}{F3}{Shift+F3}{Esc}{Up}{Wait 500}{Until text}\n"
     "  --wait-text TEXT  wait until TEXT shows on the screen\n"
@@ -50,6 +54,7 @@ struct Options {
     bool install = false;
     bool keep = false;
     uint32_t rate = 1;
+    uint64_t seed = 0;
     int timeoutMillis = 10000;
     bool colours = false;
     std::vector<Step> steps;
@@ -66,6 +71,15 @@ long WholeNumber(const std::string& text, const char* option) {
     char* end = nullptr;
     long value = std::strtol(text.c_str(), &end, 10);
     if (text.empty() || *end != '\0' || value < 1) BadCommandLine(std::string(option) + " needs a positive number");
+    return value;
+}
+
+uint64_t SeedNumber(const std::string& text) {
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+    if (text.empty() || text[0] == '-' || *end != '\0' || errno == ERANGE)
+        BadCommandLine("--seed needs a whole number");
     return value;
 }
 
@@ -89,6 +103,8 @@ Options ReadCommandLine(int argc, char** argv) {
             options.keep = true;
         } else if (arg == "--rate") {
             options.rate = static_cast<uint32_t>(WholeNumber(value("--rate"), "--rate"));
+        } else if (arg == "--seed") {
+            options.seed = SeedNumber(value("--seed"));
         } else if (arg == "--timeout") {
             options.timeoutMillis = static_cast<int>(WholeNumber(value("--timeout"), "--timeout"));
         } else if (arg == "--keys") {
@@ -162,6 +178,7 @@ int main(int argc, char** argv) {
 
     RigRun run;
     run.stepTimeoutMillis = options.timeoutMillis;
+    run.seed = options.seed;
     try {
         StartProgram(run, options.folder, FindProgram(options.program, options.folder), options.rate,
                      options.arguments);

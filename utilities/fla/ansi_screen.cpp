@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ANSI.SYS subset that prepared screens are written in.
 #include "utilities/fla/ansi_screen.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prepared screens: ANSI-art files (code-page-437 bytes with the ANSI.SYS escapes)
 // read into the cells they draw.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // fla.exe, the screen-display utility.
 #include <string>
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads every history file with the Console's field reader, as the drill program
 // does, and lists who it belongs to, how many drills it holds and when the last
 // one was.

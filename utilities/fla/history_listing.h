@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "fla sho PATTERN": the history files that match, listed in the caller's text
 // window of rows 5 to 24.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the prepared screens of fla.exe into screens/ as ANSI-art files.
 
 The screens are data: edit this script and run it again (python3 make_screens.py),

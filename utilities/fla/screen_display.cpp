@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A prepared screen drawn as runs of same-coloured cells: one Locate, SetColour
 // and PrintText each. A run never passes the end of its row, so nothing wraps or
 // scrolls.

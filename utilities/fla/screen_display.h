@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing a prepared screen with the Console operations.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of fla.exe: a screen name or "sho PATTERN".
 #include "utilities/fla/screen_utility.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // fla.exe: shows a prepared screen from the current folder ("fla HELP1.COM"), or
 // lists the history files ("fla sho *.pts"), and returns.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the guide: finding the file and cutting it into lines that fit.
 #include "utilities/qvdoc/document.h"
 

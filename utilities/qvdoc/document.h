@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's guide that qv-doc.exe shows: a text file next to the program (or in
 // the current folder), read into screen lines.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reader's screen and its keys.
 #include "utilities/qvdoc/document_viewer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The paged reader of qv-doc.exe: a title bar, 23 rows of the document and a key
 // bar, on the active page.
 #pragma once

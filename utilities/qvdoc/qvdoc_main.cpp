@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // qv-doc.exe, the viewer of the user's guide.
 #include <filesystem>
 #include <system_error>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "console/presenter/key_sequences.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kitty keyboard protocol: the terminal is asked at start-up whether it has
 // it; where it answers, it is turned on, and off again on every way out.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Images for the kitty graphics protocol: raw 24-bit pixels, zlib-compressed,
 // in base64 chunks of 4096 bytes, placed at the cursor and scaled by the
 // terminal to a given number of cells.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sixel images of 16-colour pixels: the PC palette in colour registers 0-15,
 // six-row bands, runs as "!n".
 #pragma once

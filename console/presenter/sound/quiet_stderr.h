@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Audio libraries print their complaints about missing devices and servers on
 // stderr, which is the user's terminal while the presenter runs: silenced for
 // as long as one of these lives.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker's sound through an SDL audio device, where no sound server is
 // reached (ALSA, or a driver named by SDL_AUDIODRIVER). An open device wakes
 // its process about a hundred times a second even while it plays silence, so

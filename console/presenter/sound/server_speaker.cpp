@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker's sound through the desktop's sound server (PulseAudio, or
 // PipeWire's server for PulseAudio clients), reached with libpulse. The stream
 // is made once and corked at the server while nothing is to be heard: a corked

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Follows the machine's speaker queue with the sound hardware. A keeper thread
 // makes every call that starts or stops the sound: it reaches the desktop's
 // sound server if there is one (its stream corked while quiet), else opens an

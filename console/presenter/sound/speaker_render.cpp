@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the machine's speaker queue as a PC speaker sounds: a square wave at
 // each tone's frequency for its length, silence for the inaudible frequencies.
 // The sound follows the tones' start times on the machine clock, a little

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker output's state, shared by its keeper thread and the two ways it
 // reaches the sound hardware: a sound server's stream (libpulse) or an SDL
 // audio device. Private to the sound code.

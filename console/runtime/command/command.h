@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console's own command interpreter (never a shell): the built-ins "dir" and
 // "del", "> FILE", ">> FILE" and "> nul" redirection, and outside programs found
 // by name in the current folder, then in the program folder.

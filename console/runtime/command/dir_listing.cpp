@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The listing of "dir": the layout a PC's directory command writes, which the
 // user directory reads back by column (name 1-8, extension 10-12, size 14-22,
 // date and time 28-43).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running one command line: redirection, the built-ins, outside programs. The
 // built-ins' output follows the redirection; the interpreter's own complaints
 // about the line itself always go to the screen.

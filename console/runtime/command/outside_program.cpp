@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Outside programs: found by name, started without a shell, waited for. They join
 // the running machine through the environment they inherit.
 #include <spawn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Splitting a command line into words and a redirection, as a PC's interpreter does.
 #include "command/command.h"
 #include "console/paths.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // command_caller FOLDER COMMAND...: changes into FOLDER, runs each command line
 // with the cursor at the start of row 2, 3, ..., then says it went on.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stores the handoff word, tries a program that is not there, then hands over
 // to handoff_second.exe.
 #include "console/console.h"

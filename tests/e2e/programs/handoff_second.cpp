@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows the handoff word that the program before it stored.
 #include "console/console.h"
 

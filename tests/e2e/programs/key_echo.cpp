@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows the code of every key it reads, one per row ("0;59" for F1), until "q".
 #include <string>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An outside program for the command interpreter: outside_echo ROW TEXT... prints
 // the texts at the start of that row of the caller's screen.
 #include <cstdlib>

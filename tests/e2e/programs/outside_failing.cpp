@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // outside_failing: an outside program that meets an error no handler takes.
 #include "console/console.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows each key it reads, one per row, then pauses and flushes the keyboard
 // before it waits for the next, as many screens do; ends after five keys.
 #include <string>

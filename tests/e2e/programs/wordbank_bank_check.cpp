@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stands in for tarvelin.exe at the end of the builder chain: reads the bank the
 // builders left in scores (decoding the index itself) and shows what it found.
 #include <cstdint>

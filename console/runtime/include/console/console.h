@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Console: the one layer that touches the screen, keyboard, speaker, clock,
 // files and other programs. Every operation is a free function over the machine
 // the program is attached to, under the name the programs' screens are written in.
@@ -151,6 +152,7 @@ void PlayTune(std::string_view tune);
 double SecondsSinceMidnight();
 std::string DateText();  // "mm-dd-yyyy"
 std::string TimeText();  // "hh:mm:ss"
+// The machine's seed word, when set, stands in for `seed`: a replayed run draws alike.
 void SeedRandom(double seed);
 double RandomUnit();  // [0, 1)
 

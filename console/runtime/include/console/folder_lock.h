@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One run of Tarvelin per program folder. The launcher, the builders and the
 // drill program work on the same files in turn; a second run from the same
 // folder would rename, rewrite and delete them under the first.

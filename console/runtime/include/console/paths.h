@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names as a PC program writes them, on a Linux file system: "\" and "/" separate
 // folders, every component is matched without regard to case, and "?" and "*"
 // match as a PC matches them (within the name part and the extension part).

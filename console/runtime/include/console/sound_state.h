@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Music settings of the running program (PlayTune's modes persist between calls).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC music macro notation of PlayTune: a tune text becomes a list of notes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Waiting inside Console operations: never busy, with safe points, so that trap
 // handlers still run while a program waits.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The code-page-437 characters the programs draw with, by name.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The codes the programs' key readers hand back for the keys they act on: an
 // extended key's scan code (the second character of its key text), or a typed
 // character's own code.

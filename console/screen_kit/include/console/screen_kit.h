@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen kit: the recurring idioms the drill program's screens are drawn
 // with, built on the Console operations. The kit keeps no state of its own; every
 // operation leaves the colour it last set in force.

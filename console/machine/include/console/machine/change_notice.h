@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the presenter learns that the program changed what is shown, with no
 // thread of its own: the block's change counter, and an eventfd every process
 // of the run holds (inherited through fork and exec, like the machine's memfd)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Futex waits on words of the shared machine block (not process-private: the
 // presenter and the program are different processes).
 #pragma once

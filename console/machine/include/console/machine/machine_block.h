@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The virtual PC: everything a real PC keeps in hardware, as one plain-data block.
 // Hosted runs keep it in a memfd shared by the presenter and every program of the
 // run; simulated runs keep it in the test's own memory. Only fixed-size plain data
@@ -158,6 +159,9 @@ struct MachineBlock {
     Speaker speaker;
     Clock clock;
     uint16_t handoffWord;
+    // 0: every draw is seeded from the clock, as programs ask. Otherwise this
+    // word stands in for the clock's seed, so that a run can be replayed exactly.
+    uint64_t seedWord;
     std::atomic<uint32_t> changes;        // bumped on every visible change; the presenter watches it
                                           // (kFreshChanges in a fresh block)
     std::atomic<uint32_t> changeWatched;  // nonzero while the presenter waits for a change: notify it

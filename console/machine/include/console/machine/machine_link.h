@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a program is attached to its machine. The block is the same for every kind;
 // what differs is how time passes, how a program waits, and how a program is
 // started in place of the running one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The BIOS scan codes of the keys that the programs, the presenter, the rig and
 // the tests name (KeyEvent::scanCode). A grey key's code is its scan code alone;
 // a shifted function key has a code of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC's colours on a 256-colour terminal: the nearest of its fixed colours
 // (the 6 x 6 x 6 cube and the grey ramp, 16-255). Entries 0-15 are left out on
 // purpose: they follow the user's theme, where brown is often a dark yellow.

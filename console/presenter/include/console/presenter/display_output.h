@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The visible page on the terminal: text and graphics pages as cells, or a
 // graphics page as a picture where the terminal shows images.
 #pragma once

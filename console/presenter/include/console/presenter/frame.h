@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture the terminal should show: the machine's visible page turned into
 // terminal cells (a Unicode glyph and two PC colours each) and a cursor.
 #pragma once

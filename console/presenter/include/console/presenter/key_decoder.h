@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Terminal input bytes to PC key events: scan code, shift state and character,
 // as a PC keyboard would have reported the same key.
 #pragma once

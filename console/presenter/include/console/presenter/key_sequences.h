@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What terminals send for the PC keys that have no character of their own:
 // the common sequences known here, and the terminal's own terminfo entries.
 #pragma once

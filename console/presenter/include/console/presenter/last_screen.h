@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machine's last screen as plain text, for the terminal's normal screen
 // once the alternate screen that showed it is gone.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A graphics page shown as one picture in real pixels (kitty graphics or
 // sixel), covering the 80 x 25 cells of the text screen. Only the cell rows
 // whose pixels changed are sent again; a page that stays still sends nothing.

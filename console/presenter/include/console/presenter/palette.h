@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PC's 16 colours: exact RGB for 24-bit terminals, and where each sits among
 // a 16-colour terminal's ANSI colours (whose order differs: PC 1 is blue, ANSI 1 red).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The presenter: shows a hosted machine on the terminal, turns terminal input
 // into PC key events and plays the speaker, for as long as the program lives.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns the wanted frame into terminal output: only the cells that differ from
 // the frame last sent, with the fewest cursor moves and colour changes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notice shown while the terminal is too small for the screen: what is
 // wrong, and the way out where Tarvelin runs (a tmux pane, xterm, any other
 // terminal window).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Audible output of the machine's speaker queue, for the presenter.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the terminal says of itself when asked at start-up: whether it shows
 // images (kitty graphics, sixel), whether it takes 24-bit colours, and the
 // pixel size of its cells. Asked once, before keys are decoded, so that no
