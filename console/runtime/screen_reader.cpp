@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen drawn for a screen reader or a braille display: whether it is,
 // and the item in focus that the terminal's cursor then stands on.
 #include <string>

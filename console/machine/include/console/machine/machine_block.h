@@ -13,7 +13,7 @@
 namespace tarvelin {
 
 constexpr uint32_t kMachineMagic = 0x4E4C5654;  // "TVLN"
-constexpr uint32_t kMachineVersion = 7;
+constexpr uint32_t kMachineVersion = 8;
 
 constexpr int kScreenRows = 25;
 constexpr int kMaxColumns = 80;
