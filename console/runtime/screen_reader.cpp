@@ -43,8 +43,9 @@ void FocusOnText(std::string_view text) {
         for (int row = kScreenRows; row >= 1; --row) {
             std::string line;
             for (int column = 1; column <= d.width; ++column) {
-                line += static_cast<char>(graphics ? d.graphics[d.activePage % kGraphicsPages].text[row - 1][column - 1].character
-                                                   : d.text[d.activePage % kTextPages].cells[row - 1][column - 1].character);
+                line += static_cast<char>(
+                    graphics ? d.graphics[d.activePage % kGraphicsPages].text[row - 1][column - 1].character
+                             : d.text[d.activePage % kTextPages].cells[row - 1][column - 1].character);
             }
             const size_t at = line.rfind(text);
             if (at == std::string::npos) continue;

@@ -168,8 +168,7 @@ void ComposeFrame(const Display& display, const FrameOptions& options, Frame& fr
         ComposeGraphics(display.graphics[display.visiblePage % kGraphicsPages], options.quadrants, frame);
     } else {
         const int width = display.width == 40 ? 40 : 80;
-        ComposeText(display, display.text[display.visiblePage % kTextPages], width, options.blinkOn || reader,
-                    frame);
+        ComposeText(display, display.text[display.visiblePage % kTextPages], width, options.blinkOn || reader, frame);
     }
     if (!reader) return;
     frame.blinking = false;
