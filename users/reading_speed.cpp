@@ -75,7 +75,7 @@ struct Timing {
 Timing TimeTheReading() {
     const double start = SecondsSinceMidnight();
     SetColour(15, 0);
-    if (ScreenReaderMode()) FocusOnText("<Enter>");
+    if (ScreenReaderMode()) FocusOnText("Enter");
     Timing timing;
     for (;;) {
         const double seconds = SecondsSinceMidnight() - start;
@@ -85,7 +85,7 @@ Timing TimeTheReading() {
             SetColour(kKeep, 1);
             PrintCentred(23, std::string(68, ' '));
             SetColour(kKeep, 0);
-            if (ScreenReaderMode()) FocusOnText("<Enter>");
+            if (ScreenReaderMode()) FocusOnText("Enter");
         }
         PrintCentred(3, " MEASURE READING SPEED " + RightAligned(NumberText(timing.elapsed), 4) + " Seconds ");
         if (!timing.key.empty()) break;

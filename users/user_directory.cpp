@@ -212,7 +212,7 @@ bool OfferListingAgain(int error, const std::function<void()>& endSession) {
     SetColour(7, 1);
     FlushKeys();
     for (;;) {
-        if (ScreenReaderMode()) FocusOnText("<Enter>");
+        if (ScreenReaderMode()) FocusOnText("Enter");
         const std::string key = WaitForKey();
         if (key == "\r") return true;
         if (key.size() == 2 && key[0] == '\0' && key[1] == kF7ScanCode) {

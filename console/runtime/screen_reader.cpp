@@ -35,10 +35,10 @@ void SetFocus(int row, int column) {
     });
 }
 
-void FocusOnText(std::string_view text) {
-    RunOperation([&] {
+bool FocusOnText(std::string_view text) {
+    return RunOperation([&] {
         Display& d = Block().display;
-        if (d.screenReader == 0 || text.empty()) return;
+        if (d.screenReader == 0 || text.empty()) return false;
         const bool graphics = d.mode == DisplayMode::Graphics;
         for (int row = kScreenRows; row >= 1; --row) {
             std::string line;
@@ -52,8 +52,9 @@ void FocusOnText(std::string_view text) {
             d.focusRow = static_cast<uint8_t>(row);
             d.focusColumn = static_cast<uint8_t>(at + 1);
             Con().link->Changed();
-            return;
+            return true;
         }
+        return false;
     });
 }
 

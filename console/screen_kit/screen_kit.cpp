@@ -59,7 +59,8 @@ void FlushKeys() { DiscardWaitingKeys(); }
 void WaitForEnter() {
     FlushKeys();
     do {
-        if (ScreenReaderMode()) FocusOnText("Enter");
+        // The prompt's key, not the Enter a key bar names.
+        if (ScreenReaderMode() && !FocusOnText("Enter> To")) FocusOnText("Enter");
     } while (WaitForKeyCode() != "\r");
 }
 

@@ -125,11 +125,14 @@ TEST_F(ScreenKit, ForAReaderTheFocusIsNamedForOneWaitAndGoesWithItsKey) {
     EXPECT_EQ(d.focusRow, 0) << "the key answered that wait";
 
     PrintAt(3, 1, "Enter");
-    PrintAt(20, 10, "Press <Enter> now");
-    FocusOnText("Enter");
-    EXPECT_EQ(std::pair(int(d.focusRow), int(d.focusColumn)), std::pair(20, 17)) << "the lowest place";
+    PrintAt(20, 10, "Press <Enter> To Continue");
+    PrintAt(25, 1, "Then <Enter> or");
+    EXPECT_TRUE(FocusOnText("Enter"));
+    EXPECT_EQ(std::pair(int(d.focusRow), int(d.focusColumn)), std::pair(25, 7)) << "the lowest place";
+    EXPECT_FALSE(FocusOnText("Esc"));
 
-    // Named again after each key that is not the one waited for.
+    // The prompt's key, not the key bar's; named again after each key that is
+    // not the one waited for.
     std::vector<int> seen;
     OnTimer(0.05, [&] { seen.push_back(d.focusRow * 100 + d.focusColumn); });
     SetTimerTrap(TrapState::On);

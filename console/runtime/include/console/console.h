@@ -87,8 +87,9 @@ void SetScreenReaderMode(bool on);
 // choice, the selected name, the prompt's key): in screen-reader mode the
 // terminal's cursor stands there until a key is taken. Nothing otherwise.
 void SetFocus(int row, int column);
-// The focus on the lowest place the active page shows `text` (a prompt's key).
-void FocusOnText(std::string_view text);
+// The focus on the lowest place the active page shows `text` (a prompt's key);
+// false where it shows nowhere.
+bool FocusOnText(std::string_view text);
 // What the screen operations change while one of these lives reaches the
 // terminal in one frame when the last one ends, not part by part.
 struct ScreenChangesTogether {
