@@ -67,8 +67,8 @@ void MeasureThrough(MachineLink& link, MachineBlock& block, const SpeakerOutput&
 
 int main() {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // nothing left in the buffer for the servers to print again
-    if (!SpeakerOutputBuiltIn()) {
-        std::puts("built without SDL2 and libpulse: no sound output to measure");
+    if (!SpeakerOutputFound()) {
+        std::puts("neither SDL2 nor libpulse found: no sound output to measure");
         return 0;
     }
     HostedMachine machine = CreateHostedMachine();
@@ -96,7 +96,7 @@ int main() {
     };
     for (const Server& server : {Server{bench::ServerKind::PulseAudio, "a PulseAudio null sink"},
                                  Server{bench::ServerKind::PipeWire, "a PipeWire null sink"}}) {
-        if (!ServerSpeakerBuiltIn()) break;
+        if (!ServerSpeakerFound()) break;
         bench::SoundServer running = bench::StartSoundServer(server.kind);
         if (running.group == 0) {
             std::printf("%s: skipped, %s\n", server.label, running.why.c_str());

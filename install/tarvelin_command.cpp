@@ -10,9 +10,12 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <string>
 #include <string_view>
 
+#include "console/console.h"
 #include "console/machine/machine_link.h"
+#include "console/presenter/speaker_output.h"
 #include "install/program_folder_update.h"
 
 namespace tarvelin {
@@ -20,9 +23,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The sound back ends this machine has, loaded by the presenter at run time.
+std::string SoundLine() {
+    const std::string found = SoundBackEndsFound();
+    return found.empty() ? kNoSoundNotice : "Sound through: " + found + ".";
+}
+
 void PrintHelp(const std::optional<fs::path>& folder) {
     std::printf(
-        "Usage: tarvelin [--help | --version | --screen-reader]\n"
+        "Usage: tarvelin [--help | --version | --screen-reader (for a screen reader)]\n"
         "Tarvelin: a timed vocabulary drill for the verbal sections of aptitude tests.\n"
         "Each start makes or updates your program folder from the installed programs,\n"
         "then starts the drill there. Your folder: %s\n"
@@ -30,19 +39,25 @@ void PrintHelp(const std::optional<fs::path>& folder) {
         "Your history files are scores/Usr*.PTS in it; updates never touch them.\n"
         "Needs a terminal of at least 80 x 25, and one run at a time per folder.\n"
         "Keys: Up, Down, Enter or 1 to 9, 0 answer; F3 help; S sound; F7 or Esc leaves.\n"
-        "On the set-up: F2 more time, F4 your words to review, F10 your past scores.\n"
-        "--screen-reader (or TARVELIN_SCREEN_READER=1): a screen for a reader or braille.\n",
+        "On the set-up: F2 more time, F4 your words to review, F10 your past scores.\n",
         folder ? folder->c_str() : "(none: set HOME or TARVELIN_HOME)");
+    std::printf("%s\n", SoundLine().c_str());
 }
 
-// The installed programs lie in a folder of their own beside bin/; in a build
-// tree they lie next to this command.
-fs::path ProgramsFolder() {
+struct Programs {
+    fs::path folder;
+    ProgramPlacement placement;
+};
+
+// The installed programs lie in a folder of their own beside bin/, and every
+// user's folder links to them; in a build tree they lie next to this command,
+// and each folder gets copies, so that a rebuild never changes a running drill.
+Programs InstalledOrBuiltPrograms() {
     std::error_code error;
     const fs::path self = fs::read_symlink("/proc/self/exe", error);
     const fs::path here = self.parent_path();
-    if (fs::exists(here / "qvq.exe", error)) return here;
-    return (here / TARVELIN_PROGRAMS_FROM_COMMAND).lexically_normal();
+    if (fs::exists(here / "qvq.exe", error)) return {here, ProgramPlacement::kCopy};
+    return {(here / TARVELIN_PROGRAMS_FROM_COMMAND).lexically_normal(), ProgramPlacement::kLink};
 }
 
 }  // namespace
@@ -56,7 +71,12 @@ int RunTarvelinCommand(int argc, char** argv) {
             return 0;
         }
         if (argc == 2 && option == "--version") {
-            std::printf("tarvelin %s\n", TARVELIN_VERSION);
+            std::printf(
+                "tarvelin %s\n"
+                "Free software under the GNU General Public License, version 3 or later\n"
+                "(https://www.gnu.org/licenses/gpl.html); it comes without any warranty.\n"
+                "%s\n",
+                TARVELIN_VERSION, SoundLine().c_str());
             return 0;
         }
         if (argc == 2 && option == "--screen-reader") {
@@ -75,7 +95,10 @@ int RunTarvelinCommand(int argc, char** argv) {
         return 2;
     }
 
-    const FolderUpdateResult update = UpdateProgramFolder(ProgramsFolder(), *folder, std::cerr);
+    // Refused before the folder is made or changed.
+    if (RefusedWithoutTerminal()) return 1;
+    const Programs programs = InstalledOrBuiltPrograms();
+    const FolderUpdateResult update = UpdateProgramFolder(programs.folder, *folder, programs.placement, std::cerr);
     switch (update.outcome) {
         case FolderUpdate::kDone: break;
         case FolderUpdate::kFolderInUse: return 1;

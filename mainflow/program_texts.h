@@ -12,7 +12,7 @@ namespace tarvelin {
 
 inline const std::string kTitleLine = std::string(1, '\x10') + " QV-XA Ashgrove   V3.OO " + '\x11';
 inline const std::string kNoticeLine =
-    std::string(1, '\x10') + " Tarvelin, made by Ashgrove Learning. All rights reserved. " + '\x11';
+    std::string(1, '\x10') + " Tarvelin, made by Ashgrove Learning. Free software (GPL). " + '\x11';
 
 // Played only while the sound is on.
 inline void PlayThreeNoteSignal(const SessionState& session) {

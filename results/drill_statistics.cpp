@@ -114,7 +114,7 @@ bool ShowDrillStatistics(SessionState& session, std::string_view historyFileName
             ClearTextWindow();
         }
     });
-    // A damaged file shows the drills before the damage (the user has been told).
+    // A damaged file shows every drill but those of its damaged lines (the user has been told).
     const bool readable = reading.state != HistoryState::Unreadable;
     if (readable) {
         CloseAllFiles();

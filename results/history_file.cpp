@@ -4,11 +4,14 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "console/console.h"
 #include "results/results.h"
@@ -47,9 +50,43 @@ std::string ShortDate(const std::string& date) {
     return date.substr(0, 6) + date.substr(8, 2);
 }
 
-int16_t AsInt16(double value) {
-    if (!(value >= -32768 && value <= 32767)) return 0;
-    return static_cast<int16_t>(std::nearbyint(value));
+bool IsBlank(std::string_view line) { return line.find_first_not_of(' ') == std::string_view::npos; }
+
+// Control bytes never come from the name field or the numbers: a line holding
+// one was damaged (a block of NUL bytes left by a crash, say).
+bool HoldsControlBytes(std::string_view line) {
+    return std::any_of(line.begin(), line.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < ' ' || byte == 127;
+    });
+}
+
+bool FitsInt16(double value) { return std::isfinite(value) && value >= -32768.0 && value <= 32767.0; }
+
+bool FitsInt32(double value) { return std::isfinite(value) && value >= -2147483648.0 && value <= 2147483647.0; }
+
+// The settings are 16-bit fields; the scores are taken as wide as the perfect score.
+bool NumbersFit(const HistoryRecord& record) {
+    return FitsInt16(record.words) && FitsInt16(record.choices) && FitsInt16(record.readingSpeedWpm) &&
+           FitsInt32(record.perfectScore) && FitsInt32(record.score);
+}
+
+// The eight fields of one line, read by the field rules; nothing when a field
+// fails (`failure` is the reader's error note), one is missing, more follow,
+// or a number cannot be held.
+std::optional<HistoryRecord> RecordOfLine(std::string_view line, const int& failure) {
+    if (HoldsControlBytes(line)) return std::nullopt;
+    HistoryRecord record;
+    record.userName = ReadField(line, FieldKind::Text).text;
+    record.date = ReadField(line, FieldKind::Text).text;
+    record.time = ReadField(line, FieldKind::Text).text;
+    record.words = ReadField(line, FieldKind::Number).number;
+    record.choices = ReadField(line, FieldKind::Number).number;
+    record.readingSpeedWpm = ReadField(line, FieldKind::Number).number;
+    record.perfectScore = ReadField(line, FieldKind::Number).number;
+    record.score = ReadField(line, FieldKind::Number).number;
+    if (failure != 0 || !IsBlank(line) || !NumbersFit(record)) return std::nullopt;
+    return record;
 }
 
 }  // namespace
@@ -116,7 +153,8 @@ void AppendHistoryRecord(SessionState& session, const DrillProgress& progress) {
 }
 
 bool ReadHistoryRecords(SessionState& session, std::string_view fileName,
-                        const std::function<void(const HistoryRecord&)>& eachRecord, bool* opened) {
+                        const std::function<void(const HistoryRecord&)>& eachRecord, bool* opened,
+                        std::vector<int>* damagedLines) {
     int failure = 0;
     auto noteFailure = [&failure](int number) {
         if (failure == 0) failure = number;
@@ -131,31 +169,30 @@ bool ReadHistoryRecords(SessionState& session, std::string_view fileName,
         return false;
     }
     bool whole = true;
+    int lineNumber = 0;
     while (!EndOfFile(channel) && failure == 0) {
-        HistoryRecord record;
-        record.userName = ReadField(channel, FieldKind::Text).text;
-        record.date = ReadField(channel, FieldKind::Text).text;
-        record.time = ReadField(channel, FieldKind::Text).text;
-        record.words = ReadField(channel, FieldKind::Number).number;
-        record.choices = ReadField(channel, FieldKind::Number).number;
-        record.readingSpeedWpm = ReadField(channel, FieldKind::Number).number;
-        record.perfectScore = ReadField(channel, FieldKind::Number).number;
-        record.score = ReadField(channel, FieldKind::Number).number;
-        if (failure != 0) {
+        const std::string line = ReadLine(channel);
+        if (failure != 0) break;  // the file itself cannot be read on
+        ++lineNumber;
+        if (IsBlank(line)) continue;  // an empty line holds no drill to lose
+        std::optional<HistoryRecord> record = RecordOfLine(line, failure);
+        failure = 0;
+        if (!record) {
+            // Only this line is lost: the drills after it still count.
             whole = false;
-            break;
+            if (damagedLines) damagedLines->push_back(lineNumber);
+            continue;
         }
         // The reading speed stays the drill's own; the rest follows the record.
-        session.userName = record.userName;
-        session.dateText = record.date;
-        session.timeText = record.time;
-        session.settings.words = AsInt16(record.words);
-        session.settings.choices = AsInt16(record.choices);
-        session.perfectScore = static_cast<int32_t>(
-            std::fabs(record.perfectScore) < 2147483647.0 ? std::nearbyint(record.perfectScore) : 0);
+        session.userName = record->userName;
+        session.dateText = record->date;
+        session.timeText = record->time;
+        session.settings.words = static_cast<int16_t>(std::nearbyint(record->words));
+        session.settings.choices = static_cast<int16_t>(std::nearbyint(record->choices));
+        session.perfectScore = static_cast<int32_t>(std::nearbyint(record->perfectScore));
         if (eachRecord) {
             OnError(nullptr);
-            eachRecord(record);
+            eachRecord(*record);
             OnError(noteFailure);
         }
     }

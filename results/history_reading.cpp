@@ -1,27 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reading a history file for the result screens: a line whose numbers cannot be
-// held counts as damaged, a failed read leaves the session's values alone, and
-// the drills kept in the session follow the file's own.
+// Reading a history file for the result screens: a file that cannot be opened
+// leaves the session's values alone, a damaged line is told once, and the
+// drills kept in the session follow the file's own.
 #include "results/history_reading.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
+#include <vector>
 
+#include "console/paths.h"
 #include "results/notice_box.h"
 
 namespace tarvelin {
 namespace {
-
-bool FitsInt16(double value) { return std::isfinite(value) && value >= -32768.0 && value <= 32767.0; }
-
-bool FitsInt32(double value) { return std::isfinite(value) && value >= -2147483648.0 && value <= 2147483647.0; }
-
-// The settings are 16-bit fields; the scores are taken as wide as the perfect score.
-bool NumbersFit(const HistoryRecord& record) {
-    return FitsInt16(record.words) && FitsInt16(record.choices) && FitsInt16(record.readingSpeedWpm) &&
-           FitsInt32(record.perfectScore) && FitsInt32(record.score);
-}
 
 // The fields the history reader copies from every record it reads.
 struct ReaderCopies {
@@ -65,10 +56,30 @@ void CopyIntoSession(SessionState& session, const UnstoredDrill& drill) {
     session.perfectScore = drill.perfectScore;
 }
 
-std::string DrillsBefore(int count) {
-    if (count == 0) return " There is no drill before it to show in the chart and the table.";
-    if (count == 1) return " The chart and the table show the one drill before it.";
-    return " The chart and the table show the " + std::to_string(count) + " drills before it.";
+// Spelt as it stands on the disk, whatever the case it was listed in.
+std::string FileNameOnDisk(std::string_view fileName) { return ResolvePath(fileName); }
+
+std::string LineNumbers(const std::vector<int>& lines) {
+    std::string text = std::to_string(lines.front());
+    for (size_t i = 1; i < lines.size(); ++i)
+        text += (i + 1 == lines.size() ? " and " : ", ") + std::to_string(lines[i]);
+    return text;
+}
+
+// The lines by number while they fit on a row; past three, how many.
+std::string WhichLines(const std::vector<int>& lines, std::string_view fileName) {
+    const std::string ofTheFile = " of the history file " + std::string(fileName) + " cannot be read.";
+    if (lines.empty()) return " The history file " + std::string(fileName) + " cannot be read to its end.";
+    if (lines.size() == 1) return " Line " + LineNumbers(lines) + ofTheFile;
+    if (lines.size() <= 3) return " Lines " + LineNumbers(lines) + ofTheFile;
+    return " " + std::to_string(lines.size()) + " lines" + ofTheFile;
+}
+
+std::string WhatIsShown(const std::vector<int>& lines) {
+    if (lines.empty()) return " The chart and the table show the drills before that point.";
+    const std::string shown = " The chart and the table show the others: ";
+    if (lines.size() == 1) return shown + "line " + LineNumbers(lines) + " is left out.";
+    return shown + "these lines are left out.";
 }
 
 }  // namespace
@@ -77,24 +88,15 @@ HistoryReading ReadCheckedHistoryRecords(SessionState& session, std::string_view
                                          const std::function<void(const HistoryRecord&)>& eachRecord) {
     const ReaderCopies before = CopiesOf(session);
     HistoryReading reading;
-    bool outOfRange = false;
     bool opened = false;
     const bool whole = ReadHistoryRecords(
         session, fileName,
         [&](const HistoryRecord& record) {
-            if (outOfRange) return;
-            if (!NumbersFit(record)) {
-                outOfRange = true;
-                return;
-            }
             ++reading.linesRead;
             if (eachRecord) eachRecord(record);
         },
-        &opened);
-    reading.state = !opened                ? HistoryState::Unreadable
-                    : whole && !outOfRange ? HistoryState::Whole
-                                           : HistoryState::Damaged;
-    if (reading.state == HistoryState::Damaged) reading.damagedLine = reading.linesRead + 1;
+        &opened, &reading.damagedLines);
+    reading.state = !opened ? HistoryState::Unreadable : whole ? HistoryState::Whole : HistoryState::Damaged;
 
     const bool kept = std::any_of(session.unstoredDrills.begin(), session.unstoredDrills.end(),
                                   [&](const UnstoredDrill& drill) { return drill.historyFileName == fileName; });
@@ -115,10 +117,8 @@ bool TellHistoryDamage(SessionState& session, std::string_view fileName, const H
     }
     constexpr size_t kWidth = 68;
     DrawNoticeBox(top, kWidth,
-                  {"",
-                   " Line " + std::to_string(reading.damagedLine) + " of the history file " + std::string(fileName) +
-                       " cannot be read.",
-                   DrillsBefore(reading.linesRead), " The file itself is left as it is.", ""});
+                  {"", WhichLines(reading.damagedLines, FileNameOnDisk(fileName)), WhatIsShown(reading.damagedLines),
+                   " The file itself is left as it is.", ""});
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "mainflow/session_state.h"
 #include "results/results.h"
@@ -15,26 +16,25 @@ namespace tarvelin {
 
 enum class HistoryState {
     Whole,       // every line read
-    Damaged,     // read up to a line that could not be read or whose numbers cannot be held
+    Damaged,     // read whole but for lines that could not be read, which are passed over
     Unreadable,  // the file could not be opened, and no drill of it is kept
 };
 
 struct HistoryReading {
     HistoryState state = HistoryState::Unreadable;
-    int damagedLine = 0;  // with Damaged: the line the reading stopped at
-    int linesRead = 0;    // the file's records delivered (kept drills not counted)
+    std::vector<int> damagedLines;  // with Damaged: the lines passed over, by number from 1
+    int linesRead = 0;              // the file's records delivered (kept drills not counted)
 };
 
-// No record after a damaged line is delivered; the kept drills come after the
-// file's records either way. After a whole read `session` holds the last
-// record's values, as the history reader leaves them; otherwise it is as it was
-// before.
+// The kept drills come after the file's records. After a whole read `session`
+// holds the last record's values, as the history reader leaves them; otherwise
+// it is as it was before (the drill's own settings stay).
 HistoryReading ReadCheckedHistoryRecords(SessionState& session, std::string_view fileName,
                                          const std::function<void(const HistoryRecord&)>& eachRecord);
 
 // Once for each file in a session: on rows `top` to `top` + 4 of the text page,
-// which line of the file is damaged and that what follows shows the drills
-// before it. True when it was drawn now.
+// which lines of the file cannot be read and that they are left out of what
+// follows. True when it was drawn now.
 bool TellHistoryDamage(SessionState& session, std::string_view fileName, const HistoryReading& reading, int top);
 
 }  // namespace tarvelin

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "mainflow/session_state.h"
 
@@ -43,13 +44,16 @@ void AppendHistoryLine(const UnstoredDrill& drill);
 // FinishedDrill, then AppendHistoryLine.
 void AppendHistoryRecord(SessionState& session, const DrillProgress& progress);
 // Every record, oldest first, each also copied into `session` (user name, date,
-// time, words, choices, perfect score; not the reading speed). False when the
-// file could not be opened or a record could not be read; the records before a
-// damaged one are delivered. Installs its own error handler while it reads and
-// returns (and calls `eachRecord`) with none installed. `opened` tells whether
-// the file could be opened at all.
+// time, words, choices, perfect score; not the reading speed). A line ends at
+// CR, CR LF or LF. A line that cannot be read (a field missing, failing or
+// holding control bytes, a field too many, a number its field cannot hold) is
+// passed over and its number (from 1) added to `damagedLines`; the records
+// before and after it are delivered. False when the file could not be opened
+// (`opened` tells that apart) or a line was passed over. Installs its own error
+// handler while it reads and returns (and calls `eachRecord`) with none installed.
 bool ReadHistoryRecords(SessionState& session, std::string_view fileName,
-                        const std::function<void(const HistoryRecord&)>& eachRecord, bool* opened = nullptr);
+                        const std::function<void(const HistoryRecord&)>& eachRecord, bool* opened = nullptr,
+                        std::vector<int>* damagedLines = nullptr);
 // On page 2 until Enter; then page 0 again, the whole screen the text window.
 void ShowHistoryFileListing();
 

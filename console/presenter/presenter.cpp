@@ -274,7 +274,12 @@ void Run(Presenter& p) {
             WaitFor(p, now, kNever);
             continue;
         }
-        if (now >= KeyDecoderDeadline(p.keys)) DecodeKeys(p, [&] { ExpireKeyBytes(p.keys, now, p.events); });
+        if (now >= KeyDecoderDeadline(p.keys)) {
+            // Bytes that came while this process waited to run join the waiting ones first.
+            pollfd input{STDIN_FILENO, POLLIN, 0};
+            if (poll(&input, 1, 0) > 0 && (input.revents & POLLIN) != 0) ReadKeys(p, now);
+            if (p.onTerminal) DecodeKeys(p, [&] { ExpireKeyBytes(p.keys, now, p.events); });
+        }
         // The notice of a too small terminal does not blink.
         const bool blinks = p.wanted.blinking && !p.sizeMessageShown;
         const bool due = p.mustDraw || p.block.changes.load(std::memory_order_acquire) != p.changesShown ||
@@ -349,6 +354,9 @@ int PresentMachine(HostedMachine& machine, pid_t child) {
         p.renderer.shapes = p.caps.shapes;
         p.renderer.encoding = p.caps.encoding;
         InitialiseKeyDecoder(p.keys, p.caps.name, p.caps.terminfo);
+        // Said before the terminal is taken, so that it stays above the last
+        // screen once the run is over.
+        if (!SpeakerOutputFound()) std::fprintf(stderr, "%s\n", kNoSoundNotice);
         p.onTerminal = EnterTerminal(p.caps, child, p.block.terminal);
         p.size = CurrentTerminalSize();
         PlaceScreen(p);

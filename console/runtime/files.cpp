@@ -65,20 +65,35 @@ int PeekByte(OpenChannel& channel) {
 
 void TakeByte(OpenChannel& channel) { ++channel.readAheadAt; }
 
+// Where fields are read from: an Input channel, or a line of text already read.
+struct ChannelBytes {
+    OpenChannel& channel;
+    int Peek() { return PeekByte(channel); }
+    void Take() { TakeByte(channel); }
+};
+
+struct TextBytes {
+    std::string_view& text;
+    int Peek() const { return text.empty() ? -1 : static_cast<unsigned char>(text.front()); }
+    void Take() { text.remove_prefix(1); }
+};
+
 bool IsLineEnd(int byte) { return byte == '\r' || byte == '\n'; }
 
-void SkipBlanks(OpenChannel& channel) {
-    while (PeekByte(channel) == ' ') TakeByte(channel);
+template <typename Bytes>
+void SkipBlanks(Bytes& bytes) {
+    while (bytes.Peek() == ' ') bytes.Take();
 }
 
 // A comma, or a line end: CR, CR LF, or a bare LF.
-void TakeDelimiter(OpenChannel& channel) {
-    int byte = PeekByte(channel);
+template <typename Bytes>
+void TakeDelimiter(Bytes& bytes) {
+    int byte = bytes.Peek();
     if (byte == ',' || byte == '\n') {
-        TakeByte(channel);
+        bytes.Take();
     } else if (byte == '\r') {
-        TakeByte(channel);
-        if (PeekByte(channel) == '\n') TakeByte(channel);
+        bytes.Take();
+        if (bytes.Peek() == '\n') bytes.Take();
     }
 }
 
@@ -100,36 +115,52 @@ double NumberOf(const std::string& text) {
 // otherwise the field ends at a comma or a line end, a number also at a blank.
 // At most 255 characters are kept; the rest of an overlong field is passed over,
 // so that the next field is still the next one of the record.
-Field ReadFieldFrom(OpenChannel& channel, FieldKind kind) {
-    SkipBlanks(channel);
-    int byte = PeekByte(channel);
+template <typename Bytes>
+Field ReadFieldFrom(Bytes& bytes, FieldKind kind) {
+    SkipBlanks(bytes);
+    int byte = bytes.Peek();
     if (byte < 0) Fail(kInputPastEnd);
     Field field;
     auto keep = [&](int c) {
         if (field.text.size() < kMaxFieldLength) field.text += static_cast<char>(c);
-        TakeByte(channel);
+        bytes.Take();
     };
     if (kind == FieldKind::Text && byte == '"') {
-        TakeByte(channel);
-        while ((byte = PeekByte(channel)) >= 0 && byte != '"') keep(byte);
-        if (byte == '"') TakeByte(channel);
-        while ((byte = PeekByte(channel)) >= 0 && byte != ',' && !IsLineEnd(byte)) TakeByte(channel);
+        bytes.Take();
+        while ((byte = bytes.Peek()) >= 0 && byte != '"') keep(byte);
+        if (byte == '"') bytes.Take();
+        while ((byte = bytes.Peek()) >= 0 && byte != ',' && !IsLineEnd(byte)) bytes.Take();
     } else {
         bool number = kind == FieldKind::Number;
-        while ((byte = PeekByte(channel)) >= 0 && byte != ',' && !IsLineEnd(byte) && !(number && byte == ' ')) {
+        while ((byte = bytes.Peek()) >= 0 && byte != ',' && !IsLineEnd(byte) && !(number && byte == ' ')) {
             keep(byte);
         }
         if (byte == ' ') {
             // A number ended by a blank: a comma or line end after the blanks is its delimiter.
-            SkipBlanks(channel);
-            byte = PeekByte(channel);
+            SkipBlanks(bytes);
+            byte = bytes.Peek();
         }
     }
-    if (byte == ',' || IsLineEnd(byte)) TakeDelimiter(channel);
+    if (byte == ',' || IsLineEnd(byte)) TakeDelimiter(bytes);
     // Converted after the delimiter is taken: a field that holds no number fails
     // alone, and the next read gets the next field.
     if (kind == FieldKind::Number) field.number = NumberOf(field.text);
     return field;
+}
+
+// The bytes up to the next line end (CR, CR LF or LF), which is taken too; at
+// most the longest record is kept, the rest of a longer line passed over.
+std::string ReadLineFrom(OpenChannel& channel) {
+    int byte = PeekByte(channel);
+    if (byte < 0) Fail(kInputPastEnd);
+    std::string line;
+    while ((byte = PeekByte(channel)) >= 0 && !IsLineEnd(byte)) {
+        if (line.size() < static_cast<size_t>(kMaxRecordLength)) line += static_cast<char>(byte);
+        TakeByte(channel);
+    }
+    ChannelBytes bytes{channel};
+    TakeDelimiter(bytes);
+    return line;
 }
 
 // ---- writing and positioned access ----
@@ -194,7 +225,7 @@ bool EndsWithLineEnd(const std::string& path, off_t size) {
     char last = '\n';
     const bool read = pread(fd, &last, 1, size - 1) == 1;
     close(fd);
-    return !read || last == '\n';
+    return !read || last == '\n' || last == '\r';
 }
 
 int OpenFlags(FileMode mode) {
@@ -289,7 +320,23 @@ Field ReadField(int channel, FieldKind kind) {
     return RunOperation([&] {
         OpenChannel& slot = OpenedChannel(channel);
         RequireMode(slot, {FileMode::Input});
-        return ReadFieldFrom(slot, kind);
+        ChannelBytes bytes{slot};
+        return ReadFieldFrom(bytes, kind);
+    });
+}
+
+Field ReadField(std::string_view& line, FieldKind kind) {
+    return RunOperation([&] {
+        TextBytes bytes{line};
+        return ReadFieldFrom(bytes, kind);
+    });
+}
+
+std::string ReadLine(int channel) {
+    return RunOperation([&] {
+        OpenChannel& slot = OpenedChannel(channel);
+        RequireMode(slot, {FileMode::Input});
+        return ReadLineFrom(slot);
     });
 }
 

@@ -29,16 +29,21 @@ const char* WhyNoTerminal() {
 
 }  // namespace
 
+bool RefusedWithoutTerminal() {
+    // A machine named by the environment is shown by its own presenter.
+    if (const char* named = std::getenv(kMachineEnvironmentVariable); named != nullptr && *named != '\0') return false;
+    const char* why = WhyNoTerminal();
+    if (why != nullptr) std::fprintf(stderr, "tarvelin: %s (Tarvelin needs a full-screen terminal)\n", why);
+    return why != nullptr;
+}
+
 int RunConsoleProgram(int /*argc*/, char** /*argv*/, const std::function<void()>& body) {
     HostedMachine machine;
     try {
         machine = JoinHostedMachine();
         pid_t parent = getppid();
         if (machine.block == nullptr) {
-            if (const char* why = WhyNoTerminal()) {
-                std::fprintf(stderr, "tarvelin: %s (Tarvelin needs a full-screen terminal)\n", why);
-                return 1;
-            }
+            if (RefusedWithoutTerminal()) return 1;
             machine = CreateHostedMachine();
             machine.changeNotice = CreateChangeNotice();
             parent = getpid();

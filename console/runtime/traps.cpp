@@ -122,7 +122,9 @@ bool KeyWaiting() { return !Con().traps.waitingKeys.empty(); }
 
 int64_t NextTrapDeadline() {
     const TimerTrap& timer = Con().traps.timer;
-    if (timer.state == TrapState::Off || timer.seconds <= 0) return kNoDeadline;
+    // A stopped timer wakes nobody: the second it misses is found by the first
+    // safe point after it is on again, and its handler runs then.
+    if (timer.state != TrapState::On || timer.seconds <= 0) return kNoDeadline;
     return timer.nextFireMicros;
 }
 

@@ -209,9 +209,32 @@ constexpr std::string_view kSequelNotice = "Wants You To Learn The Missed Words.
 // The notice's short form (one word missed, or the last question) has only its
 // homonym lines.
 constexpr std::string_view kSequelHomonymLine = "displayed  for a repeated Test-Word  may differ";
-
-inline bool SequelNoticeShown(const RigRun& run) { return Shows(run, kSequelNotice) || Shows(run, kSequelHomonymLine); }
 constexpr std::string_view kAnotherDrillPrompt = "<F7=End This Session>";
+constexpr std::string_view kFinalScoreLabel = "Final Score on this Drill was";
+
+// The rating of a drill worth 250 points or more waits for Enter with its
+// prompt on row 7, before the final score.
+inline bool RatingShown(const RigRun& run) {
+    return Cp437Row(run, 7).find("Press <Enter> To Continue") != std::string::npos;
+}
+
+// What a question leads to: a scenario knows which, and waits for that alone.
+enum class After { NextQuestion, SequelNotice, ShortSequelNotice, Rating, FinalScore };
+
+inline bool Shown(const RigRun& run, After after, int nextQuestion, int choices) {
+    switch (after) {
+        case After::NextQuestion: return QuestionShown(run, nextQuestion, choices) && !Shows(run, kSequelHomonymLine);
+        case After::SequelNotice: return Shows(run, kSequelNotice);
+        case After::ShortSequelNotice: return Shows(run, kSequelHomonymLine) && !Shows(run, kSequelNotice);
+        case After::Rating: return RatingShown(run);
+        case After::FinalScore: return Shows(run, kFinalScoreLabel) && !RatingShown(run);
+    }
+    return false;
+}
+
+inline std::function<bool()> AfterQuestion(const RigRun& run, int number, int choices, After after) {
+    return [&run, number, choices, after] { return Shown(run, after, number + 1, choices); };
+}
 
 // The revealed answer of a question whose time ran out waits for Enter: the
 // prompt under the choices (the explanation after it covers them).
@@ -229,63 +252,43 @@ inline bool LetTimeRunOut(RigRun& run, const std::function<bool()>& next, int ti
            PressUntil(run, "{Enter}", [&] { return !Shows(run, "has expired."); }) && PressUntil(run, "{Enter}", next);
 }
 
-constexpr std::string_view kFinalScoreLabel = "Final Score on this Drill was";
-
-// The rating of a drill worth 250 points or more waits for Enter with its
-// prompt on row 7, before the final score.
-inline bool RatingShown(const RigRun& run) {
-    return Cp437Row(run, 7).find("Press <Enter> To Continue") != std::string::npos;
-}
-
-// What a question can lead to: the next question, the missed-word notice, the
-// results (the rating of a drill worth 250 points or more, else the final score).
-inline std::function<bool()> AfterQuestion(const RigRun& run, int number, int choices) {
-    return [&run, number, choices] {
-        return QuestionShown(run, number + 1, choices) || SequelNoticeShown(run) || RatingShown(run) ||
-               Shows(run, kFinalScoreLabel);
-    };
-}
-
-// From the rating, when the drill has one, to the final score.
+// From the rating to the final score.
 inline bool PassRating(RigRun& run) {
-    if (!WaitUntil(run, [&] { return RatingShown(run) || Shows(run, kFinalScoreLabel); })) return false;
-    return !RatingShown(run) || PressUntil(run, "{Enter}", [&] { return Shows(run, kFinalScoreLabel); });
+    return WaitUntil(run, [&] { return RatingShown(run); }) &&
+           PressUntil(run, "{Enter}", [&] { return Shown(run, After::FinalScore, 0, 0); });
 }
 
-// A whole drill of `words` questions left to run out of time one by one, the
-// missed-word notice passed when it comes; ends on the final score.
-inline bool LetEveryQuestionRunOut(RigRun& run, int words, int choices) {
+// A whole drill of `words` questions left to run out of time one by one; ends
+// on the final score, past the rating when the last question leads to one
+// (`last`: Rating for a drill worth 250 points or more, else FinalScore). Each missed word comes back in one of the
+// last questions, from the last one down, so the first repeat, after the missed-word notice, is the first question past
+// half way; the notice is short when only one word was missed before it, or it comes before the last question.
+inline bool LetEveryQuestionRunOut(RigRun& run, int words, int choices, After last) {
+    const int firstRepeat = (words + 1) / 2 + 1;
     for (int number = 1; number <= words; ++number) {
-        if (Shows(run, kSequelNotice) &&
-            !PressUntil(run, "{Enter}", [&] { return QuestionShown(run, number, choices); })) {
-            return false;
+        After after = number == words ? last : After::NextQuestion;
+        if (number + 1 == firstRepeat && firstRepeat <= words) {
+            after = number == 1 || firstRepeat == words ? After::ShortSequelNotice : After::SequelNotice;
         }
-        if (!WaitUntil(run, [&] { return QuestionShown(run, number, choices) || TimeOutRevealed(run); }) ||
-            !LetTimeRunOut(run, AfterQuestion(run, number, choices))) {
+        if (!LetTimeRunOut(run, AfterQuestion(run, number, choices, after))) return false;
+        if ((after == After::SequelNotice || after == After::ShortSequelNotice) &&
+            !PressUntil(run, "{Enter}", AfterQuestion(run, number, choices, After::NextQuestion))) {
             return false;
         }
     }
-    return PassRating(run);
+    return last == After::FinalScore || PassRating(run);
 }
 
 // The right choice typed as soon as question `number` asks for it, and Enter
-// past the banner; ends where the question leads (`AfterQuestion`), past the
-// rating should it lead to the results.
-inline bool AnswerRight(RigRun& run, const std::vector<BankEntryText>& bank, int number, int choices) {
+// past the banner, to what the question leads to.
+inline bool AnswerRight(RigRun& run, const std::vector<BankEntryText>& bank, int number, int choices, After after) {
     if (!WaitUntil(run, [&] { return QuestionShown(run, number, choices); }) || !WaitUntilAnswerAwaited(run)) {
         return false;
     }
     const int right = CorrectChoice(run, bank, choices);
     return right != 0 &&
            PressUntil(run, std::string(1, ChoiceLabel(right)), [&] { return Shows(run, kCorrectBanner); }) &&
-           PressUntil(run, "{Enter}", AfterQuestion(run, number, choices)) && (!RatingShown(run) || PassRating(run));
-}
-
-enum class Answered { Right, Failed };
-
-// AnswerRight, for the scenarios that ask how the question ended.
-inline Answered AnswerRightOrLetRunOut(RigRun& run, const std::vector<BankEntryText>& bank, int number, int choices) {
-    return AnswerRight(run, bank, number, choices) ? Answered::Right : Answered::Failed;
+           PressUntil(run, "{Enter}", AfterQuestion(run, number, choices, after));
 }
 
 // The perfect score the announcement gives ("is 50 Points."); -1 until it shows.
@@ -317,7 +320,7 @@ inline int ShownFinalScore(const RigRun& run) {
 // From the drill result through the learning curve, the chart and the
 // statistics to the another-drill prompt.
 inline bool ResultsToAnotherDrillPrompt(RigRun& run, const std::string& userName) {
-    return PassRating(run) &&
+    return WaitUntil(run, [&] { return Shown(run, After::FinalScore, 0, 0); }) &&
            PressUntil(run, "{Enter}", [&] { return Shows(run, "T H E    L E A R N I N G   C U R V E"); }) &&
            PressUntil(run, "{Enter}", [&] { return Shows(run, "Latest Scores As Of"); }) &&
            PressUntil(run, "{Enter}", [&] { return Shows(run, "These are " + userName + "'S Drill Statistics."); }) &&

@@ -53,7 +53,7 @@ protected:
     void OneDrillThenTheEnd(RigRun& run, const std::string& name) {
         ASSERT_TRUE(SetUpNewUser(run, name, 500, 1, 3)) << ScreenDump(run);
         ASSERT_TRUE(BeginDrill(run, 3)) << ScreenDump(run);
-        ASSERT_TRUE(LetEveryQuestionRunOut(run, 1, 3)) << ScreenDump(run);
+        ASSERT_TRUE(LetEveryQuestionRunOut(run, 1, 3, After::FinalScore)) << ScreenDump(run);
         ASSERT_TRUE(ResultsToAnotherDrillPrompt(run, name)) << ScreenDump(run);
         ASSERT_TRUE(PressUntil(run, "{F7}", [&] { return WaitForExit(run, 0).has_value(); })) << ScreenDump(run);
         EXPECT_EQ(WaitForExit(run), 0) << ScreenDump(run);

@@ -64,7 +64,8 @@ TEST_F(DrillScenario, MissedWordsComeBackAsTheSequelAfterTheNotice) {
         ASSERT_TRUE(WaitUntil(run, [&] { return QuestionShown(run, number, kChoices); })) << ScreenDump(run);
         headwords[number] = BoxedHeadword(run);
         EXPECT_FALSE(Shows(run, "Missed Earlier")) << ScreenDump(run);
-        ASSERT_TRUE(LetTimeRunOut(run, AfterQuestion(run, number, kChoices))) << ScreenDump(run);
+        const After after = number < 3 ? After::NextQuestion : After::SequelNotice;
+        ASSERT_TRUE(LetTimeRunOut(run, AfterQuestion(run, number, kChoices, after))) << ScreenDump(run);
     }
 
     // Three words missed, two questions still to come: the long notice.
@@ -88,7 +89,8 @@ TEST_F(DrillScenario, MissedWordsComeBackAsTheSequelAfterTheNotice) {
         const int right = CorrectChoice(run, bank, kChoices);
         ASSERT_NE(right, 0) << ScreenDump(run);
         EXPECT_EQ(CellAt(run, kFirstChoiceRow + right - 1, 4).character, 0xFB) << ScreenDump(run);
-        ASSERT_TRUE(LetTimeRunOut(run, AfterQuestion(run, number, kChoices))) << ScreenDump(run);
+        const After after = number < kWords ? After::NextQuestion : After::FinalScore;
+        ASSERT_TRUE(LetTimeRunOut(run, AfterQuestion(run, number, kChoices, after))) << ScreenDump(run);
         EXPECT_FALSE(Shows(run, kSequelNotice)) << "the notice is shown once" << ScreenDump(run);
     }
 
@@ -111,7 +113,7 @@ TEST_F(DrillScenario, AHundredWordsWithTenChoicesRunThroughTheirSequelToTheChart
     EXPECT_TRUE(ShowsSoon(run, " Testing 100 Words With Ten Choices Each")) << ScreenDump(run);
     EXPECT_EQ(Cp437Row(run, kFirstChoiceRow + 9).substr(1, 2), "0.") << ScreenDump(run);
 
-    ASSERT_TRUE(LetEveryQuestionRunOut(run, kWords, kChoices)) << ScreenDump(run);
+    ASSERT_TRUE(LetEveryQuestionRunOut(run, kWords, kChoices, After::Rating)) << ScreenDump(run);
     const int score = ShownFinalScore(run);
     EXPECT_TRUE(ShowsSoon(run, "There were 100 Words in the Drill.")) << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "T H E    L E A R N I N G   C U R V E"); }))

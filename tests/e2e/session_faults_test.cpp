@@ -3,7 +3,9 @@
 // of a drill loses no stored history line, and the next start finds its users
 // and ends as the program end leaves the folder. A history file that cannot be
 // read (damaged, cut short, a folder of that name) leaves the other users
-// listed and usable: their past scores shown, their next drill stored.
+// listed and usable: their past scores shown, their next drill stored. A damaged
+// line hides no drill after it: the next drill shows in the chart, the table
+// and the next run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +20,7 @@ namespace tarvelin {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 // No answer is typed against the countdown: every word is let run out.
 constexpr uint32_t kClockRate = 20;
@@ -39,7 +42,15 @@ protected:
         ASSERT_TRUE(ChooseFromList(run, name)) << ScreenDump(run);
         ASSERT_TRUE(PressUntil(run, "{Space}", [&] { return Shows(run, "Setting Up A New Drill For " + name); }))
             << ScreenDump(run);
-        ASSERT_TRUE(PressUntil(run, "{F10}", [&] { return Shows(run, "Latest Scores As Of"); })) << ScreenDump(run);
+        // A damaged line is told first, once in a run.
+        ASSERT_TRUE(PressUntil(run, "{F10}", [&] {
+            return Shows(run, "Latest Scores As Of") || Shows(run, " left out.");
+        })) << ScreenDump(run);
+        if (!Shows(run, "Latest Scores As Of")) {
+            ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "Latest Scores As Of"); }))
+                << ScreenDump(run);
+        }
+        ASSERT_TRUE(Shows(run, std::to_string(drills) + " Latest Scores As Of")) << ScreenDump(run);
         ASSERT_TRUE(PressUntil(run, "{Enter}", [&] {
             return Shows(run, "These are " + name + "'S Drill Statistics.");
         })) << ScreenDump(run);
@@ -69,7 +80,7 @@ TEST_F(SessionFaults, KilledInTheMiddleOfADrillLosesNoStoredLine) {
         ASSERT_TRUE(PressUntil(run, "n", [&] { return Shows(run, "Type A New User-name"); })) << ScreenDump(run);
         ASSERT_TRUE(SetUpNewUser(run, "BO", 500, 1, 3)) << ScreenDump(run);
         ASSERT_TRUE(BeginDrill(run, 3)) << ScreenDump(run);
-        ASSERT_TRUE(LetEveryQuestionRunOut(run, 1, 3)) << ScreenDump(run);
+        ASSERT_TRUE(LetEveryQuestionRunOut(run, 1, 3, After::FinalScore)) << ScreenDump(run);
         ASSERT_TRUE(ResultsToAnotherDrillPrompt(run, "BO")) << ScreenDump(run);
         const fs::path boFile = HistoryFileOf(scores, "BO");
         ASSERT_FALSE(boFile.empty());
@@ -129,7 +140,7 @@ TEST_P(UnreadableHistoryFile, LeavesTheOtherUsersListedAndUsable) {
     ASSERT_TRUE(WaitUntil(run, [&] { return AnnouncedPerfectScore(run) >= 0; })) << ScreenDump(run);
     const int perfect = AnnouncedPerfectScore(run);
     ASSERT_TRUE(BeginDrill(run, 3)) << ScreenDump(run);
-    ASSERT_TRUE(LetEveryQuestionRunOut(run, 1, 3)) << ScreenDump(run);
+    ASSERT_TRUE(LetEveryQuestionRunOut(run, 1, 3, After::FinalScore)) << ScreenDump(run);
     const int score = ShownFinalScore(run);
     ASSERT_TRUE(ResultsToAnotherDrillPrompt(run, "BO")) << ScreenDump(run);
     EndWithF7(run);
@@ -160,6 +171,81 @@ INSTANTIATE_TEST_SUITE_P(
                                             WriteFile(file / "inside.txt", "x");
                                         }}),
     [](const ::testing::TestParamInfo<UnreadableHistory>& test) { return std::string(test.param.what); });
+
+struct DamagedHistory {
+    const char* what;
+    std::string bytes;
+    int drillsBefore;  // the lines that can be read
+    bool told;         // a line is left out, and the user is told so
+};
+
+void PrintTo(const DamagedHistory& history, std::ostream* out) { *out << history.what; }
+
+class DamagedHistoryFile : public SessionFaults, public ::testing::WithParamInterface<DamagedHistory> {};
+
+TEST_P(DamagedHistoryFile, TheNextDrillIsShownAndStoredOnALineOfItsOwn) {
+    const fs::path annFile = scores / "Usr10001.PTS";
+    WriteFile(annFile, GetParam().bytes);
+    const int drills = GetParam().drillsBefore + 1;
+    const std::string latest = std::to_string(drills) + " Latest Scores As Of";
+    {
+        RigRun run;
+        Start(run);
+        ASSERT_TRUE(ChooseFromList(run, "ANN")) << ScreenDump(run);
+        ASSERT_TRUE(PressUntil(run, "{Space}", [&] { return Shows(run, "Setting Up A New Drill For ANN"); }))
+            << ScreenDump(run);
+        ASSERT_TRUE(SelectDrillSettings(run, "ANN", 500, 1, 3)) << ScreenDump(run);
+        ASSERT_TRUE(BeginDrill(run, 3)) << ScreenDump(run);
+        ASSERT_TRUE(LetEveryQuestionRunOut(run, 1, 3, After::FinalScore)) << ScreenDump(run);
+        ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "T H E    L E A R N I N G   C U R V E"); }))
+            << ScreenDump(run);
+        EXPECT_EQ(Shows(run, " left out."), GetParam().told) << ScreenDump(run);
+        ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "Latest Scores As Of"); })) << ScreenDump(run);
+        EXPECT_TRUE(Shows(run, latest)) << ScreenDump(run);
+        ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "These are ANN'S Drill Statistics."); }))
+            << ScreenDump(run);
+        ASSERT_TRUE(WaitUntilAnswerAwaited(run)) << ScreenDump(run);
+        EXPECT_EQ(StatisticsRows(run), drills) << ScreenDump(run);
+        ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, kAnotherDrillPrompt); })) << ScreenDump(run);
+        EndWithF7(run);
+    }
+    const std::string text = FileText(annFile);
+    ASSERT_EQ(text.compare(0, GetParam().bytes.size(), GetParam().bytes), 0) << "nothing earlier changes";
+    std::string added = text.substr(GetParam().bytes.size());
+    const char last = GetParam().bytes.back();
+    if (last != '\r' && last != '\n') {
+        ASSERT_EQ(added.compare(0, 2, "\r\n"), 0) << "the cut line is ended first";
+        added.erase(0, 2);
+    }
+    EXPECT_TRUE(IsHistoryLine(added, "ANN", 1, 3, 500, 15, 0)) << added;
+
+    RigRun run;
+    Start(run);
+    PastScoresFromTheSetUp(run, "ANN", drills);
+    EndWithF7(run);
+}
+
+const std::string kAnnSecond = "\"ANN\",\"12-01-26\",\"10:05\",5,3,500,75,55\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, DamagedHistoryFile,
+    ::testing::Values(
+        DamagedHistory{"NulBlock", kAnnLine + std::string(512, '\0'), 1, true},
+        DamagedHistory{"NulInAField", kAnnLine + "\"ANN\",\"12-01-26\",\"\0\0\0\0\0\",5,3,500,75,55\r\n"s + kAnnSecond,
+                       2, true},
+        DamagedHistory{"NumberOutOfRange",
+                       kAnnLine + "\"ANN\",\"12-01-26\",\"10:05\",99999,3,500,75,55\r\n" + kAnnSecond, 2, true},
+        DamagedHistory{"CutLine", kAnnLine + "\"ANN\",\"12-01-26\",\"10:", 1, true},
+        DamagedHistory{"CrOnly",
+                       "\"ANN\",\"11-30-26\",\"09:15\",5,3,500,75,40\r\"ANN\",\"12-01-26\",\"10:05\",5,3,500,"
+                       "75,55\r",
+                       2, false},
+        DamagedHistory{"MixedLineEnds",
+                       "\"ANN\",\"11-30-26\",\"09:15\",5,3,500,75,40\n\"ANN\",\"12-01-26\",\"10:05\",5,3,500,"
+                       "75,55\r" +
+                           kAnnSecond,
+                       3, false}),
+    [](const ::testing::TestParamInfo<DamagedHistory>& test) { return std::string(test.param.what); });
 
 }  // namespace
 }  // namespace tarvelin

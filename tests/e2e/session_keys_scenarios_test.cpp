@@ -118,7 +118,7 @@ TEST_F(DrillKeys, F1DuringAQuestionStartsTheDrillProgramAnew) {
     ASSERT_TRUE(WaitUntil(run, [&] { return AnnouncedPerfectScore(run) >= 0; })) << ScreenDump(run);
     const int perfect = AnnouncedPerfectScore(run);
     ASSERT_TRUE(BeginDrill(run, 3)) << ScreenDump(run);
-    ASSERT_TRUE(LetEveryQuestionRunOut(run, 1, 3)) << ScreenDump(run);
+    ASSERT_TRUE(LetEveryQuestionRunOut(run, 1, 3, After::FinalScore)) << ScreenDump(run);
     const int score = ShownFinalScore(run);
     ASSERT_TRUE(ResultsToAnotherDrillPrompt(run, "RAY")) << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "{F7}", [&] { return WaitForExit(run, 0).has_value(); })) << ScreenDump(run);

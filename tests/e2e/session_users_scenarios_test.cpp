@@ -36,7 +36,7 @@ protected:
         Drill drill;
         if (!WaitUntil(run, [&] { return AnnouncedPerfectScore(run) >= 0; })) return drill;
         const int perfect = AnnouncedPerfectScore(run);
-        if (!BeginDrill(run, choices) || !AnswerRight(run, bank, 1, choices)) {
+        if (!BeginDrill(run, choices) || !AnswerRight(run, bank, 1, choices, After::FinalScore)) {
             return drill;
         }
         const int score = ShownFinalScore(run);
@@ -111,7 +111,7 @@ TEST_F(UsersTakeTurns, TwoUsersWithTheirListsAndPastScores) {
         ASSERT_TRUE(WaitUntil(run, [&] { return AnnouncedPerfectScore(run) >= 0; })) << ScreenDump(run);
         const int perfect = AnnouncedPerfectScore(run);
         ASSERT_TRUE(BeginDrill(run, 10)) << ScreenDump(run);
-        ASSERT_TRUE(AnswerRight(run, bank, 1, 10)) << ScreenDump(run);
+        ASSERT_TRUE(AnswerRight(run, bank, 1, 10, After::FinalScore)) << ScreenDump(run);
         annSecond = {perfect, ShownFinalScore(run)};
         ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "T H E    L E A R N I N G   C U R V E"); }))
             << ScreenDump(run);

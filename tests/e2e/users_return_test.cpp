@@ -63,13 +63,12 @@ TEST_F(UserComesBack, ANewUsersFinishedDrillPutsThemInTheListNextTime) {
         ASSERT_TRUE(
             TypeKeys(run, "{Enter}{Until When You Are Set To Begin The Drill}{Enter}{Until For each WORD above}"))
             << ScreenDump(run);
-        // Two choices: the first, and the second if the first was wrong.
-        const std::string correct = "Y O U R  S E L E C T I O N  I S  C O R R E C T";
-        ASSERT_TRUE(PressUntil(run, "1", [&] { return Shows(run, correct) || Shows(run, "DO AGAIN"); }))
+        ASSERT_TRUE(WaitUntil(run, [&] { return QuestionShown(run, 1, 2); }) && WaitUntilAnswerAwaited(run))
             << ScreenDump(run);
-        if (!Shows(run, correct)) {
-            ASSERT_TRUE(PressUntil(run, "2", [&] { return Shows(run, correct); })) << ScreenDump(run);
-        }
+        const int right = CorrectChoice(run, ReadBank(scores), 2);
+        ASSERT_NE(right, 0) << ScreenDump(run);
+        ASSERT_TRUE(PressUntil(run, std::to_string(right), [&] { return Shows(run, kCorrectBanner); }))
+            << ScreenDump(run);
 
         // The results, screen after screen, until the another-drill prompt.
         ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, kFinalScoreLabel); })) << ScreenDump(run);

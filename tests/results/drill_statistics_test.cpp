@@ -132,12 +132,13 @@ TEST_F(DrillStatistics, EighteenRecordsEndOnAnEmptyPage) {
     EXPECT_EQ(recordCounter, 19);
 }
 
-TEST_F(DrillStatistics, ADamagedFileShowsTheDrillsBeforeItAndAMissingOneIsLeftAtOnce) {
+TEST_F(DrillStatistics, ADamagedFileShowsTheDrillsAroundTheDamageAndAMissingOneIsLeftAtOnce) {
     const std::string good = HistoryLine("ANN LEE", "03-15-94", "14:07", 20, 4, 150, 120, 96);
+    const std::string after = HistoryLine("ANN LEE", "03-16-94", "09:30", 20, 4, 150, 120, 90);
     const std::string damaged[] = {
-        good + "\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,fast,120,96\r\n" + good,
-        good + "\"ANN LEE\",\"03-15-94\",\"14:07\",20,4",
-        good + "\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,150,120,99999999999999999999\r\n",
+        good + "\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,fast,120,96\r\n" + after,
+        good + "\"ANN LEE\",\"03-15-94\",\"14:07\",20,4\r\n" + after,
+        good + "\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,150,120,99999999999999999999\r\n" + after,
     };
     for (const std::string& text : damaged) {
         SCOPED_TRACE(text);
@@ -146,9 +147,10 @@ TEST_F(DrillStatistics, ADamagedFileShowsTheDrillsBeforeItAndAMissingOneIsLeftAt
         session.perfectScore = 777;
         PressLater({kEnterKey});
         EXPECT_TRUE(Show());
-        EXPECT_EQ(recordCounter, 2) << "the one drill before the damage";
+        EXPECT_EQ(recordCounter, 3) << "the drills before and after the damage";
         EXPECT_EQ(TableRow(4).substr(4, 8), "03-15-94");
-        EXPECT_EQ(TableRow(5).substr(4, 74), std::string(74, ' '));
+        EXPECT_EQ(TableRow(5).substr(4, 8), "03-16-94");
+        EXPECT_EQ(TableRow(6).substr(4, 74), std::string(74, ' '));
         EXPECT_EQ(Bytes(kHistoryFile), text);
         EXPECT_EQ(session.settings.words, 7) << "the session keeps its own drill";
         EXPECT_EQ(session.perfectScore, 777);

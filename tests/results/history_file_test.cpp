@@ -112,32 +112,60 @@ TEST_F(HistoryFile, AnEmptyFileHasNoRecordsAndAMissingOneFails) {
     EXPECT_EQ(session.userName, "KEPT");
 }
 
-TEST_F(HistoryFile, DamagedFilesAreReadUpToTheDamageAndLeftUnchanged) {
+// Every line that can be read counts, before and after a damaged one; the
+// damaged lines are named by number, and the file is never changed.
+TEST_F(HistoryFile, DamagedLinesArePassedOverAndTheRestRead) {
     const std::string good = "\"ANN\",\"03-01-26\",\"08:00\",10,3,100,30,20\r\n";
+    const std::string last = "\"ANN\",\"03-09-26\",\"10:30\",5,2,200,20,11\r\n";
+    static constexpr const char* kLongName = "a name of 1,000 characters";
     struct Case {
         const char* what;
         std::string bytes;
-        size_t recordsBefore;
+        size_t records;
+        std::vector<int> damaged;
     };
     const Case cases[] = {
-        {"a line cut short", good + "\"ANN\",\"03-02-26\",\"09:1", 1},
-        {"a line cut short before another", "\"ANN\",\"03-02-26\",\"09:15\",20\r\n" + good, 0},
-        {"a word where a number belongs", good + "\"ANN\",\"03-02-26\",\"09:15\",twenty,4,140,112,80\r\n", 1},
-        {"binary garbage", std::string("\x01\xff\x00\x7f,\x80\x9a\r\n\x1b[2J", 13) + good, 0},
-        {"a name of 1,000 characters",
-         "\"" + std::string(1000, 'N') + "\",\"03-02-26\",\"09:15\",20,4,140,112,80\r\n" + good, 2},
+        {"a line cut short at the end", good + "\"ANN\",\"03-02-26\",\"09:1", 1, {2}},
+        {"a line cut short before another", "\"ANN\",\"03-02-26\",\"09:15\",20\r\n" + last, 1, {1}},
+        {"a word where a number belongs",
+         good + "\"ANN\",\"03-02-26\",\"09:15\",twenty,4,140,112,80\r\n" + last,
+         2,
+         {2}},
+        {"a number out of range", good + "\"ANN\",\"03-02-26\",\"09:15\",99999,4,140,112,80\r\n" + last, 2, {2}},
+        {"a field too many", good + "\"ANN\",\"03-02-26\",\"09:15\",20,4,140,112,80,7\r\n" + last, 2, {2}},
+        {"NUL bytes in a field",
+         good + std::string("\"ANN\",\"03-02-26\",\"\0\0\0\0\0\",20,4,140,112,80\r\n", 42) + last,
+         2,
+         {2}},
+        {"a block of NUL bytes ended by the next drill", good + std::string(4096, '\0') + "\r\n" + last, 2, {2}},
+        {"binary garbage", std::string("\x01\xff\x00\x7f,\x80\x9a\r\n\x1b[2J", 13) + last, 0, {1, 2}},
+        {"lines ended by CR, LF and CR LF",
+         "\"ANN\",\"03-01-26\",\"08:00\",10,3,100,30,20\r\"ANN\",\"03-01-26\",\"08:00\",10,3,100,30,20\n" + last,
+         3,
+         {}},
+        {"an empty line", good + "\r\n" + last, 2, {}},
+        {kLongName, "\"" + std::string(1000, 'N') + "\",\"03-02-26\",\"09:15\",20,4,140,112,80\r\n" + last, 2, {}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         Put("Usr10004.PTS", c.bytes);
         SessionState session;
-        bool whole = true;
-        std::vector<HistoryRecord> records = ReadAll(session, "Usr10004.PTS", whole);
-        EXPECT_EQ(records.size(), c.recordsBefore) << c.what;
-        EXPECT_EQ(whole, c.recordsBefore == 2) << c.what;
-        EXPECT_EQ(Bytes("Usr10004.PTS"), c.bytes) << c.what;
-        if (c.recordsBefore == 2) {
-            EXPECT_EQ(records[0].userName, std::string(255, 'N'));
-            EXPECT_EQ(records[1].userName, "ANN");
+        std::vector<HistoryRecord> records;
+        std::vector<int> damaged;
+        bool opened = false;
+        const bool whole = ReadHistoryRecords(
+            session, "Usr10004.PTS", [&](const HistoryRecord& r) { records.push_back(r); }, &opened, &damaged);
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(records.size(), c.records);
+        EXPECT_EQ(damaged, c.damaged);
+        EXPECT_EQ(whole, c.damaged.empty());
+        EXPECT_EQ(Bytes("Usr10004.PTS"), c.bytes);
+        if (c.records > 0 && c.bytes.size() >= last.size() && c.bytes.substr(c.bytes.size() - last.size()) == last) {
+            EXPECT_EQ(records.back().date, "03-09-26") << "the line after the damage";
+            EXPECT_EQ(session.dateText, "03-09-26");
+        }
+        if (!records.empty()) {
+            EXPECT_EQ(records.front().userName, c.what == kLongName ? std::string(255, 'N') : "ANN");
         }
     }
 }

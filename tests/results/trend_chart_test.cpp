@@ -168,7 +168,7 @@ TEST_F(TrendChart, FromTheSetUpTheStatisticsFollow) {
     EXPECT_EQ(RowText(9).find("Attention"), std::string::npos) << "but no another-drill prompt";
 }
 
-TEST_F(TrendChart, ADamagedFileIsToldOnceAndChartsTheDrillsBeforeIt) {
+TEST_F(TrendChart, ADamagedLineIsToldOnceAndTheDrillsAroundItCharted) {
     struct Case {
         std::string text;
         const char* line;
@@ -177,7 +177,7 @@ TEST_F(TrendChart, ADamagedFileIsToldOnceAndChartsTheDrillsBeforeIt) {
         "\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,150,120,1e99\r\n",
         "\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,150,120,-9999999999\r\n",
         "\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,150,high,96\r\n",
-        "\"ANN LEE\",\"03-15-94\",\"14:07\",20",
+        "\"ANN LEE\",\"03-15-94\",\"14:07\",20\r\n",
     };
     for (const std::string& bad : badLines) {
         SCOPED_TRACE(bad);
@@ -194,10 +194,10 @@ TEST_F(TrendChart, ADamagedFileIsToldOnceAndChartsTheDrillsBeforeIt) {
         ASSERT_EQ(shots.pictures.size(), 1u);
         const ScreenPicture& told = shots.pictures[0];
         EXPECT_EQ(told.rows[9].substr(6, 50), " Line 3 of the history file Usr12345.PTS cannot be") << "told first";
-        EXPECT_EQ(told.rows[10].substr(6, 57), " The chart and the table show the 2 drills before it.    ");
+        EXPECT_EQ(told.rows[10].substr(6, 61), " The chart and the table show the others: line 3 is left out.");
         EXPECT_EQ(told.attributes[9 * 80 + 6], 0x4E) << "yellow on red";
-        EXPECT_NE(GraphicsRow(24).find("'s  2 Latest Scores As Of"), std::string::npos) << GraphicsRow(24);
-        EXPECT_EQ(Label(3), "  800 ") << "the highest score before the damage";
+        EXPECT_NE(GraphicsRow(24).find("'s  3 Latest Scores As Of"), std::string::npos) << GraphicsRow(24);
+        EXPECT_EQ(Label(3), "  800 ") << "the highest of the three";
         EXPECT_EQ(session.settings.words, 5) << "the drill's own settings stay";
         EXPECT_EQ(Bytes(kHistoryFile), text);
         EXPECT_EQ(endSessionCalls, 0);
@@ -263,25 +263,28 @@ TEST_F(LearningCurveIntro, OneRecordIsTheFirstScore) {
 }
 
 // The ways a history file comes to be damaged: told above the text with the
-// line and the drills before it, once in the session; the file never rewritten.
+// lines left out, once in the session; the file never rewritten; the drills
+// around the damage counted.
 TEST_F(LearningCurveIntro, ADamagedFileIsToldOnceAboveTheText) {
     struct Case {
         const char* what;
         std::string text;
         const char* toldLine;
-        const char* drillsBefore;
+        const char* leftOut;
+        const char* count;
     };
     const std::string two = ScoreLines({100, 200});
+    const std::string one = ScoreLines({300});
     const Case cases[] = {
-        {"NUL bytes", two + std::string("\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,150,\0\0,96\r\n", 40),
+        {"NUL bytes", two + std::string("\"ANN LEE\",\"03-15-94\",\"14:07\",20,4,150,\0\0,96\r\n", 45) + one,
          " Line 3 of the history file Usr12345.PTS cannot be read.",
-         " The chart and the table show the 2 drills before it."},
+         " The chart and the table show the others: line 3 is left out.", "your  3  most re"},
         {"a number out of range", ScoreLines({100}) + "\"ANN LEE\",\"03-15-94\",\"14:07\",99999,4,150,120,96\r\n",
          " Line 2 of the history file Usr12345.PTS cannot be read.",
-         " The chart and the table show the one drill before it."},
-        {"a line cut short", two + "\"ANN LEE\",\"03-15-94\",\"14:0",
-         " Line 3 of the history file Usr12345.PTS cannot be read.",
-         " The chart and the table show the 2 drills before it."},
+         " The chart and the table show the others: line 2 is left out.", "your  1st Examor"},
+        {"two lines cut short", two + "\"ANN LEE\",\"03-15-94\",\"14:0\r\n" + one + "\"ANN LEE\",\"03-1",
+         " Lines 3 and 5 of the history file Usr12345.PTS cannot be read.",
+         " The chart and the table show the others: these lines are left out.", "your  3  most re"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -291,11 +294,12 @@ TEST_F(LearningCurveIntro, ADamagedFileIsToldOnceAboveTheText) {
         PressLater({kEnterKey});
         ShowLearningCurveIntro(session, kHistoryFile);
         EXPECT_EQ(RowText(5).substr(6, std::string(c.toldLine).size()), c.toldLine) << RowText(5);
-        EXPECT_EQ(RowText(6).substr(6, std::string(c.drillsBefore).size()), c.drillsBefore) << RowText(6);
+        EXPECT_EQ(RowText(6).substr(6, std::string(c.leftOut).size()), c.leftOut) << RowText(6);
         EXPECT_EQ(RowText(7).substr(6, 35), " The file itself is left as it is. ");
         EXPECT_EQ(Attribute(5, 7), 0x4E) << "yellow on red";
         EXPECT_EQ(Bytes(kHistoryFile), c.text);
         EXPECT_EQ(RowText(12).substr(23, 8), "T H E   ") << "the text as always";
+        EXPECT_EQ(RowText(13).substr(53, 16), c.count);
 
         ClearScreen();
         PressLater({kEnterKey});

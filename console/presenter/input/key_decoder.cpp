@@ -524,51 +524,46 @@ AnswerStart StartsAnswer(std::string_view bytes) {
     return found;
 }
 
-// The rest of an answer: its bytes up to and with the string terminator
-// (ESC \\ or BEL). Any other control byte ends it without being used, so
-// that a terminal that never finishes its answer still leaves the keys.
-size_t TakeAnswerBytes(KeyDecoder& decoder, std::string_view bytes) {
-    size_t i = 0;
-    if (decoder.answerEscape) {  // the terminator came in two pieces
-        decoder.answerEscape = false;
-        decoder.droppingAnswer = false;
-        return bytes[0] == '\\' ? 1 : 0;
-    }
-    while (i < bytes.size()) {
+// Where an answer at the front of the bytes ends: its length with the string
+// terminator (ESC \\ or BEL); 0 while it may still be coming; kNoAnswer when
+// it is none (a control byte or another sequence inside it, or longer than
+// any answer), and its bytes were typed.
+constexpr size_t kNoAnswer = std::string_view::npos;
+
+size_t AnswerLength(std::string_view bytes) {
+    for (size_t i = 2; i < bytes.size(); ++i) {
         const auto byte = static_cast<uint8_t>(bytes[i]);
-        if (byte == 0x07) {
-            decoder.droppingAnswer = false;
-            return i + 1;
-        }
+        if (byte == 0x07) return i + 1;
         if (byte == kEsc) {
-            if (i + 1 == bytes.size()) {
-                decoder.answerEscape = true;
-                return i + 1;
-            }
-            decoder.droppingAnswer = false;
-            return bytes[i + 1] == '\\' ? i + 2 : i;
+            if (i + 1 == bytes.size()) return 0;
+            return bytes[i + 1] == '\\' ? i + 2 : kNoAnswer;
         }
-        if (byte < 0x20 || decoder.answerLength >= kLongestAnswer) {
-            decoder.droppingAnswer = false;
-            return i;
-        }
-        ++decoder.answerLength;
-        ++i;
+        if (byte < 0x20 || i - 2 >= kLongestAnswer) return kNoAnswer;
     }
-    return i;
+    return 0;
 }
 
 // ---- Decoding ------------------------------------------------------------
 
 // Each Take* returns how many bytes at the front it used up (as a key, or
-// dropped), or 0 if they must wait for more; with `final` it never waits.
+// dropped), or 0 if they must wait for more; with `final` it never waits but
+// for an answer, which waits until its own time is up.
 
-size_t TakeEscape(KeyDecoder& decoder, std::string_view bytes, bool final, std::vector<KeyEvent>& events) {
+int64_t KeyWaitMicros(const KeyDecoder& decoder) {
+    return decoder.kittyKeys ? kKittyKeyTimeoutMicros : kKeyTimeoutMicros;
+}
+
+size_t TakeEscape(KeyDecoder& decoder, std::string_view bytes, bool final, int64_t nowMicros,
+                  std::vector<KeyEvent>& events) {
     switch (StartsAnswer(bytes)) {
-        case AnswerStart::Yes:
-            decoder.droppingAnswer = true;
-            decoder.answerLength = 0;
-            return 2;
+        case AnswerStart::Yes: {
+            const size_t length = AnswerLength(bytes);
+            if (length != 0 && length != kNoAnswer) return length;  // an answer: dropped whole
+            if (length == kNoAnswer) break;
+            if (decoder.answerSinceMicros < 0) decoder.answerSinceMicros = nowMicros;
+            if (nowMicros < decoder.answerSinceMicros + kAnswerWaitMicros) return 0;
+            break;  // never finished: typed keys after all
+        }
         case AnswerStart::Maybe:
             if (!final) return 0;
             break;
@@ -674,7 +669,7 @@ size_t TakeDroppedSequence(KeyDecoder& decoder, uint8_t front) {
     return InRange(c, 0x40, 0x7e) || (decoder.droppingCsi && c == '$') ? 1 : 0;
 }
 
-void Decode(KeyDecoder& decoder, bool final, std::vector<KeyEvent>& events) {
+void Decode(KeyDecoder& decoder, bool final, int64_t nowMicros, std::vector<KeyEvent>& events) {
     if (final) decoder.droppingSequence = false;
     std::string_view pending = decoder.pending;
     size_t used = 0;
@@ -682,11 +677,6 @@ void Decode(KeyDecoder& decoder, bool final, std::vector<KeyEvent>& events) {
         std::string_view rest = pending.substr(used);
         auto front = static_cast<uint8_t>(rest[0]);
         size_t taken;
-        if (decoder.droppingAnswer) {
-            taken = TakeAnswerBytes(decoder, rest);
-            used += taken;
-            continue;
-        }
         if (decoder.droppingSequence) {
             taken = TakeDroppedSequence(decoder, front);
             if (taken > 0) {
@@ -695,7 +685,7 @@ void Decode(KeyDecoder& decoder, bool final, std::vector<KeyEvent>& events) {
             }
         }
         if (front == kEsc) {
-            taken = TakeEscape(decoder, rest, final, events);
+            taken = TakeEscape(decoder, rest, final, nowMicros, events);
         } else if (front < 0x80) {
             events.push_back(ByteEvent(front, false));
             taken = 1;
@@ -704,6 +694,7 @@ void Decode(KeyDecoder& decoder, bool final, std::vector<KeyEvent>& events) {
         }
         if (taken == 0) break;
         used += taken;
+        decoder.answerSinceMicros = -1;  // what was held at the front is settled
     }
     decoder.pending.erase(0, used);
 }
@@ -723,21 +714,21 @@ void InitialiseKeyDecoder(KeyDecoder& decoder, std::string_view terminalName, bo
 
 void FeedKeyBytes(KeyDecoder& decoder, std::string_view bytes, int64_t nowMicros, std::vector<KeyEvent>& events) {
     if (bytes.empty()) return;
-    // Bytes that waited past their time are settled before the new ones can join them.
-    ExpireKeyBytes(decoder, nowMicros, events);
     decoder.pending.append(bytes);
     decoder.pendingSinceMicros = nowMicros;
-    Decode(decoder, false, events);
+    Decode(decoder, false, nowMicros, events);
 }
 
 int64_t KeyDecoderDeadline(const KeyDecoder& decoder) {
     if (decoder.pending.empty() && !decoder.droppingSequence) return std::numeric_limits<int64_t>::max();
-    return decoder.pendingSinceMicros + kKeyTimeoutMicros;
+    if (decoder.answerSinceMicros >= 0) return decoder.answerSinceMicros + kAnswerWaitMicros;
+    return decoder.pendingSinceMicros + KeyWaitMicros(decoder);
 }
 
 void ExpireKeyBytes(KeyDecoder& decoder, int64_t nowMicros, std::vector<KeyEvent>& events) {
     if (nowMicros < KeyDecoderDeadline(decoder)) return;
-    Decode(decoder, true, events);
+    // An answer's time may be up while bytes typed after it are still young.
+    Decode(decoder, nowMicros >= decoder.pendingSinceMicros + KeyWaitMicros(decoder), nowMicros, events);
 }
 
 }  // namespace tarvelin

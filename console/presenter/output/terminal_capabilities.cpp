@@ -97,6 +97,7 @@ TerminalCapabilities LoadTerminalCapabilities() {
     const char* sty = std::getenv("STY");
     caps.host = TerminalHostOf(caps.name, tmux, sty, std::getenv("XTERM_VERSION"));
     caps.multiplexer = InsideMultiplexer(caps.name, tmux, sty);
+    caps.gnuScreen = InsideGnuScreen(caps.name, sty, tmux);
 
     if (linuxConsole) {
         caps.shapes = CursorShapeControl::LinuxConsole;
@@ -104,8 +105,7 @@ TerminalCapabilities LoadTerminalCapabilities() {
         caps.shapes = CursorShapeControl::Decscusr;
     }
 
-    caps.alternateScreen =
-        HasAlternateScreen(caps.terminfo, caps.terminfo && HasString("smcup"), InsideGnuScreen(caps.name, sty, tmux));
+    caps.alternateScreen = HasAlternateScreen(caps.terminfo, caps.terminfo && HasString("smcup"), caps.gnuScreen);
     if (caps.terminfo) {
         caps.enterScreen = StringCapability("smcup", "\x1b[?1049h");
         caps.leaveScreen = StringCapability("rmcup", "\x1b[?1049l");

@@ -72,6 +72,7 @@ void TakeControlString(std::string_view body, bool apc, TerminalAnswers& answers
         if (name == std::string(kColoursHex) + "=") answers.colours = HexDigitsNumber(capability.substr(name.size()));
     }
     if (body.substr(0, 8) == ">|XTerm(") answers.xterm = true;
+    if (body.substr(0, 7) == ">|tmux ") answers.tmux = true;
 }
 
 void TakeCsi(std::string_view parameters, char final, TerminalAnswers& answers) {
@@ -102,16 +103,16 @@ std::string TerminalQuestions(const TerminalCapabilities& caps) {
     if (!caps.multiplexer) {  // kitty graphics: a one-pixel image, only checked
         questions = "\x1b_Gi=" + std::to_string(kKittyQueryId) + ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
     }
-    return questions + "\x1bP+q" + std::string(kRgbHex) +
-           "\x1b\\"  // its terminfo's RGB (XTGETTCAP)
-           "\x1bP+q" +
-           std::string(kColoursHex) +
-           "\x1b\\"    // its colours, asked apart: xterm
-                       // stops at the first name it lacks
-           "\x1b[16t"  // the cell size in pixels
-           "\x1b[14t"  // the text area in pixels
-           "\x1b[>q"   // its name and version (XTVERSION)
-           "\x1b[c";   // primary device attributes
+    // GNU screen would hand these on as text: it knows no XTGETTCAP.
+    if (!caps.gnuScreen) {
+        questions += "\x1bP+q" + std::string(kRgbHex) + "\x1b\\";      // its terminfo's RGB (XTGETTCAP)
+        questions += "\x1bP+q" + std::string(kColoursHex) + "\x1b\\";  // its colours, asked apart: xterm
+                                                                       // stops at the first name it lacks
+    }
+    questions += "\x1b[16t";                   // the cell size in pixels
+    questions += "\x1b[14t";                   // the text area in pixels
+    const std::string last = "\x1b[>q\x1b[c";  // its name and version (XTVERSION), the primary device attributes
+    return questions + (caps.gnuScreen ? "\x1bP" + last + "\x1b\\" : last);
 }
 
 std::string_view ReadTerminalAnswers(std::string_view bytes, TerminalAnswers& answers) {
@@ -177,20 +178,22 @@ TerminalAnswers QueryTerminal(const TerminalCapabilities& caps) {
 
 void UseTerminalAnswers(const TerminalAnswers& answers, TerminalCapabilities& caps, Renderer& renderer) {
     // The most colours the terminal shows by its own word, even where its
-    // terminfo entry (TERM=xterm, screen, ...) counts fewer; xterm has 256.
-    if (caps.depth == ColourDepth::Sixteen && (answers.colours >= 256 || answers.xterm)) {
+    // terminfo entry (TERM=xterm, screen, ...) counts fewer; xterm and tmux
+    // have 256. GNU screen passes them on, mapped down where its own
+    // terminal has fewer.
+    if (caps.depth == ColourDepth::Sixteen && (answers.colours >= 256 || answers.xterm || answers.tmux)) {
         caps.depth = ColourDepth::TwoFiftySix;
     }
     if (answers.trueColour) caps.depth = ColourDepth::TrueColour;
     // A terminal started from xterm inherits its version variable: the answer decides.
-    if (answers.complete && caps.host != TerminalHost::Tmux) {
+    if (answers.complete && caps.host != TerminalHost::Tmux && !caps.gnuScreen) {
         caps.host = answers.xterm ? TerminalHost::Xterm : TerminalHost::Window;
     }
     renderer.depth = caps.depth;
     PageImage& image = renderer.image;
     if (answers.kittyGraphics) {
         image.protocol = ImageProtocol::Kitty;
-    } else if (answers.sixel) {
+    } else if (answers.sixel && !caps.multiplexer) {  // the terminal beyond screen has no place for them
         image.protocol = ImageProtocol::Sixel;
         if (answers.xterm) {
             image.pictureRows = kScreenRows - 1;

@@ -8,12 +8,14 @@
 
 #ifdef TARVELIN_HAVE_SDL2
 
-#include <SDL.h>
-
 #include "sound/quiet_stderr.h"
+#include "sound/sdl_library.h"
 
 namespace tarvelin {
 namespace {
+
+// Called only once the library was found (`OpenSdlDevice`).
+const SdlLibrary& Sdl() { return *LoadSdlLibrary(); }
 
 constexpr double kSdlLagMicros = 25000;  // two blocks, and room for a late callback
 // A device whose third block is asked for later than this after it opened
@@ -34,10 +36,11 @@ void Fill(void* userdata, Uint8* stream, int bytes) {
 }  // namespace
 
 bool OpenSdlDevice(SpeakerOutput& output) {
+    if (LoadSdlLibrary() == nullptr) return false;
     QuietStderr quiet;
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the presenter handles its signals itself
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Tarvelin");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    Sdl().SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the presenter handles its signals itself
+    Sdl().SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Tarvelin");
+    if (Sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec wanted{};
     wanted.freq = kSpeakerSampleRate;
     wanted.format = AUDIO_S16SYS;
@@ -51,24 +54,26 @@ bool OpenSdlDevice(SpeakerOutput& output) {
     output.blocksSinceOpened = 0;
     output.started.store(false);
     output.openedMonotonic = MonotonicMicros();
-    output.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);  // SDL converts to the device's format
+    output.device = Sdl().OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);  // SDL converts to the device's format
     if (output.device == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Sdl().QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    SDL_PauseAudioDevice(output.device, 0);
+    Sdl().PauseAudioDevice(output.device, 0);
     return true;
 }
 
 void CloseSdlDevice(SpeakerOutput& output) {
-    SDL_CloseAudioDevice(output.device);  // joins the device's thread
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Sdl().CloseAudioDevice(output.device);  // joins the device's thread
+    Sdl().QuitSubSystem(SDL_INIT_AUDIO);
     output.device = 0;
 }
 
-void EndSdlThread() { SDL_TLSCleanup(); }  // SDL keeps per-thread data for threads it did not make
+void EndSdlThread() {
+    if (LoadSdlLibrary() != nullptr) Sdl().TLSCleanup();
+}  // SDL keeps per-thread data for threads it did not make
 
-bool SdlBuiltIn() { return true; }
+bool SdlFound() { return LoadSdlLibrary() != nullptr; }
 
 }  // namespace tarvelin
 
@@ -79,7 +84,7 @@ namespace tarvelin {
 bool OpenSdlDevice(SpeakerOutput&) { return false; }
 void CloseSdlDevice(SpeakerOutput&) {}
 void EndSdlThread() {}
-bool SdlBuiltIn() { return false; }
+bool SdlFound() { return false; }
 
 }  // namespace tarvelin
 

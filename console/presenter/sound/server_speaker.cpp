@@ -8,16 +8,17 @@
 
 #ifdef TARVELIN_HAVE_PULSE
 
-#include <pulse/pulseaudio.h>
-#include <pulse/rtclock.h>
-
 #include <algorithm>
 #include <cmath>
 
+#include "sound/pulse_library.h"
 #include "sound/quiet_stderr.h"
 
 namespace tarvelin {
 namespace {
+
+// Called only once the library was found (`ConnectSoundServer`).
+const PulseLibrary& Pulse() { return *LoadPulseLibrary(); }
 
 // Asked for in blocks of 5 ms, three of them in the server's buffer: a tone is
 // heard about 20 ms after its moment.
@@ -39,10 +40,10 @@ void Fill(SpeakerOutput& output, size_t bytes, size_t held) {
     while (bytes >= sizeof(int16_t)) {
         void* data = nullptr;
         size_t size = bytes;
-        if (pa_stream_begin_write(output.stream, &data, &size) != 0 || data == nullptr) return;
+        if (Pulse().stream_begin_write(output.stream, &data, &size) != 0 || data == nullptr) return;
         size &= ~(sizeof(int16_t) - 1);
         output.Render(static_cast<int16_t*>(data), static_cast<int>(size / sizeof(int16_t)), BytesMicros(held));
-        if (pa_stream_write(output.stream, data, size, nullptr, 0, PA_SEEK_RELATIVE) != 0) return;
+        if (Pulse().stream_write(output.stream, data, size, nullptr, 0, PA_SEEK_RELATIVE) != 0) return;
         bytes -= size;
         held += size;
     }
@@ -77,15 +78,17 @@ void WriteRequested(pa_stream*, size_t bytes, void* userdata) {
 // sound again meanwhile.
 void CorkWhenDrained(pa_stream* stream, int, void* userdata) {
     if (static_cast<SpeakerOutput*>(userdata)->streaming) return;
-    pa_operation* cork = pa_stream_cork(stream, 1, nullptr, nullptr);
-    if (cork != nullptr) pa_operation_unref(cork);
+    pa_operation* cork = Pulse().stream_cork(stream, 1, nullptr, nullptr);
+    if (cork != nullptr) Pulse().operation_unref(cork);
 }
 
 // State changes wake the keeper waiting for the connection or the stream.
 void ContextChanged(pa_context*, void* loop) {
-    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
+    Pulse().threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
 }
-void StreamChanged(pa_stream*, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); }
+void StreamChanged(pa_stream*, void* loop) {
+    Pulse().threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
+}
 
 // Waits, with the loop's lock, until the context or the stream is ready (true)
 // or has failed (false); its state callback wakes the wait.
@@ -96,30 +99,30 @@ bool Ready(SpeakerOutput& output, Object* object, State (*state)(const Object*),
         const State now = state(object);
         if (now == ready) return true;
         if (!good(now) || output.serverSilent) return false;
-        pa_threaded_mainloop_wait(output.loop);
+        Pulse().threaded_mainloop_wait(output.loop);
     }
 }
 
 bool ContextReady(SpeakerOutput& output) {
-    return Ready(output, output.context, pa_context_get_state, PA_CONTEXT_READY, PA_CONTEXT_IS_GOOD);
+    return Ready(output, output.context, Pulse().context_get_state, PA_CONTEXT_READY, PA_CONTEXT_IS_GOOD);
 }
 
 bool StreamReady(SpeakerOutput& output) {
-    return Ready(output, output.stream, pa_stream_get_state, PA_STREAM_READY, PA_STREAM_IS_GOOD);
+    return Ready(output, output.stream, Pulse().stream_get_state, PA_STREAM_READY, PA_STREAM_IS_GOOD);
 }
 
 void GiveUpOnServer(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* userdata) {
     auto& output = *static_cast<SpeakerOutput*>(userdata);
     output.serverSilent = true;
-    pa_threaded_mainloop_signal(output.loop, 0);
+    Pulse().threaded_mainloop_signal(output.loop, 0);
 }
 
 bool MakeStream(SpeakerOutput& output) {
     const pa_sample_spec format{PA_SAMPLE_S16NE, kSpeakerSampleRate, 1};
-    output.stream = pa_stream_new(output.context, "PC speaker", &format, nullptr);
+    output.stream = Pulse().stream_new(output.context, "PC speaker", &format, nullptr);
     if (output.stream == nullptr) return false;
-    pa_stream_set_state_callback(output.stream, StreamChanged, output.loop);
-    pa_stream_set_write_callback(output.stream, WriteRequested, &output);
+    Pulse().stream_set_state_callback(output.stream, StreamChanged, output.loop);
+    Pulse().stream_set_write_callback(output.stream, WriteRequested, &output);
     pa_buffer_attr buffer{};
     buffer.maxlength = static_cast<uint32_t>(-1);
     buffer.tlength = 3 * kServerBlockBytes;
@@ -127,11 +130,11 @@ bool MakeStream(SpeakerOutput& output) {
     buffer.minreq = kServerBlockBytes;
     buffer.fragsize = static_cast<uint32_t>(-1);
     const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
-    if (pa_stream_connect_playback(output.stream, nullptr, &buffer, flags, nullptr, nullptr) != 0 ||
+    if (Pulse().stream_connect_playback(output.stream, nullptr, &buffer, flags, nullptr, nullptr) != 0 ||
         !StreamReady(output)) {
         return false;
     }
-    const pa_buffer_attr* granted = pa_stream_get_buffer_attr(output.stream);
+    const pa_buffer_attr* granted = Pulse().stream_get_buffer_attr(output.stream);
     output.serverBufferBytes = granted != nullptr ? granted->tlength : buffer.tlength;
     output.lagMicros = BytesMicros(output.serverBufferBytes) + kLateRequestMicros;
     return true;
@@ -140,40 +143,41 @@ bool MakeStream(SpeakerOutput& output) {
 }  // namespace
 
 bool ConnectSoundServer(SpeakerOutput& output) {
+    if (LoadPulseLibrary() == nullptr) return false;
     QuietStderr quiet;
-    output.loop = pa_threaded_mainloop_new();
+    output.loop = Pulse().threaded_mainloop_new();
     if (output.loop == nullptr) return false;
-    output.context = pa_context_new(pa_threaded_mainloop_get_api(output.loop), "Tarvelin");
+    output.context = Pulse().context_new(Pulse().threaded_mainloop_get_api(output.loop), "Tarvelin");
     if (output.context == nullptr) {
         DisconnectSoundServer(output);
         return false;
     }
-    pa_context_set_state_callback(output.context, ContextChanged, output.loop);
+    Pulse().context_set_state_callback(output.context, ContextChanged, output.loop);
     bool ready = false;
-    if (pa_context_connect(output.context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) == 0 &&
-        pa_threaded_mainloop_start(output.loop) == 0) {
-        pa_threaded_mainloop_lock(output.loop);
+    if (Pulse().context_connect(output.context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) == 0 &&
+        Pulse().threaded_mainloop_start(output.loop) == 0) {
+        Pulse().threaded_mainloop_lock(output.loop);
         output.serverSilent = false;
-        pa_time_event* limit =
-            pa_context_rttime_new(output.context, pa_rtclock_now() + kMostAnswerMicros, GiveUpOnServer, &output);
+        pa_time_event* limit = Pulse().context_rttime_new(output.context, Pulse().rtclock_now() + kMostAnswerMicros,
+                                                          GiveUpOnServer, &output);
         ready = ContextReady(output) && MakeStream(output);
-        if (limit != nullptr) pa_threaded_mainloop_get_api(output.loop)->time_free(limit);
-        pa_threaded_mainloop_unlock(output.loop);
+        if (limit != nullptr) Pulse().threaded_mainloop_get_api(output.loop)->time_free(limit);
+        Pulse().threaded_mainloop_unlock(output.loop);
     }
     if (!ready) DisconnectSoundServer(output);
     return ready;
 }
 
 bool StartServerStream(SpeakerOutput& output) {
-    pa_threaded_mainloop_lock(output.loop);
-    const bool ready = pa_stream_get_state(output.stream) == PA_STREAM_READY;
+    Pulse().threaded_mainloop_lock(output.loop);
+    const bool ready = Pulse().stream_get_state(output.stream) == PA_STREAM_READY;
     if (ready) {
         output.PrepareStart();
         output.streaming = true;
-        pa_operation* uncork = pa_stream_cork(output.stream, 0, nullptr, nullptr);
-        if (uncork != nullptr) pa_operation_unref(uncork);
+        pa_operation* uncork = Pulse().stream_cork(output.stream, 0, nullptr, nullptr);
+        if (uncork != nullptr) Pulse().operation_unref(uncork);
         // What the server asked for while corked is written now: it starts playing at once.
-        size_t writable = pa_stream_writable_size(output.stream);
+        size_t writable = Pulse().stream_writable_size(output.stream);
         if (writable == static_cast<size_t>(-1)) writable = 0;
         // A server still playing out the last burst holds a full buffer: the
         // sound goes on after it.
@@ -182,38 +186,38 @@ bool StartServerStream(SpeakerOutput& output) {
         Fill(output, first, held);
         Fill(output, PrefillBytes(output), held + first);
     }
-    pa_threaded_mainloop_unlock(output.loop);
+    Pulse().threaded_mainloop_unlock(output.loop);
     return ready;
 }
 
 void CorkServerStream(SpeakerOutput& output) {
-    pa_threaded_mainloop_lock(output.loop);
+    Pulse().threaded_mainloop_lock(output.loop);
     output.streaming = false;
     // Corked once what was written has played: a server slow to take it (a
     // null sink back from idle) still plays it whole.
-    pa_operation* drain = pa_stream_drain(output.stream, CorkWhenDrained, &output);
-    if (drain != nullptr) pa_operation_unref(drain);
-    pa_threaded_mainloop_unlock(output.loop);
+    pa_operation* drain = Pulse().stream_drain(output.stream, CorkWhenDrained, &output);
+    if (drain != nullptr) Pulse().operation_unref(drain);
+    Pulse().threaded_mainloop_unlock(output.loop);
 }
 
 void DisconnectSoundServer(SpeakerOutput& output) {
-    if (output.loop != nullptr) pa_threaded_mainloop_stop(output.loop);
+    if (output.loop != nullptr) Pulse().threaded_mainloop_stop(output.loop);
     if (output.stream != nullptr) {
-        pa_stream_disconnect(output.stream);
-        pa_stream_unref(output.stream);
+        Pulse().stream_disconnect(output.stream);
+        Pulse().stream_unref(output.stream);
     }
     if (output.context != nullptr) {
-        pa_context_disconnect(output.context);
-        pa_context_unref(output.context);
+        Pulse().context_disconnect(output.context);
+        Pulse().context_unref(output.context);
     }
-    if (output.loop != nullptr) pa_threaded_mainloop_free(output.loop);
+    if (output.loop != nullptr) Pulse().threaded_mainloop_free(output.loop);
     output.stream = nullptr;
     output.context = nullptr;
     output.loop = nullptr;
     output.streaming = false;
 }
 
-bool SoundServerBuiltIn() { return true; }
+bool SoundServerFound() { return LoadPulseLibrary() != nullptr; }
 
 }  // namespace tarvelin
 
@@ -225,7 +229,7 @@ bool ConnectSoundServer(SpeakerOutput&) { return false; }
 bool StartServerStream(SpeakerOutput&) { return false; }
 void CorkServerStream(SpeakerOutput&) {}
 void DisconnectSoundServer(SpeakerOutput&) {}
-bool SoundServerBuiltIn() { return false; }
+bool SoundServerFound() { return false; }
 
 }  // namespace tarvelin
 

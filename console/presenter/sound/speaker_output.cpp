@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "console/machine/futex.h"
 #include "sound/speaker_state.h"
@@ -93,7 +94,7 @@ void Keep(SpeakerOutput& output) {
     listened.store(0);
     if (output.open.load() && output.path == SoundPath::Sdl) StopSound(output);
     if (output.path == SoundPath::Server) DisconnectSoundServer(output);
-    EndSdlThread();
+    else EndSdlThread();  // SDL was tried only where no server was reached
 }
 
 void Close(SpeakerOutput* output) {
@@ -107,7 +108,7 @@ void Close(SpeakerOutput* output) {
 }  // namespace
 
 std::unique_ptr<SpeakerOutput, void (*)(SpeakerOutput*)> StartSpeakerOutput(MachineBlock& block, int64_t holdMicros) {
-    if (!SpeakerOutputBuiltIn()) return {nullptr, Close};
+    if (!SpeakerOutputFound()) return {nullptr, Close};
     auto output = std::make_unique<SpeakerOutput>(block, holdMicros);
     output->keeper = std::thread(Keep, std::ref(*output));
     pthread_setname_np(output->keeper.native_handle(), "tarvelin-sound");
@@ -119,11 +120,28 @@ std::unique_ptr<SpeakerOutput, void (*)(SpeakerOutput*)> StartSpeakerOutput(Mach
     return {output.release(), Close};
 }
 
-bool SpeakerOutputBuiltIn() { return SoundServerBuiltIn() || SdlBuiltIn(); }
+bool SpeakerOutputFound() { return SoundServerFound() || SdlFound(); }
 
-bool SdlSpeakerBuiltIn() { return SdlBuiltIn(); }
+bool SdlSpeakerFound() { return SdlFound(); }
 
-bool ServerSpeakerBuiltIn() { return SoundServerBuiltIn(); }
+bool ServerSpeakerFound() { return SoundServerFound(); }
+
+std::string SoundBackEndsFound() {
+    std::string found;
+    if (SoundServerFound()) found = "libpulse (the desktop's sound server)";
+    if (SdlFound()) found += found.empty() ? "SDL2" : ", SDL2";
+    return found;
+}
+
+size_t PlayBesideSpeaker(SpeakerOutput& output, const int16_t* samples, size_t count) {
+    const uint32_t written = output.besideWritten.load(std::memory_order_relaxed);
+    const uint32_t room = SpeakerOutput::kBesideSamples - (written - output.besideRead.load(std::memory_order_acquire));
+    const size_t taken = std::min<size_t>(count, room);
+    for (size_t i = 0; i < taken; ++i) output.beside[(written + i) % SpeakerOutput::kBesideSamples] = samples[i];
+    output.besideWritten.store(written + static_cast<uint32_t>(taken), std::memory_order_release);
+    WakeIfRaised(output.block.speaker.listened);  // a stopped sound starts for them
+    return taken;
+}
 
 SpeakerOnset LatestSpeakerOnset(const SpeakerOutput& output) {
     return {output.onsetStart.load(std::memory_order_relaxed), output.onsetSample.load(std::memory_order_relaxed)};

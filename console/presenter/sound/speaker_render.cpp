@@ -32,7 +32,7 @@ constexpr double kCatchUpMicros = 20000;
 bool Audible(float frequency) {
     // Above half the sample rate a square would fold back into audible noise; a
     // PC speaker's tones up there are beyond hearing anyway.
-    return frequency != 32766 && frequency != 32767 && frequency > 0 && frequency < kSpeakerSampleRate / 2;
+    return AudibleFrequency(frequency) && frequency < kSpeakerSampleRate / 2;
 }
 
 }  // namespace
@@ -79,6 +79,7 @@ bool SpeakerOutput::AudibleSpanFrom(double micros) const {
 
 bool SpeakerOutput::AudibleQueued() {
     TakeNewRecords();
+    if (besideWritten.load(std::memory_order_acquire) != besideRead.load(std::memory_order_relaxed)) return true;
     const double rate = std::max<uint32_t>(block.clock.rate, 1);
     const double past = MachineMicros() - (lagMicros + kMostLateMicros) * rate;
     std::erase_if(spans, [&](const SpeakerSpan& s) { return static_cast<double>(s.end) <= past; });
@@ -91,6 +92,18 @@ void SpeakerOutput::PrepareStart() {
     amplitude = 0;
     phase = 0;
     lastAudibleMonotonic.store(MonotonicMicros());
+}
+
+bool SpeakerOutput::MixBeside(int16_t* samples, int count) {
+    const uint32_t written = besideWritten.load(std::memory_order_acquire);
+    uint32_t read = besideRead.load(std::memory_order_relaxed);
+    if (read == written) return false;
+    for (int i = 0; i < count && read != written; ++i, ++read) {
+        const int sum = samples[i] + beside[read % kBesideSamples];
+        samples[i] = static_cast<int16_t>(std::clamp(sum, -32768, 32767));
+    }
+    besideRead.store(read, std::memory_order_release);
+    return true;
 }
 
 void SpeakerOutput::Render(int16_t* samples, int count, double aheadMicros) {
@@ -160,12 +173,13 @@ void SpeakerOutput::Render(int16_t* samples, int count, double aheadMicros) {
         phase += static_cast<double>(frequency) / kSpeakerSampleRate;
         phase -= std::floor(phase);
     }
+    const bool mixed = MixBeside(samples, count);
     playheadMicros += step * count;
     spans.erase(spans.begin(), spans.begin() + static_cast<std::ptrdiff_t>(first));
     // A tone that ended with the block is over too: sound started again must
     // not take it for one under way.
     std::erase_if(spans, [&](const SpeakerSpan& s) { return static_cast<double>(s.end) <= playheadMicros; });
-    if (amplitude > 0 || AudibleSpanFrom(playheadMicros)) {
+    if (mixed || amplitude > 0 || AudibleSpanFrom(playheadMicros)) {
         // Heard once what is queued before it and the block itself have played.
         const double heardEnd = aheadMicros + 1e6 * count / kSpeakerSampleRate;
         lastAudibleMonotonic.store(MonotonicMicros() + static_cast<int64_t>(heardEnd), std::memory_order_relaxed);

@@ -4,6 +4,7 @@
 // audio device. Private to the sound code.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <thread>
@@ -38,6 +39,8 @@ struct SpeakerOutput {
     // With the sound stopped: takes what was queued, forgets what is past, and
     // says whether something is there to be heard.
     bool AudibleQueued();
+    // Adds what `PlayBesideSpeaker` queued; false when there was nothing.
+    bool MixBeside(int16_t* samples, int count);
     // Before the sound starts again: the first block starts with a tone under way.
     void PrepareStart();
 
@@ -85,6 +88,13 @@ struct SpeakerOutput {
     float frequency = 0;  // of the tone sounding or fading out
     int64_t onsetTracked = INT64_MIN;
 
+    // Samples another source plays beside the tones (`PlayBesideSpeaker`):
+    // one producer, and the sound's thread (or the keeper) reads them.
+    static constexpr uint32_t kBesideSamples = 1 << 16;  // 1.4 s
+    std::array<int16_t, kBesideSamples> beside{};
+    std::atomic<uint32_t> besideWritten{0};
+    std::atomic<uint32_t> besideRead{0};
+
     std::atomic<int64_t> onsetStart{-1};
     std::atomic<int64_t> onsetSample{-1};
 };
@@ -92,17 +102,17 @@ struct SpeakerOutput {
 int64_t MonotonicMicros();
 
 // The sound server's side. Connect: reach the server and make our stream,
-// corked (false when there is no server or it is built without libpulse).
+// corked (false when there is no server, or no libpulse).
 bool ConnectSoundServer(SpeakerOutput& output);
 bool StartServerStream(SpeakerOutput& output);  // false: the stream is gone
 void CorkServerStream(SpeakerOutput& output);
 void DisconnectSoundServer(SpeakerOutput& output);
-bool SoundServerBuiltIn();
+bool SoundServerFound();  // libpulse is installed (and this build can use it)
 
 // SDL's side: open and close the device, and free SDL's data for the keeper.
 bool OpenSdlDevice(SpeakerOutput& output);
 void CloseSdlDevice(SpeakerOutput& output);
 void EndSdlThread();
-bool SdlBuiltIn();
+bool SdlFound();  // SDL2 is installed (and this build can use it)
 
 }  // namespace tarvelin

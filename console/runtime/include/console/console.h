@@ -174,6 +174,11 @@ void CloseAllFiles();
 void FlushAllFiles();
 bool EndOfFile(int channel);
 Field ReadField(int channel, FieldKind kind);
+// The same rules for a line already read: the field is taken off its front; an
+// empty line raises "input past end".
+Field ReadField(std::string_view& line, FieldKind kind);
+// The next line of an Input channel without its line end (CR, CR LF or LF).
+std::string ReadLine(int channel);
 void WriteFields(int channel, std::initializer_list<Value> values);
 std::string ReadBytes(int channel, int count);
 // Random mode: record `position`, as many bytes as the record length, into `buffer`.
@@ -247,6 +252,11 @@ void RaiseError(int errorNumber);
 // (this process becomes the presenter of a forked child) when it names none.
 // Returns the exit code for main.
 int RunConsoleProgram(int argc, char** argv, const std::function<void()>& body);
+
+// True, after a line on standard error that says why, when this process would
+// have to host a machine and has no terminal to show it on: what a program's
+// start-up refuses, for a command to refuse before it changes anything.
+bool RefusedWithoutTerminal();
 
 // Attaches the calling code to a machine (tests use a simulated one) with the
 // program state of a freshly started program; Detach forgets it.

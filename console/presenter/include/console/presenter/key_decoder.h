@@ -14,8 +14,19 @@
 namespace tarvelin {
 
 // A lone Esc, or a sequence that stops half-way, is resolved after this long
-// without a further byte.
-constexpr int64_t kKeyTimeoutMicros = 25000;
+// without a further byte. A loaded machine or a network link can part one
+// key's bytes by tens of milliseconds; a tenth of a second still feels
+// immediate for the Esc key itself.
+constexpr int64_t kKeyTimeoutMicros = 100000;
+
+// With the kitty keyboard protocol the Esc key comes as a sequence of its own,
+// so a lone ESC byte can only be the start of one that was parted: it may wait longer.
+constexpr int64_t kKittyKeyTimeoutMicros = 500000;
+
+// An answer to a start-up question (a control string) is held back until its
+// terminator; one that has not ended this long after it began was typed keys,
+// and they go on as such. As long as the terminal is given for its last answer.
+constexpr int64_t kAnswerWaitMicros = 500000;
 
 // No terminal sends a longer control sequence: one that runs on past this is
 // a fault or a flood, and is dropped (with the rest of it as it arrives).
@@ -40,12 +51,9 @@ struct KeyDecoder {
     bool droppingSequence = false;     // the rest of an overlong control sequence is to be dropped
     bool droppingCsi = false;          // it is a CSI sequence (intermediate bytes may come)
     bool droppedIntermediate = false;  // an intermediate byte came: no parameter may follow
-    // The terminal is sending an answer to one of the start-up questions as a
-    // control string (ESC P ... or ESC _ ... up to ESC \): dropped however
-    // late or in however many pieces it comes.
-    bool droppingAnswer = false;
-    size_t answerLength = 0;    // bytes of it dropped so far
-    bool answerEscape = false;  // its last byte was an ESC, the start of its terminator
+    // The pending bytes begin with what may be an answer to a start-up question
+    // (ESC P ... or ESC _ ... up to ESC \), held back since then; -1: they do not.
+    int64_t answerSinceMicros = -1;
     TerminalKind kind = TerminalKind::XtermLike;
 
     // The kitty keyboard protocol: keys come as CSI code ; modifiers u (and the
@@ -66,7 +74,9 @@ struct KeyDecoder {
 void InitialiseKeyDecoder(KeyDecoder& decoder, std::string_view terminalName, bool useTerminfo);
 
 // Appends the keys these bytes complete; a tail that may be the start of a
-// sequence waits for more bytes or for KeyDecoderDeadline.
+// sequence waits for more bytes or for KeyDecoderDeadline. Bytes fed before
+// the waiting ones were expired join them, however late: a reader that was
+// slow to run cannot tell when they came.
 void FeedKeyBytes(KeyDecoder& decoder, std::string_view bytes, int64_t nowMicros, std::vector<KeyEvent>& events);
 
 // When the pending bytes must be resolved (same clock as nowMicros); INT64_MAX if none wait.

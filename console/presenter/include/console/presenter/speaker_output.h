@@ -2,8 +2,10 @@
 // Audible output of the machine's speaker queue, for the presenter.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "console/machine/machine_block.h"
 
@@ -24,17 +26,32 @@ constexpr int64_t kSpeakerHoldMicros = 2000000;
 
 // Reaches the desktop's sound server (libpulse), or else opens an SDL sound
 // device, and starts following the speaker queue. A driver named in
-// SDL_AUDIODRIVER goes through SDL. Returns null when there is no sound (built
-// without either, or nothing opens): the presenter then simply has a silent
+// SDL_AUDIODRIVER goes through SDL. Returns null when there is no sound (neither
+// library found, or nothing opens): the presenter then simply has a silent
 // speaker. `holdMicros`: how long quiet sound keeps running.
 std::unique_ptr<SpeakerOutput, void (*)(SpeakerOutput*)> StartSpeakerOutput(MachineBlock& block,
                                                                             int64_t holdMicros = kSpeakerHoldMicros);
 
-// Whether this build can play sound at all (built with libpulse or SDL2), and
+// The sound libraries are loaded at run time: whether this machine can play
+// sound at all (libpulse or SDL2 installed, and this build made for it), and
 // whether it can through SDL, and through a sound server.
-bool SpeakerOutputBuiltIn();
-bool SdlSpeakerBuiltIn();
-bool ServerSpeakerBuiltIn();
+bool SpeakerOutputFound();
+bool SdlSpeakerFound();
+bool ServerSpeakerFound();
+
+// The sound back ends found, in the order they are tried, for the user to
+// read ("libpulse (the desktop's sound server), SDL2"); empty when the
+// speaker stays silent.
+std::string SoundBackEndsFound();
+// What a run says, once, where it finds none.
+constexpr const char* kNoSoundNotice = "No sound library found (libpulse0 or libsdl2-2.0-0): the speaker stays silent.";
+
+// Plays other sound (speech, say) beside the speaker's tones, mixed in as soon
+// as the sound runs: 16-bit signed mono at kSpeakerSampleRate, from one thread
+// at a time. Starts the sound when it is stopped, and keeps it running while
+// these play. Returns how many samples were taken: those that did not fit in
+// the output's 1.4 s are left for the caller to offer again.
+size_t PlayBesideSpeaker(SpeakerOutput& output, const int16_t* samples, size_t count);
 
 // The latest tone the output began to sound: when it was queued to start, and
 // when its first audible sample left the output for the device, whose own

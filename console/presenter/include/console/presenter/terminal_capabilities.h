@@ -23,6 +23,9 @@ struct TerminalCapabilities {
     // A tmux pane or a GNU screen window: the multiplexer, not the terminal,
     // reads what is sent, and takes an APC string for a title.
     bool multiplexer = false;
+    // A GNU screen window: screen answers for itself, and hands a control
+    // string on to the terminal it runs in, which is asked what it is so.
+    bool gnuScreen = false;
     bool quadrants = true;  // its font has the quarter blocks (the Linux console's has not)
     // The terminal keeps the shell's screen aside while the program runs: not
     // the Linux console (by its terminfo), nor GNU screen (by its default);

@@ -19,6 +19,7 @@ struct TerminalAnswers {
     bool sixel = false;       // a 4 among the primary device attributes
     bool trueColour = false;  // its terminfo, asked through the terminal, has RGB
     bool xterm = false;       // its version answer names XTerm, whose sixels have limits
+    bool tmux = false;        // its version answer names tmux, which takes 256 colours wherever it runs
     int colours = 0;          // its terminfo's colour count, asked through the terminal; 0: not said
     int cellWidth = 0;        // pixels; 0: not said
     int cellHeight = 0;
@@ -31,7 +32,9 @@ struct TerminalAnswers {
 // The questions, in one write; the device attributes come last, since every
 // terminal answers them and answers come in order. A multiplexer is not asked
 // of kitty graphics: it would take the question for a title, and its panes
-// have no place for such pictures.
+// have no place for such pictures. Inside GNU screen the version and the
+// device attributes are asked of the terminal screen runs in, whose colours
+// screen passes on.
 std::string TerminalQuestions(const TerminalCapabilities& caps);
 
 // Takes the answers out of `bytes` (all that has arrived so far). Returns the

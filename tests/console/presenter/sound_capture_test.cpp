@@ -78,7 +78,7 @@ int64_t TicksMicros(double ticks) { return std::llround(ticks * 1e6 / kTicksPerS
 class SoundCapture : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!SdlSpeakerBuiltIn()) GTEST_SKIP() << "built without SDL2: nothing to capture through";
+        if (!SdlSpeakerFound()) GTEST_SKIP() << "SDL2 not found: nothing to capture through";
         path_ = ::testing::TempDir() + "tarvelin-sound-XXXXXX";
         int fd = mkstemp(path_.data());
         ASSERT_GE(fd, 0);
@@ -196,6 +196,28 @@ TEST_F(SoundCapture, AQuietDeviceClosesAndOpensAgainForTheNextAudibleToneFromIts
     EXPECT_LT(apart, 370000) << "the sound caught up with the clock in the silence between";
 }
 
+// Another source's samples (speech) start a closed device, play whole at
+// once, and keep it open while they last; what does not fit is handed back.
+TEST_F(SoundCapture, SamplesPlayedBesideTheSpeakerStartItAndSoundWhole) {
+    auto output = StartSpeakerOutput(*machine_.block, 100000);
+    ASSERT_NE(output, nullptr) << "SDL's disk audio driver did not open";
+    ASSERT_TRUE(Eventually([&] { return !CurrentSpeakerDevice(*output).open; }, 1.0)) << "closed when quiet";
+
+    std::vector<int16_t> voice(kSpeakerSampleRate / 4);  // 250 ms at 300 Hz
+    for (size_t i = 0; i < voice.size(); ++i) voice[i] = (i / (kSpeakerSampleRate / 600)) % 2 == 0 ? 4000 : -4000;
+    EXPECT_EQ(PlayBesideSpeaker(*output, voice.data(), voice.size()), voice.size());
+    EXPECT_TRUE(Eventually([&] { return CurrentSpeakerDevice(*output).opens == 2; }, 1.0)) << "started for them";
+    std::vector<int16_t> tooLong(2 * kSpeakerSampleRate, 1);
+    EXPECT_LT(PlayBesideSpeaker(*output, tooLong.data(), tooLong.size()), tooLong.size() - voice.size());
+    SleepSeconds(0.3);
+    output.reset();
+
+    std::vector<Sounded> sounded = Captured();
+    ASSERT_GE(sounded.size(), 1u);
+    EXPECT_NEAR(sounded[0].frequency, 300, 3);
+    EXPECT_GE(sounded[0].lengthMicros, 250000 - 1000) << "played whole, and then what followed it";
+}
+
 TEST_F(SoundCapture, ADeviceSlowToStartStaysOpen) {
     setenv("SDL_DISKAUDIODELAY", "200", 1);  // milliseconds a block: the third comes after 0.4 s
     auto output = StartSpeakerOutput(*machine_.block, 100000);
@@ -212,7 +234,7 @@ TEST_F(SoundCapture, ADeviceSlowToStartStaysOpen) {
 class ServerSound : public ::testing::TestWithParam<bench::ServerKind> {
 protected:
     void SetUp() override {
-        if (!ServerSpeakerBuiltIn()) GTEST_SKIP() << "built without libpulse";
+        if (!ServerSpeakerFound()) GTEST_SKIP() << "libpulse not found";
         if (!bench::Installed("parec")) GTEST_SKIP() << "parec is not installed";
         server_ = bench::StartSoundServer(GetParam());
         if (server_.group == 0) GTEST_SKIP() << server_.why;

@@ -26,6 +26,13 @@ TEST(TerminalAnswers, QuestionsEndWithTheDeviceAttributesEveryTerminalAnswers) {
     const std::string inPane = TerminalQuestions(caps);
     EXPECT_EQ(inPane.find("\x1b_"), std::string::npos) << "a multiplexer would make it a title";
     EXPECT_EQ(inPane.substr(inPane.size() - 3), "\x1b[c");
+
+    // GNU screen hands a control string on to its own terminal, which tells its
+    // name and colours so; it knows no XTGETTCAP, and would pass that on as text.
+    caps.gnuScreen = true;
+    const std::string inScreen = TerminalQuestions(caps);
+    EXPECT_TRUE(inScreen.ends_with("\x1bP\x1b[>q\x1b[c\x1b\\")) << testing::PrintToString(inScreen);
+    EXPECT_EQ(inScreen.find("+q"), std::string::npos);
 }
 
 TEST(TerminalAnswers, AlternateScreenWhereTerminfoNamesOneOutsideGnuScreen) {
@@ -130,6 +137,7 @@ TEST(TerminalAnswers, AnswersChooseThePictureProtocolAndColours) {
         ColourDepth depth;
         int pictureRows = kScreenRows;
         int imageLimit = 0;
+        bool gnuScreen = false;  // answered by the terminal GNU screen runs in
     } cases[] = {
         {TerminalAnswers{.kittyGraphics = true, .sixel = true}, ImageProtocol::Kitty, true, ColourDepth::Sixteen},
         {TerminalAnswers{.sixel = true, .cellWidth = 10, .cellHeight = 20}, ImageProtocol::Sixel, true,
@@ -142,11 +150,20 @@ TEST(TerminalAnswers, AnswersChooseThePictureProtocolAndColours) {
         {TerminalAnswers{.colours = 256}, ImageProtocol::None, false, ColourDepth::TwoFiftySix},
         {TerminalAnswers{.colours = 8}, ImageProtocol::None, false, ColourDepth::Sixteen},
         {TerminalAnswers{.trueColour = true, .xterm = true}, ImageProtocol::None, false, ColourDepth::TrueColour},
+        {TerminalAnswers{.tmux = true}, ImageProtocol::None, false, ColourDepth::TwoFiftySix},
+        // xterm beyond GNU screen: its colours, but no pictures in a screen window.
+        {TerminalAnswers{.sixel = true, .xterm = true, .cellWidth = 10, .cellHeight = 20}, ImageProtocol::None, false,
+         ColourDepth::TwoFiftySix, kScreenRows, 0, true},
     };
     for (const auto& c : cases) {
         TerminalCapabilities caps;
+        caps.gnuScreen = c.gnuScreen;
+        caps.multiplexer = c.gnuScreen;
         Renderer renderer;
         UseTerminalAnswers(c.answers, caps, renderer);
+        if (c.gnuScreen) {
+            EXPECT_EQ(caps.host, TerminalHost::Window) << "screen's window is what grows";
+        }
         EXPECT_EQ(renderer.image.protocol, c.protocol);
         EXPECT_EQ(ShowsPagesAsImages(renderer.image), c.pictures);
         EXPECT_EQ(caps.depth, c.depth);

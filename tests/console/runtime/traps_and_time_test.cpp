@@ -91,6 +91,24 @@ TEST_F(TimerTraps, TimerFiresEverySecondWhileWaiting) {
     EXPECT_NEAR(at[2] - at[1], 1.0, 0.06);
 }
 
+// Stopped, the timer sets no wait a deadline (the program sleeps through), and
+// what it missed meanwhile runs its handler once it is on again.
+TEST_F(TimerTraps, AStoppedTimerWakesNobodyAndFiresOnceWhenOnAgain) {
+    int runs = 0;
+    OnTimer(1, [&] { ++runs; });
+    SetTimerTrap(TrapState::On);
+    EXPECT_NE(NextTrapDeadline(), kNoDeadline);
+    SetTimerTrap(TrapState::Stopped);
+    EXPECT_EQ(NextTrapDeadline(), kNoDeadline);
+    SleepSeconds(3.5);
+    EXPECT_EQ(runs, 0);
+    SetTimerTrap(TrapState::On);
+    SleepSeconds(0.5);
+    EXPECT_EQ(runs, 1);
+    SleepSeconds(1);
+    EXPECT_EQ(runs, 2) << "and on the second after";
+}
+
 TEST_F(SleepWaits, SleepSecondsZeroReturnsOnKeyAndLeavesIt) {
     machine.link->Script({{machine.link->NowMicros() + 3000000, Key('x', 45)}});
     int64_t before = machine.link->NowMicros();

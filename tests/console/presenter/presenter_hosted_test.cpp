@@ -652,6 +652,40 @@ TEST(PresenterHosted, TerminalWithoutKittyKeysIsLeftAsItIs) {
     EXPECT_FALSE(Sent(session, "\x1b[<u")) << "so never off";
 }
 
+// Over a slow link or on a busy machine a key's bytes come in pieces: each
+// sequence parted after its ESC by 60 ms still reads as its key, and a lone
+// Esc as Esc.
+TEST(PresenterHosted, SequencesPartedAfterTheirEscReadAsTheirKeys) {
+    Session session;
+    StartHosted(session, [] {
+        Locate(1, 1);
+        PrintText("ready");
+        std::string scans;
+        for (std::string key = WaitForKeyCode(); key != "x"; key = WaitForKeyCode()) {
+            const int code = key.size() == 2 ? static_cast<uint8_t>(key[1]) : static_cast<uint8_t>(key[0]);
+            scans += std::to_string(code) + " ";
+        }
+        Locate(2, 1);
+        PrintText(scans);
+    });
+    ASSERT_EQ(ReadUntil(session, [&] { return session.emulator.RowText(0) == "ready"; }), Read::Done);
+    Type(session, "\x1b[?62;22c");  // the device attributes: no more answers are awaited
+    ReadUntilQuiet(session);
+    const char* const keys[] = {"OP",   "OQ",   "OR",   "OS", "[15~", "[17~", "[18~", "[19~", "[20~",
+                                "[21~", "[23~", "[24~", "[A", "[B",   "[C",   "[D",   ""};
+    for (const char* rest : keys) {
+        Type(session, "\x1b");
+        usleep(60000);
+        Type(session, rest);
+    }
+    usleep(200000);  // the lone Esc's wait runs out
+    Type(session, "x");
+    ASSERT_EQ(ReadToTheEnd(session), Read::Closed);
+    EXPECT_EQ(ExitStatus(session.presenter), 0);
+    EXPECT_EQ(session.emulator.RowText(1), "59 60 61 62 63 64 65 66 67 68 133 134 72 80 77 75 27")
+        << ScreenDump(session.emulator);
+}
+
 // The program that gives the terminal back after its presenter was killed
 // turns the protocol off too.
 TEST(PresenterHosted, KilledPresenterTurnsKittyKeysOff) {

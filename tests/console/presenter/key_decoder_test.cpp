@@ -316,14 +316,19 @@ TEST(KeyDecoderTimeout, FollowsTheLatestPendingByte) {
     EXPECT_EQ(events[0].scanCode, 86);
 }
 
-// Bytes that waited past their time are settled even if the caller feeds more before expiring them.
-TEST(KeyDecoderTimeout, LateBytesDoNotJoinAnOverdueEsc) {
+// The caller expires the waiting bytes when its wait for more ran out; bytes it
+// reads before that join them however late, since a reader that was slow to
+// run cannot tell when they came (an F7 parted after its ESC stays F7).
+TEST(KeyDecoderTimeout, BytesReadBeforeTheExpiryJoinTheWaitingOnes) {
     KeyDecoder decoder;
     InitialiseKeyDecoder(decoder, "xterm", false);
     std::vector<KeyEvent> events;
     FeedKeyBytes(decoder, "\x1b", 0, events);
-    FeedKeyBytes(decoder, "x", 10 * kKeyTimeoutMicros, events);
-    EXPECT_EQ(FormatEvents(events, false), "1/27 45/'x'");
+    FeedKeyBytes(decoder, "[18~", 10 * kKeyTimeoutMicros, events);
+    FeedKeyBytes(decoder, "\x1b", 10 * kKeyTimeoutMicros, events);
+    ExpireKeyBytes(decoder, 11 * kKeyTimeoutMicros, events);
+    FeedKeyBytes(decoder, "x", 11 * kKeyTimeoutMicros, events);
+    EXPECT_EQ(FormatEvents(events, false), "65/0 1/27 45/'x'");
 }
 
 // The answer to the kitty keyboard protocol's query is noted, never typed,
