@@ -5,28 +5,19 @@
 // highlighted choice is marked by a ">" as well as by its colours.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/e2e/drill_scenario.h"
+#include "tests/e2e/tmux_server.h"
 
 namespace tarvelin {
 namespace {
-
-std::string Output(const std::string& command) {
-    std::string text;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return text;
-    std::array<char, 4096> buffer{};
-    for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) text.append(buffer.data(), n);
-    pclose(pipe);
-    return text;
-}
 
 // Code points of UTF-8 text, one a terminal column.
 std::u32string Decoded(const std::string& text) {
@@ -67,15 +58,7 @@ struct Pane {
     }
 };
 
-struct TmuxDrill {
-    ScratchFolder folder = MakeScratchProgramFolder();
-    std::string socket = folder.path + "/tmux.socket";
-
-    std::string Run(const std::string& arguments) const {
-        return Output("tmux -S '" + socket + "' -f /dev/null " + arguments + " 2>/dev/null");
-    }
-    ~TmuxDrill() { Run("kill-server"); }
-
+struct TmuxDrill : TmuxServer {
     Pane Capture() const {
         Pane pane;
         std::string text = Run("capture-pane -p -t drill");
@@ -138,7 +121,7 @@ int RightChoice(const Pane& pane, const std::vector<BankEntryText>& bank, int ch
 class ScreenReaderDrill : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (Output("tmux -V 2>/dev/null").empty()) GTEST_SKIP() << "tmux is not installed";
+        if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
         ASSERT_EQ(InstallProgramFolder(tmux.folder.path), 0);
         // 26 rows with tmux's status line: a pane of 80 x 25.
         tmux.Run("new-session -d -x 80 -y 26 -s drill -e TARVELIN_SCREEN_READER=1 -e TERM=tmux-256color \"cd '" +
@@ -183,6 +166,13 @@ protected:
         }
     }
 
+    template <size_t N>
+    void PassAll(const Stop (&stops)[N]) {
+        for (const Stop& stop : stops) {
+            ASSERT_NO_FATAL_FAILURE(Pass(stop));
+        }
+    }
+
     TmuxDrill tmux;
 };
 
@@ -205,9 +195,7 @@ TEST_F(ScreenReaderDrill, EveryWaitingScreenHasTheCursorOnItsFocus) {
         {"announcement", "Attention: Ann", 24, 31, 31, "Enter"},
         {"start prompt", "When You Are Set To Begin The Drill", 13, 37, 37, "Enter"},
     };
-    for (const Stop& stop : setUp) {
-        ASSERT_NO_FATAL_FAILURE(Pass(stop));
-    }
+    ASSERT_NO_FATAL_FAILURE(PassAll(setUp));
 
     const std::vector<BankEntryText> bank = ReadBank(tmux.folder.path + "/scores");
     ASSERT_FALSE(bank.empty());
@@ -234,9 +222,7 @@ TEST_F(ScreenReaderDrill, EveryWaitingScreenHasTheCursorOnItsFocus) {
         {"statistics", "Ann'S Drill Statistics", 25, 38, 38, "Enter"},
         {"another drill", "<F7=End This Session>", 18, 32, 32, "F7"},
     };
-    for (const Stop& stop : results) {
-        ASSERT_NO_FATAL_FAILURE(Pass(stop));
-    }
+    PassAll(results);
 }
 
 }  // namespace
