@@ -100,7 +100,7 @@ TEST_F(QuestionScreen, ExtendedTimeStretchesTheSecondsAllowedBeforeTheMinuteCap)
         EXPECT_EQ(progress.secondsAllowed, c.secondsAllowed);
         if (c.secondsAllowed != kUnlimitedSeconds) {
             // The header's figure is the one counted down.
-            EXPECT_EQ(RowText(3).substr(1, 3), TemplateText("###", {Number(c.secondsAllowed)}));
+            EXPECT_EQ(RowText(3).substr(1, 3), RightAligned(c.secondsAllowed, 3));
             EXPECT_EQ(RowText(3).substr(4, 17), " Seconds Allowed ");
             EXPECT_DOUBLE_EQ(progress.columnsPerSecond, 80.0 / c.secondsAllowed);
             EXPECT_EQ(RowText(9).find(maximum) != std::string::npos, c.secondsAllowed == 60);

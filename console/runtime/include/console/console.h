@@ -66,9 +66,6 @@ void PrintLine(std::string_view text = {});
 void PrintNumber(Number number, LineEnd end = LineEnd::No);
 std::string NumberText(Number number);
 void PrintWithTemplate(std::string_view pattern, std::initializer_list<Value> values, LineEnd end = LineEnd::No);
-// The template text alone, as PrintWithTemplate would print it.
-std::string TemplateText(std::string_view pattern, std::initializer_list<Value> values);
-void TabTo(int column);
 void ClearScreen();
 void ClearWindowAndBottomRow();
 void ClearTextWindow();
@@ -169,7 +166,6 @@ Field ReadField(std::string_view& line, FieldKind kind);
 // The next line of an Input channel without its line end (CR, CR LF or LF).
 std::string ReadLine(int channel);
 void WriteFields(int channel, std::initializer_list<Value> values);
-std::string ReadBytes(int channel, int count);
 // Random mode: record `position`, as many bytes as the record length, into `buffer`.
 // Binary mode: buffer.size() bytes from byte `position`.
 void GetRecord(int channel, long position, std::string& buffer);
@@ -220,15 +216,11 @@ enum ErrorNumber : int {
     kPathNotFound = 76,
 };
 
-enum class ErrorResume { Next, Retry };
+enum class ErrorResume { Next };
 using ErrorHandler = std::function<ErrorResume(int errorNumber)>;
 
 void OnError(ErrorHandler handler);  // an empty handler: none
 ErrorResume ResumeNext();
-ErrorResume ResumeRetry();
-
-// The number of the error now being handled (0 outside a handler).
-int CurrentError();
 
 // Raises an error of the program's own (a table that overflows, say) as a
 // failing operation does: the installed handler takes it; with none the program
