@@ -183,8 +183,14 @@ void MakeFolder(std::string_view path);
 // ---- programs -------------------------------------------------------------------
 
 void RunCommand(std::string_view commandLine);
+// The exit code of the outside program the last RunCommand started; 0 when
+// that command started none.
+int LastCommandExitCode();
+// The screen-display utility's exit code when the user's Enter or Esc has
+// already ended the listing it paged through: its caller waits for no other.
+constexpr int kListingEndedByTheUser = 3;
 void RunProgram(std::string_view fileName);  // returns only when it could not start
-[[noreturn]] void EndProgram();
+[[noreturn]] void EndProgram(int exitCode = 0);
 void StoreHandoffWord(uint16_t value);
 uint16_t LoadHandoffWord();
 
