@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/console.h"
 #include "console/presenter/speaker_output.h"
 #include "install/program_folder_update.h"
 
@@ -41,14 +42,20 @@ void PrintHelp(const std::optional<fs::path>& folder) {
     std::printf("%s\n", SoundLine().c_str());
 }
 
-// The installed programs lie in a folder of their own beside bin/; in a build
-// tree they lie next to this command.
-fs::path ProgramsFolder() {
+struct Programs {
+    fs::path folder;
+    ProgramPlacement placement;
+};
+
+// The installed programs lie in a folder of their own beside bin/, and every
+// user's folder links to them; in a build tree they lie next to this command,
+// and each folder gets copies, so that a rebuild never changes a running drill.
+Programs InstalledOrBuiltPrograms() {
     std::error_code error;
     const fs::path self = fs::read_symlink("/proc/self/exe", error);
     const fs::path here = self.parent_path();
-    if (fs::exists(here / "qvq.exe", error)) return here;
-    return (here / TARVELIN_PROGRAMS_FROM_COMMAND).lexically_normal();
+    if (fs::exists(here / "qvq.exe", error)) return {here, ProgramPlacement::kCopy};
+    return {(here / TARVELIN_PROGRAMS_FROM_COMMAND).lexically_normal(), ProgramPlacement::kLink};
 }
 
 }  // namespace
@@ -82,7 +89,10 @@ int RunTarvelinCommand(int argc, char** argv) {
         return 2;
     }
 
-    const FolderUpdateResult update = UpdateProgramFolder(ProgramsFolder(), *folder, std::cerr);
+    // Refused before the folder is made or changed.
+    if (RefusedWithoutTerminal()) return 1;
+    const Programs programs = InstalledOrBuiltPrograms();
+    const FolderUpdateResult update = UpdateProgramFolder(programs.folder, *folder, programs.placement, std::cerr);
     switch (update.outcome) {
         case FolderUpdate::kDone: break;
         case FolderUpdate::kFolderInUse: return 1;

@@ -3,6 +3,9 @@
 // builder, and the screen for a first builder that cannot start, naming why.
 #include "launcher/launcher.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <iterator>
 #include <string_view>
 
@@ -33,6 +36,12 @@ void RunLauncher() {
     if (!ClaimProgramFolder(".")) {
         ShowFolderInUse();
         EndProgram();
+    }
+    // The folder the run's programs look in for outside programs: their files
+    // may be links into an installation, whose folder is not this one.
+    if (char* here = getcwd(nullptr, 0); here != nullptr) {
+        setenv("TARVELIN_PROGRAM_FOLDER", here, 1);
+        std::free(here);
     }
     ClearWindowAndBottomRow();
     // An existing scores folder, a file that already has its working name: skipped.

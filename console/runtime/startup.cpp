@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "console_state.h"
+#include "operation.h"
 #include "console/presenter/presenter.h"
 #include "console/waiting.h"
 
@@ -29,16 +30,21 @@ const char* WhyNoTerminal() {
 
 }  // namespace
 
+bool RefusedWithoutTerminal() {
+    // A machine named by the environment is shown by its own presenter.
+    if (const char* named = std::getenv(kMachineEnvironmentVariable); named != nullptr && *named != '\0') return false;
+    const char* why = WhyNoTerminal();
+    if (why != nullptr) std::fprintf(stderr, "tarvelin: %s (Tarvelin needs a full-screen terminal)\n", why);
+    return why != nullptr;
+}
+
 int RunConsoleProgram(int /*argc*/, char** /*argv*/, const std::function<void()>& body) {
     HostedMachine machine;
     try {
         machine = JoinHostedMachine();
         pid_t parent = getppid();
         if (machine.block == nullptr) {
-            if (const char* why = WhyNoTerminal()) {
-                std::fprintf(stderr, "tarvelin: %s (Tarvelin needs a full-screen terminal)\n", why);
-                return 1;
-            }
+            if (RefusedWithoutTerminal()) return 1;
             machine = CreateHostedMachine();
             machine.changeNotice = CreateChangeNotice();
             parent = getpid();
@@ -64,16 +70,19 @@ int RunConsoleProgram(int /*argc*/, char** /*argv*/, const std::function<void()>
     std::unique_ptr<MachineLink> link = MakeHostedLink(*machine.block, machine.changeNotice);
     AttachMachine(*link);
     int exitCode = 0;
+    int endingSignal = 0;
     try {
         body();
     } catch (const ProgramEnded& ended) {
         exitCode = ended.exitCode;
+        endingSignal = ended.signal;
     } catch (const std::exception& error) {
         std::snprintf(machine.block->lastError, sizeof machine.block->lastError, "%s", error.what());
         exitCode = 1;
     }
     ReturnWaitingKeys();
     DetachMachine();
+    if (endingSignal != 0) EndProcessBySignal(endingSignal);
     return exitCode;
 }
 

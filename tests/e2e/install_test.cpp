@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
 
 #include "install/program_folder_update.h"
 #include "tests/e2e/e2e_support.h"
+#include "tests/wordbank/private_mount.h"
 
 namespace tarvelin {
 namespace {
@@ -38,9 +40,9 @@ protected:
         WriteFile(built / "scores" / "L", "screen " + version);
     }
 
-    InstallerResult Install() {
+    InstallerResult Install(ProgramPlacement placement = ProgramPlacement::kCopy) {
         std::ostringstream errors;
-        const FolderUpdate outcome = UpdateProgramFolder(built, dest, errors).outcome;
+        const FolderUpdate outcome = UpdateProgramFolder(built, dest, placement, errors).outcome;
         const int status = outcome == FolderUpdate::kDone ? 0 : outcome == FolderUpdate::kFailed ? 2 : 1;
         return {status, errors.str()};
     }
@@ -49,9 +51,20 @@ protected:
     std::set<std::string> Files() const {
         std::set<std::string> files;
         for (const auto& entry : fs::recursive_directory_iterator(dest)) {
-            if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), dest).string());
+            if (!entry.is_directory()) files.insert(fs::relative(entry.path(), dest).string());
         }
         return files;
+    }
+
+    // Every entry below the destination with what it holds (a link: where it leads).
+    std::map<std::string, std::string> Contents() const {
+        std::map<std::string, std::string> contents;
+        for (const auto& entry : fs::recursive_directory_iterator(dest)) {
+            const std::string name = fs::relative(entry.path(), dest).string();
+            if (entry.is_symlink()) contents[name] = "-> " + fs::read_symlink(entry.path()).string();
+            else if (entry.is_regular_file()) contents[name] = FileText(entry.path());
+        }
+        return contents;
     }
 
     ScratchFolder folder = MakeScratchProgramFolder();
@@ -177,6 +190,91 @@ TEST_F(Installer, FolderThatTarvelinRunsFromIsLeftAlone) {
     close(lock);  // the run has ended
     ASSERT_EQ(Install().status, 0);
     EXPECT_EQ(FileText(dest / "qvq.exe"), "qvq.exe v2");
+}
+
+const ProgramPlacement kPlacements[] = {ProgramPlacement::kCopy, ProgramPlacement::kLink};
+
+// An up-to-date folder is recognised without writing: it starts from a
+// read-only disk. A change that cannot be written there is told, and the
+// folder stays as it was.
+TEST_F(Installer, UpToDateFolderIsNotWrittenAndAFailedUpdateLeavesItAsItWas) {
+    for (const ProgramPlacement placement : kPlacements) {
+        SCOPED_TRACE(placement == ProgramPlacement::kLink ? "linked" : "copied");
+        fs::remove_all(dest);
+        Build("v1");
+        ASSERT_EQ(Install(placement).status, 0);
+        const std::map<std::string, std::string> before = Contents();
+        TestMount readOnly;
+        if (!MountReadOnly(readOnly, dest.string())) GTEST_SKIP() << "no right to mount a file system here";
+
+        InstallerResult again = Install(placement);
+        EXPECT_EQ(again.status, 0) << again.errors;
+        EXPECT_EQ(again.errors, "");
+
+        WriteFile(built / "scores" / "L", "screen v2, longer");
+        again = Install(placement);
+        EXPECT_EQ(again.status, 2);
+        EXPECT_NE(again.errors.find("scores/L"), std::string::npos) << again.errors;
+        EXPECT_NE(again.errors.find("is left as it was"), std::string::npos) << again.errors;
+        EXPECT_EQ(Contents(), before);
+    }
+}
+
+// On a disk too small for the update, nothing of it stays: an update leaves
+// the old files, a first install no folder at all.
+TEST_F(Installer, UpdateThatDoesNotFitLeavesNoHalfMadeFolder) {
+    TestMount disk;
+    fs::create_directories(dest.parent_path() / "disk");
+    dest = dest.parent_path() / "disk" / "Tarvelin";
+    if (!MountTmpfs(disk, dest.parent_path().string(), 256)) GTEST_SKIP() << "no right to mount a file system here";
+    Build("v1");
+    ASSERT_EQ(Install().status, 0);
+    const std::map<std::string, std::string> before = Contents();
+
+    Build("v2");
+    WriteFile(built / "qv-doc.txt", std::string(512 * 1024, 'd'));
+    InstallerResult update = Install();
+    EXPECT_EQ(update.status, 2);
+    EXPECT_NE(update.errors.find("No space left on device"), std::string::npos) << update.errors;
+    EXPECT_EQ(Contents(), before);
+
+    fs::remove_all(dest);
+    update = Install();
+    EXPECT_EQ(update.status, 2);
+    EXPECT_NE(update.errors.find("was not made"), std::string::npos) << update.errors;
+    EXPECT_FALSE(fs::exists(dest));
+}
+
+// A linked folder holds links to the installed programs, under the folder's
+// own names: two folders share one copy, an upgrade of it is seen at once, and
+// renaming a link (as a run does) leaves the installed file as it is.
+TEST_F(Installer, LinkedFoldersShareTheInstalledProgramsAndSeeAnUpgradeAtOnce) {
+    Build("v1");
+    const fs::path second = scratch / "Second";
+    ASSERT_EQ(Install(ProgramPlacement::kLink).status, 0);
+    std::ostringstream errors;
+    ASSERT_EQ(UpdateProgramFolder(built, second, ProgramPlacement::kLink, errors).outcome, FolderUpdate::kDone);
+
+    for (const fs::path& each : {dest, second}) {
+        EXPECT_EQ(fs::read_symlink(each / "qv-exec.{e}"), fs::absolute(built / "tarvelin.exe"));
+        EXPECT_EQ(fs::read_symlink(each / "qv-flash.{e}"), fs::absolute(built / "fla.exe"));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(each / "scores" / "HELP1.COM")));
+    }
+    WriteFile(built / "tarvelin.exe", "tarvelin.exe v2");  // the package upgraded
+    EXPECT_EQ(FileText(dest / "qv-exec.{e}"), "tarvelin.exe v2");
+
+    fs::rename(dest / "qv-flash.{e}", dest / "scores" / "fla.exe");  // the launcher's rename
+    EXPECT_EQ(FileText(dest / "scores" / "fla.exe"), "fla.exe v1");
+    EXPECT_EQ(FileText(built / "fla.exe"), "fla.exe v1");
+    ASSERT_EQ(Install(ProgramPlacement::kLink).status, 0) << "a link under its working name is kept";
+    EXPECT_EQ(Files().count("qv-flash.{e}"), 0u);
+
+    // A folder of copies becomes a folder of links.
+    fs::remove_all(second);
+    Build("v3");
+    ASSERT_EQ(UpdateProgramFolder(built, second, ProgramPlacement::kCopy, errors).outcome, FolderUpdate::kDone);
+    ASSERT_EQ(UpdateProgramFolder(built, second, ProgramPlacement::kLink, errors).outcome, FolderUpdate::kDone);
+    EXPECT_TRUE(fs::is_symlink(second / "qvq.exe"));
 }
 
 // The folder the environment names, as each start of the tarvelin command finds it.

@@ -58,11 +58,30 @@ TEST(SystemInstall, InstallsIntoDestdirAndUninstallsEveryFile) {
     CommandRun version = RunCommand({command, "--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output.rfind("tarvelin ", 0), 0u) << version.output;
+    // A start makes the user's folder of links to the installed programs (the
+    // screens are the folder's own); the run gives the links their working
+    // names, the installed files keep theirs.
     const fs::path userFolder = fs::path(scratch.path) / "user";
-    CommandRun start = RunCommand({command}, {{"TARVELIN_HOME", userFolder.string()}});
-    EXPECT_EQ(start.status, 1) << "the launcher refuses without a terminal: " << start.errors;
-    EXPECT_EQ(FileText(userFolder / "qv-exec.{e}"), FileText(installed / "lib/tarvelin/tarvelin.exe"));
-    EXPECT_TRUE(fs::exists(userFolder / "scores" / "HELP1.COM"));
+    setenv("TARVELIN_HOME", userFolder.c_str(), 1);
+    {
+        RigRun run;
+        StartProgram(run, scratch.path, command, 20);
+        EXPECT_TRUE(WaitForText(run, "Please Press <Enter>", 30000)) << ScreenDump(run);
+        StopProgram(run);
+    }
+    unsetenv("TARVELIN_HOME");
+    struct Link {
+        const char* name;
+        const char* installedAs;
+    };
+    for (const Link& link : {Link{"qvq.exe", "qvq.exe"}, Link{"lexbld_9.exe", "lexbld_9.exe"},
+                             Link{"tarvelin.exe", "tarvelin.exe"}, Link{"scores/fla.exe", "fla.exe"}}) {
+        std::error_code error;
+        EXPECT_EQ(fs::read_symlink(userFolder / link.name, error), installed / "lib/tarvelin" / link.installedAs)
+            << link.name;
+    }
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(userFolder / "scores" / "HELP1.COM")));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(installed / "lib/tarvelin/fla.exe")));
 
     CommandRun uninstall =
         RunCommand({TARVELIN_CMAKE, "-DMANIFEST=" TARVELIN_BUILD_DIR "/install_manifest_tarvelin.txt", "-P",
@@ -71,7 +90,7 @@ TEST(SystemInstall, InstallsIntoDestdirAndUninstallsEveryFile) {
     EXPECT_EQ(uninstall.status, 0) << uninstall.errors;
     EXPECT_EQ(FilesBelow(root), std::set<std::string>{});
     EXPECT_FALSE(fs::exists(installed / "lib/tarvelin"));
-    EXPECT_TRUE(fs::exists(userFolder / "qvq.exe")) << "the users' folders stay";
+    EXPECT_TRUE(fs::exists(userFolder / "scores" / "HELP1.COM")) << "the users' folders stay";
 }
 
 }  // namespace

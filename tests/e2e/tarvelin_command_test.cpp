@@ -125,38 +125,46 @@ TEST_F(TarvelinCommand, NamesTheSoundBackEndsFound) {
     }
 }
 
-// Without a terminal the folder is made all the same (the update needs none),
-// and the launcher it hands over to says why it stops there.
-TEST_F(TarvelinCommand, MakesTheFolderThenTheLauncherRefusesWithoutATerminal) {
-    CommandRun run = Run({});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.errors.find("standard output is not a terminal"), std::string::npos) << run.errors;
-    const std::set<std::string> files = Files();
-    for (const char* file : {"qvq.exe", "qv-rwrds.{e}", "qv-bldbl.{e}", "qv-exec.{e}", "qv-flash.{e}", "qv-doc.exe",
-                             "qv-doc.txt", "scores/HELP1.COM"}) {
-        EXPECT_EQ(files.count(file), 1u) << file;
+// A start the launcher would refuse is refused before anything is made: no
+// folder is left behind for a run that never was.
+TEST_F(TarvelinCommand, RefusesWithoutAUsableTerminalBeforeMakingTheFolder) {
+    struct Case {
+        const char* what;
+        bool terminal;
+        const char* term;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"no terminal", false, "xterm", "standard output is not a terminal"},
+                          Case{"a dumb terminal", true, "dumb", "TERM is \"dumb\""}}) {
+        SCOPED_TRACE(c.what);
+        int master = -1, terminal = -1;
+        if (c.terminal) {
+            ASSERT_EQ(openpty(&master, &terminal, nullptr, nullptr, nullptr), 0);
+        }
+        CommandRun run = Run({}, {{"TERM", c.term}}, terminal);
+        if (c.terminal) {
+            close(terminal);
+            close(master);
+        }
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.errors.find(c.reason), std::string::npos) << run.errors;
+        EXPECT_FALSE(fs::exists(home)) << "a folder made for a refused start";
     }
-}
-
-TEST_F(TarvelinCommand, RefusesADumbTerminal) {
-    int master = -1, terminal = -1;
-    ASSERT_EQ(openpty(&master, &terminal, nullptr, nullptr, nullptr), 0);
-    CommandRun run = Run({}, {{"TERM", "dumb"}}, terminal);
-    close(terminal);
-    close(master);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.errors.find("TERM is \"dumb\""), std::string::npos) << run.errors;
 }
 
 // A folder that a run holds stays as it is: no program swapped under the run.
 TEST_F(TarvelinCommand, RefusesAFolderInUse) {
-    ASSERT_EQ(Run({}).status, 1);
+    ASSERT_EQ(InstallProgramFolder(home.string()), 0);
     const fs::path launcher = home / "qvq.exe";
     WriteFile(launcher, "the running launcher");
     const int lock = open((home / ".tarvelin.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_GE(lock, 0);
     ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
-    CommandRun run = Run({});
+    int master = -1, terminal = -1;
+    ASSERT_EQ(openpty(&master, &terminal, nullptr, nullptr, nullptr), 0);
+    CommandRun run = Run({}, {{"TERM", "xterm"}}, terminal);
+    close(terminal);
+    close(master);
     close(lock);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;

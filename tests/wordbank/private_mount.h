@@ -45,15 +45,15 @@ struct TestMount {
 };
 
 // A tmpfs of `kilobytes` on `folder`, or read-only; `inodes` limits its files
-// and folders (0: the default).
-inline bool MountTmpfs(TestMount& into, const std::string& folder, int kilobytes, bool readOnly = false,
-                       int inodes = 0) {
+// and folders (0: the default); `flags` adds mount flags (MS_NOEXEC).
+inline bool MountTmpfs(TestMount& into, const std::string& folder, int kilobytes, bool readOnly = false, int inodes = 0,
+                       unsigned long flags = 0) {
     into.folder = folder;
     into.bytes = static_cast<long long>(kilobytes) * 1024;
     std::string options = "size=" + std::to_string(kilobytes) + "k";
     if (inodes > 0) options += ",nr_inodes=" + std::to_string(inodes);
-    into.mounted = EnterPrivateMounts() &&
-                   mount("tarvelin-test", folder.c_str(), "tmpfs", readOnly ? MS_RDONLY : 0, options.c_str()) == 0;
+    into.mounted = EnterPrivateMounts() && mount("tarvelin-test", folder.c_str(), "tmpfs",
+                                                 (readOnly ? MS_RDONLY : 0) | flags, options.c_str()) == 0;
     return into.mounted;
 }
 

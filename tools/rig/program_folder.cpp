@@ -46,8 +46,8 @@ ScratchFolder MakeScratchProgramFolder() {
 
 std::string BuiltProgramsFolder() { return TARVELIN_BUILT_PROGRAMS; }
 
-int InstallProgramFolder(const std::string& folder) {
-    switch (UpdateProgramFolder(BuiltProgramsFolder(), folder, std::cerr).outcome) {
+int InstallProgramFolder(const std::string& folder, ProgramPlacement placement) {
+    switch (UpdateProgramFolder(BuiltProgramsFolder(), folder, placement, std::cerr).outcome) {
         case FolderUpdate::kDone: return 0;
         case FolderUpdate::kNoLauncher:
         case FolderUpdate::kFolderInUse: return 1;

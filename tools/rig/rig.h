@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "console/machine/machine_link.h"
+#include "install/program_folder_update.h"
 
 namespace tarvelin {
 
@@ -58,8 +59,9 @@ ScratchFolder MakeScratchProgramFolder();
 std::string BuiltProgramsFolder();
 // Installs the built programs into `folder` as an installation leaves it (hidden
 // names), as the tarvelin command does: 0 when done, 1 when there is no launcher
-// or Tarvelin runs from the folder, 2 when a file cannot be written.
-int InstallProgramFolder(const std::string& folder);
+// or Tarvelin runs from the folder, 2 when a file cannot be written. Linked, the
+// folder holds links to the built programs, as one from an installation does.
+int InstallProgramFolder(const std::string& folder, ProgramPlacement placement = ProgramPlacement::kCopy);
 
 // Hosts a new machine whose clock runs `clockRate` times real time, with the
 // run's seed word, and starts the program in `folder`, with the arguments given,

@@ -195,10 +195,21 @@ void StoreHandoffWord(uint16_t value);
 uint16_t LoadHandoffWord();
 
 // Thrown by EndProgram (and by an error that no handler takes): unwinds the
-// program to the console's start-up, which ends the process with `exitCode`.
+// program to the console's start-up, which ends the process with `exitCode`,
+// or, with `signal`, by that signal as its default would have ended it.
 struct ProgramEnded {
     int exitCode;
+    int signal = 0;
 };
+
+// Hang-up, terminate and interrupt: with a handler, the first of them runs it
+// once, at the next safe point (a wait is cut short), with the signal's number;
+// the handler ends the program by that signal (EndBySignal), or returns and
+// the program goes on to its own end. A second signal ends the program at once.
+// An empty handler: each signal ends the program at once.
+using EndingHandler = std::function<void(int signal)>;
+void OnEndingSignal(EndingHandler handler);
+[[noreturn]] void EndBySignal(int signal);
 
 // ---- error handling -------------------------------------------------------------
 
@@ -247,6 +258,11 @@ void RaiseError(int errorNumber);
 // (this process becomes the presenter of a forked child) when it names none.
 // Returns the exit code for main.
 int RunConsoleProgram(int argc, char** argv, const std::function<void()>& body);
+
+// True, after a line on standard error that says why, when this process would
+// have to host a machine and has no terminal to show it on: what a program's
+// start-up refuses, for a command to refuse before it changes anything.
+bool RefusedWithoutTerminal();
 
 // Attaches the calling code to a machine (tests use a simulated one) with the
 // program state of a freshly started program; Detach forgets it.
