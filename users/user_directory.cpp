@@ -145,16 +145,20 @@ std::vector<UserListEntry> ReadUserList(SessionState& session, int& listingFailu
     if (failure == 0) OpenFile("FileList.Txt", FileMode::Input, listing);
     const bool opened = failure == 0;
     listingFailure = failure;
+    // Each user read waits half a tick; Esc or Enter, typed meanwhile, has the
+    // rest read at once (a class's folder of hundreds of users), while any
+    // other key is flushed as before.
+    bool hurried = false;
     while (opened) {
         failure = 0;
         const bool atEnd = EndOfFile(listing);
         listingFailure = failure;
         if (atEnd || failure != 0) break;
-        FlushKeys();
+        if (FlushKeysFinding({"\x1b", "\r"})) hurried = true;
         SetColour(2, 7);
         PrintCentred(6, std::string("\x10 ") + " Retrieving The List Of User-names " + " \x11");
         SetColour(7, 1);
-        Tone(kSilentFrequency, 0.5);
+        if (!hurried) Tone(kSilentFrequency, 0.5);
         const std::string line = ReadField(listing, FieldKind::Text).text;
         listingFailure = failure;
         if (failure != 0) break;

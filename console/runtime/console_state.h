@@ -26,6 +26,7 @@ struct ConsoleState {
     uint64_t operationCount = 0;
     PollingState polling;
     uint64_t randomState = 0;
+    int lastCommandExitCode = 0;  // of the outside program RunCommand started last
 };
 
 // The state of the running program. Fails loudly when no machine is attached.

@@ -39,18 +39,19 @@ std::string ReadKey() {
     });
 }
 
-void DiscardWaitingKeys() {
+std::vector<std::string> DiscardWaitingKeys() {
     PollingState& polling = Con().polling;
     polling.keyAsked = false;
     polling.discarding = true;
+    std::vector<std::string> discarded;
     try {
-        while (!ReadKey().empty()) {
-        }
+        for (std::string key = ReadKey(); !key.empty(); key = ReadKey()) discarded.push_back(key);
     } catch (...) {
         polling.discarding = false;  // a handler ended the program or started it over
         throw;
     }
     polling.discarding = false;
+    return discarded;
 }
 
 void ClearLockFlags(int mask) {

@@ -20,6 +20,11 @@ struct ConsoleError {
 // Runs pending trap handlers if none is running and no error is being handled.
 void SafePoint();
 
+// The ending handler of a signal that came, when one came and it is not running yet.
+void RunPendingEnding();
+// After the program has been detached: the process ends by `signal`.
+void EndProcessBySignal(int signal);
+
 // Hands an error to the installed handler, which resumes with the next
 // operation or throws; ends the program when no handler is installed.
 ErrorResume DispatchError(int errorNumber);

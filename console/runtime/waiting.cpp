@@ -27,8 +27,11 @@ struct AnswerAwaitedMark {
     bool shown;
 };
 
-// Blocks until a key comes or the clock reaches `deadlineMicros`.
+// Blocks until a key comes or the clock reaches `deadlineMicros`. A program
+// that sleeps here is not polling flat out: its busy polls come back, so that
+// a loop paced by its own tones keeps that pace however long it runs.
 void BlockForKey(int64_t deadlineMicros, bool keyAnswers) {
+    Con().polling.busyPollsLeft = kBusyPolls;
     const uint32_t pushedSeen = Block().keyboard.pushed.load();
     AnswerAwaitedMark mark(keyAnswers);
     Con().link->WaitForKeyOrDeadline(pushedSeen, deadlineMicros);

@@ -56,6 +56,13 @@ void PrintCentredLeft(int row, std::string_view text) { PrintAt(row, HalfOfRest(
 
 void FlushKeys() { DiscardWaitingKeys(); }
 
+bool FlushKeysFinding(std::initializer_list<std::string_view> wanted) {
+    const std::vector<std::string> flushed = DiscardWaitingKeys();
+    return std::any_of(flushed.begin(), flushed.end(), [&](const std::string& key) {
+        return std::find(wanted.begin(), wanted.end(), key) != wanted.end();
+    });
+}
+
 void WaitForEnter() {
     FlushKeys();
     while (WaitForKeyCode() != "\r") {

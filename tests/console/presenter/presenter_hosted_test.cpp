@@ -459,6 +459,12 @@ TEST(PresenterHosted, TooSmallTerminalPausesTheProgram) {
     Resize(session, 10, 40);
     ASSERT_EQ(ReadUntil(session, [&] { return Sent(session, "needs a terminal", before); }), Read::Done);
     const int64_t noticeSeenAt = MonotonicMicros();
+    ReadUntilQuiet(session);
+    for (const auto& [row, column] : {std::pair{0, 0}, {0, 39}, {9, 20}}) {  // a letter, the line's end, a blank row
+        const VTermColor background = session.emulator.CellAt(row, column).bg;
+        EXPECT_TRUE(VTERM_COLOR_IS_INDEXED(&background) && background.indexed.idx == k256OfPc[0])
+            << "the notice is on black, as every screen: cell " << row << "," << column;
+    }
     Type(session, "x");
     usleep(200000);  // time for a key that is not held back to reach the program
     const int64_t resizedAt = MonotonicMicros();

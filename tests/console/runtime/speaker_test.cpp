@@ -46,6 +46,17 @@ TEST_F(Speaker, SilentTonesPaceOneTickEachAndNeverWaitForThemselves) {
     }
 }
 
+// A sleeping sound output is woken for what it can play, never for silence.
+TEST_F(Speaker, OnlyAnAudibleToneWakesTheSoundOutput) {
+    std::atomic<uint32_t>& listened = machine.block->speaker.listened;
+    listened.store(1);
+    Tone(32766, 1);
+    Tone(32767, 1);
+    EXPECT_EQ(listened.load(), 1u) << "silent tones leave it asleep";
+    Tone(440, 1);
+    EXPECT_EQ(listened.load(), 0u) << "woken for the tone";
+}
+
 TEST_F(Speaker, FractionalTicksAndBeep) {
     Tone(2320, 0.3);
     Tone(1880, 0.15);

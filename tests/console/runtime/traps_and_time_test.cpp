@@ -2,6 +2,9 @@
 // Keyboard, traps, waiting, clock and error handling on a simulated machine.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <vector>
+
 #include "console/console.h"
 #include "console_state.h"
 #include "console/machine/machine_link.h"
@@ -20,12 +23,45 @@ using PollingPace = SimulatedConsole;
 using ClockAndRandom = SimulatedConsole;
 using ErrorHandling = SimulatedConsole;
 
+class EndingSignals : public SimulatedConsole {
+protected:
+    ~EndingSignals() override { OnEndingSignal(nullptr); }
+};
+
 TEST_F(KeyReading, ReadKeyNeverBlocksAndReturnsKeysInOrder) {
     EXPECT_EQ(ReadKey(), "");
     Press({Key('a', 30), kUpKey});
     EXPECT_EQ(ReadKey(), "a");
     EXPECT_EQ(ReadKey(), std::string({'\0', char(72)}));
     EXPECT_EQ(ReadKey(), "");
+}
+
+// The handler runs at the next safe point, once, on the program's stack, and
+// ends the program by the signal; one that returns lets the program go on.
+TEST_F(EndingSignals, RunTheHandlerOnceAtTheNextSafePoint) {
+    std::vector<int> seen;
+    OnEndingSignal([&](int signal) {
+        seen.push_back(signal);
+        EndBySignal(signal);
+    });
+    raise(SIGHUP);
+    EXPECT_TRUE(seen.empty()) << "not inside the signal";
+    try {
+        WaitForKeyCode();
+        ADD_FAILURE() << "the wait went on";
+    } catch (const ProgramEnded& ended) {
+        EXPECT_EQ(ended.signal, SIGHUP);
+        EXPECT_EQ(ended.exitCode, 128 + SIGHUP);
+    }
+    EXPECT_EQ(seen, std::vector<int>{SIGHUP});
+
+    seen.clear();
+    OnEndingSignal([&](int signal) { seen.push_back(signal); });
+    raise(SIGTERM);
+    Press({Key('a', 30)});
+    EXPECT_EQ(ReadKey(), "a");
+    EXPECT_EQ(ReadKey(), "");
+    EXPECT_EQ(seen, std::vector<int>{SIGTERM});
 }
 
 TEST_F(KeyTraps, EscTrapFiresOnlyWithLocksOffAndStopsAroundItsHandler) {
@@ -90,6 +126,24 @@ TEST_F(TimerTraps, TimerFiresEverySecondWhileWaiting) {
     ASSERT_EQ(at.size(), 3u);
     EXPECT_NEAR(at[1] - at[0], 1.0, 0.06);
     EXPECT_NEAR(at[2] - at[1], 1.0, 0.06);
+}
+
+// Stopped, the timer sets no wait a deadline (the program sleeps through), and
+// what it missed meanwhile runs its handler once it is on again.
+TEST_F(TimerTraps, AStoppedTimerWakesNobodyAndFiresOnceWhenOnAgain) {
+    int runs = 0;
+    OnTimer(1, [&] { ++runs; });
+    SetTimerTrap(TrapState::On);
+    EXPECT_NE(NextTrapDeadline(), kNoDeadline);
+    SetTimerTrap(TrapState::Stopped);
+    EXPECT_EQ(NextTrapDeadline(), kNoDeadline);
+    SleepSeconds(3.5);
+    EXPECT_EQ(runs, 0);
+    SetTimerTrap(TrapState::On);
+    SleepSeconds(0.5);
+    EXPECT_EQ(runs, 1);
+    SleepSeconds(1);
+    EXPECT_EQ(runs, 2) << "and on the second after";
 }
 
 TEST_F(SleepWaits, SleepSecondsZeroReturnsOnKeyAndLeavesIt) {

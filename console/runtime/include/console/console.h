@@ -179,16 +179,33 @@ void MakeFolder(std::string_view path);
 // ---- programs -------------------------------------------------------------------
 
 void RunCommand(std::string_view commandLine);
+// The exit code of the outside program the last RunCommand started; 0 when
+// that command started none.
+int LastCommandExitCode();
+// The screen-display utility's exit code when the user's Enter or Esc has
+// already ended the listing it paged through: its caller waits for no other.
+constexpr int kListingEndedByTheUser = 3;
 void RunProgram(std::string_view fileName);  // returns only when it could not start
-[[noreturn]] void EndProgram();
+[[noreturn]] void EndProgram(int exitCode = 0);
 void StoreHandoffWord(uint16_t value);
 uint16_t LoadHandoffWord();
 
 // Thrown by EndProgram (and by an error that no handler takes): unwinds the
-// program to the console's start-up, which ends the process with `exitCode`.
+// program to the console's start-up, which ends the process with `exitCode`,
+// or, with `signal`, by that signal as its default would have ended it.
 struct ProgramEnded {
     int exitCode;
+    int signal = 0;
 };
+
+// Hang-up, terminate and interrupt: with a handler, the first of them runs it
+// once, at the next safe point (a wait is cut short), with the signal's number;
+// the handler ends the program by that signal (EndBySignal), or returns and
+// the program goes on to its own end. A second signal ends the program at once.
+// An empty handler: each signal ends the program at once.
+using EndingHandler = std::function<void(int signal)>;
+void OnEndingSignal(EndingHandler handler);
+[[noreturn]] void EndBySignal(int signal);
 
 // ---- error handling -------------------------------------------------------------
 

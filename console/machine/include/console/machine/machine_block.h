@@ -107,6 +107,10 @@ struct ToneRecord {
     uint8_t articulationPad[3];
 };
 
+// Whether a tone can be heard at all: the sound output is woken only for these
+// (a silent tone paces the program, and the listener has nothing to do for it).
+inline bool AudibleFrequency(float frequency) { return frequency != 32766 && frequency != 32767 && frequency > 0; }
+
 // Written by the running program only; the presenter reads what was queued.
 struct Speaker {
     std::atomic<uint32_t> queued;    // records ever queued

@@ -22,6 +22,7 @@ constexpr uint8_t kScanF2 = 60;
 constexpr uint8_t kScanF3 = 61;
 constexpr uint8_t kScanF4 = 62;
 constexpr uint8_t kScanF5 = 63;
+constexpr uint8_t kScanF6 = 64;
 constexpr uint8_t kScanF7 = 65;
 constexpr uint8_t kScanF10 = 68;
 constexpr uint8_t kScanHome = 71;
