@@ -56,6 +56,7 @@ void LeaveForNextQuestion(DrillProgress& progress) {
 
 QuestionOutcome ConfirmCorrectAnswer(SessionState& session, DrillProgress& progress, AnsweredBy way,
                                      const std::function<void()>& endSession) {
+    NoteAnswerTime(progress);
     if (way == AnsweredBy::Highlight) {
         SetTimerTrap(TrapState::Off);
         RedrawChoices(session, progress, 7);

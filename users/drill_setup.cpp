@@ -98,6 +98,7 @@ void SetUpDrill(SessionState& session, const std::function<void()>& endSession) 
     if (session.historyFileName.empty()) EnterNewUserName(session, endSession);
     MakeHistoryFile(session);
     LoadExtendedTime(session);
+    LoadWordListChoice(session);
 
     FlushKeys();
     SetColour(4, 2);

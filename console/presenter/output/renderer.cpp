@@ -155,6 +155,14 @@ void PaintMargin(Renderer& r, std::string& out) {
 
 }  // namespace
 
+std::string PenColours(ColourDepth depth, int foreground, int background) {
+    std::string out = "\x1b[";
+    AppendColour(out, depth, foreground, false);
+    out += ';';
+    AppendColour(out, depth, background, true);
+    return out + 'm';
+}
+
 void ForgetTerminal(Renderer& renderer) {
     renderer.screenKnown = false;
     renderer.foreground = renderer.background = -1;

@@ -4,6 +4,8 @@
 // started in place of the running one.
 #pragma once
 
+#include <signal.h>
+
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -100,6 +102,9 @@ int64_t HostedMachineMicros(const Clock& clock);
 // For the program a presenter hosts directly: should SIGTERM come when the
 // presenter is gone (its parent-death signal), give the terminal back first.
 void GuardTerminalOfPresenter(MachineBlock& block);
+// The same from a SIGTERM handler of the program's own (async-signal-safe):
+// nothing unless the terminal is guarded and the presenter is gone.
+void HandBackTerminalIfPresenterGone(const siginfo_t* info);
 
 // ---- simulated: the block in the test's memory, a virtual clock, scripted keys ----
 
