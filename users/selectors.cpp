@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The three scroll selectors of the set-up: one procedure, one table row each.
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/glyphs.h"
@@ -132,8 +134,10 @@ const SelectorRule kChoiceCountRule = {
 // A reader's cursor on the value's first digit.
 void FocusOnValue(const SelectorRule& rule, int value) {
     if (!ScreenReaderMode()) return;
-    const std::string shown = TemplateText(rule.stepTemplate, {Number(value)});
-    SetFocus(rule.row, kValueColumn + static_cast<int>(shown.find_first_not_of(' ')));
+    const std::string_view pattern = rule.stepTemplate;
+    const auto places = static_cast<int>(pattern.find_last_of('#') - pattern.find('#') + 1);
+    const auto digits = static_cast<int>(std::to_string(value).size());
+    SetFocus(rule.row, kValueColumn + static_cast<int>(pattern.find('#')) + std::max(0, places - digits));
 }
 
 void PrintValue(int row, int column, const char* pattern, int value) {

@@ -56,7 +56,7 @@ TEST(TmuxPane, OneRowShortPaneTellsTheWayOutAndKeepsItsTitle) {
 // The window closed under the drill program: it ends as its own end leaves the
 // folder (the bank deleted, the program files under their hidden names).
 TEST(TmuxPane, ClosingThePaneTidiesTheProgramFolder) {
-    if (Output("tmux -V 2>/dev/null").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
     TmuxServer tmux;
     const std::string programs = tmux.folder.path + "/programs";
     std::filesystem::create_directories(programs);
