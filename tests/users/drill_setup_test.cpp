@@ -119,6 +119,31 @@ TEST_F(DrillSetUp, TheNameFieldAndTheMissingNameNotice) {
     EXPECT_EQ(pictures[0].rows[24].substr(11, 58), "  <F1=Start Over> <F3=Help> <Shift+F3=See Documentation>  ");
 }
 
+// Blanks alone make no name: refused with a word why, and typed again. Only the
+// name typed at last gets a history file.
+TEST_F(DrillSetUp, ANameOfBlanksOnlyIsRefusedAndTypedAgain) {
+    int files = 0;
+    for (const char* blanks : {" ", "   ", "  pts"}) {
+        SCOPED_TRACE(std::string("\"") + blanks + "\"");
+        session = SessionState{};
+        pictures.clear();
+        Type(TypedText(blanks) + std::vector<KeyEvent>{kEnterKey, kPictureKey});
+        Pause(4);
+        Type(TypedText("BO") + std::vector<KeyEvent>{kEnterKey});
+        Type({Typed('x')});
+        Select({}, {}, {});
+        Run();
+        EXPECT_EQ(session.userName, "BO");
+        ASSERT_EQ(pictures.size(), 1u);
+        EXPECT_EQ(pictures[0].rows[17].substr(12, 54), "    A User-name Needs A Letter Or A Digit - Retype    ");
+        EXPECT_EQ(pictures[0].attributes[17 * 80 + 20], 0x0C) << "light red on black";
+        ++files;
+        int made = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(".")) made += entry.path().extension() == ".PTS";
+        EXPECT_EQ(made, files) << "one history file for each name, none for the blanks";
+    }
+}
+
 TEST_F(DrillSetUp, TheSelectorsStepAndWrap) {
     struct Case {
         const char* what;
