@@ -42,11 +42,7 @@ void PrintHelp(const std::optional<fs::path>& folder) {
         "Your history files are scores/Usr*.PTS in it; updates never touch them.\n"
         "Needs a terminal of at least 80 x 25, and one run at a time per folder.\n"
         "Keys: Up, Down, Enter or 1 to 9, 0 answer; F3 help; S sound; F7 or Esc leaves.\n"
-        "On the set-up: F2 more time, F4 your words to review, F6 a word list of yours,\n"
-        "F10 your past scores. Your word lists go in lists/ in your folder.\n"
-        "tarvelin report: one CSV row per user of the folders named (your own folder\n"
-        "by default; a folder of folders too): drills, dates, percentages, words;\n"
-        "--words one row per word instead; --below only users under that percentage.\n",
+        "On the set-up: F2 more time, F4 your words to review, F6 word lists, F10 scores.\n",
         folder ? folder->c_str() : "(none: set HOME or TARVELIN_HOME)");
     std::printf("%s\n", SoundLine().c_str());
 }
