@@ -19,8 +19,8 @@
 #include <map>
 #include <sstream>
 
-#include "reports/csv_text.h"
-#include "reports/history_text.h"
+#include "results/csv_text.h"
+#include "results/history_text.h"
 #include "results/word_memory.h"
 #include "wordlists/code_page.h"
 
