@@ -23,14 +23,7 @@ std::string Capitals(std::string text) {
 
 // The history file whose last drill carries the name, compared in capitals.
 fs::path HistoryFileOf(const fs::path& scores, const std::string& userName) {
-    std::vector<fs::path> files;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(scores, error)) {
-        const std::string name = Capitals(entry.path().filename().string());
-        if (name.size() == 12 && name.starts_with("USR") && name.ends_with(".PTS")) files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
+    for (const fs::path& file : HistoryFilesIn(scores)) {
         const HistoryText history = ReadHistoryText(ReadWholeFile(file.string()).value_or(""));
         if (!history.drills.empty() && Capitals(history.drills.back().userName) == Capitals(userName)) return file;
     }
