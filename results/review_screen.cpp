@@ -149,6 +149,11 @@ void DrawPage(const SessionState& session, const ReviewView& view, int page, int
 
 }  // namespace
 
+bool HasWordsToReview(const SessionState& session) {
+    const long today = TodayOnMachine();
+    return !WordsToReviewOn(ReadUserMemory(session.historyFileName, today), today).empty();
+}
+
 ReviewChoice ShowWordsToReview(SessionState& session) {
     ReviewView view;
     view.today = TodayOnMachine();

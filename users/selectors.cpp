@@ -169,7 +169,7 @@ void RunSelector(const SelectorRule& rule, SessionState& session, const std::fun
                 PrintAt(25, 1, std::string(80, '\xDB'));
                 // The set-up's keys work on here too, where its extended-time line still shows.
                 FlushKeys();
-                while (ReadSetupKey(session, endSession) != kEnterCode) {
+                while (TakeSetupKey(session, WaitForKey(), endSession) != kEnterCode) {
                     if (session.startOverRequested || session.setupRedrawPending) return;
                 }
             }

@@ -363,7 +363,8 @@ def results_backdrop():
     c.fill(top, left, bottom, right, " ", YELLOW, RED)
     c.box(top, left, bottom, right, YELLOW, RED)
     c.centre(top, " D R I L L   R E S U L T S ", YELLOW, RED)
-    c.centre(top + 1, "F4 at the end: the words you missed.", LIGHT_GREEN, RED)
+    # The drill's last screen names F4 here instead when there are words to review.
+    c.centre(top + 1, "Every drill is kept in your history file.", LIGHT_GREEN, RED)
     return c
 
 
