@@ -63,7 +63,8 @@ std::string Meanings(const RememberedWord& word) {
     for (;;) {
         const size_t bar = definitions.find('|', start);
         const std::string meaning = Trimmed(std::string_view(definitions).substr(start, bar - start));
-        if (!meaning.empty()) meanings += (meanings.empty() ? "" : "; ") + meaning;
+        // Apart by a sign no meaning holds: many hold "; " themselves.
+        if (!meaning.empty()) meanings += (meanings.empty() ? "" : std::string(" ") + kMiddleDot + " ") + meaning;
         if (bar == std::string::npos) return meanings;
         start = bar + 1;
     }

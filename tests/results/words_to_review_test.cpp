@@ -223,7 +223,8 @@ protected:
         OnError([](int) { return ResumeNext(); });
     }
 
-    // Entries "WORDn (wurd)" with the meanings "sense n|other n|third n".
+    // Entries "WORDn (wurd)" with the meanings "sense n; in part|other n|third n"
+    // (a meaning may hold "; " itself).
     static void WriteBank(int records) {
         OpenFile(kBankTextName, FileMode::Binary, kBankTextChannel);
         OpenFile(kBankIndexName, FileMode::Random, kBankIndexChannel, kIndexRecordLength);
@@ -231,7 +232,7 @@ protected:
         for (long n = 1; n <= records; ++n) {
             const std::string number = std::to_string(n);
             const WordEntry entry{"WORD" + number + " (wurd)",
-                                  "sense " + number + "|other " + number + "|third " + number};
+                                  "sense " + number + "; in part|other " + number + "|third " + number};
             const BankIndexRecord place = PlaceBankEntry(position, entry);
             WriteBankTexts(place, entry);
             WriteIndexRecord(n, place);
@@ -440,7 +441,8 @@ TEST_F(WordsToReview, ScreenListsTheDueWordsFirstWithRecallDatesCountsAndMeaning
     EXPECT_EQ(first[3].substr(2, 12), "WORD1 (wurd)");
     EXPECT_NE(first[3].find("seen 1 time, missed 0"), std::string::npos);
     EXPECT_EQ(first[4].substr(4, 40), "Recall today 77 %  \xFA  next due today    ");
-    EXPECT_EQ(first[5].substr(4, 46), "Meanings:  sense 1; other 1; third 1          ");
+    EXPECT_EQ(first[5].substr(4, 54), "Meanings:  sense 1; in part \xFA other 1 \xFA third 1       ")
+        << "a separator the bank never uses: a meaning with \"; \" stays one";
     EXPECT_EQ(first[7].substr(2, 12), "WORD2 (wurd)");
     EXPECT_EQ(first[11].substr(2, 12), "WORD3 (wurd)");
     EXPECT_EQ(first[12].substr(4, 62), "Recall today 100 %  \xFA  next due tomorrow  \xFA  missed last time ");
