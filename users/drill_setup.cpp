@@ -104,6 +104,7 @@ void SetUpDrill(SessionState& session, const std::function<void()>& endSession) 
     FlushKeys();
     SetColour(4, 2);
     PrintCentred(20, std::string("\x10") + " Press Any <Key> To Continue . . .   " + "\x11");
+    if (ScreenReaderMode()) FocusOnText("<Key>");
     Locate(25, 1);
     SetColour(1, 7);
     // F2 only goes on here: the extended time it would step is on no screen yet.

@@ -32,8 +32,5 @@ struct ConsoleState {
 // The state of the running program. Fails loudly when no machine is attached.
 ConsoleState& Con();
 MachineBlock& Block();
-// The console state of a freshly started program, on the same machine (files
-// must be closed first).
-void ResetConsoleProgramState();
 
 }  // namespace tarvelin

@@ -106,7 +106,7 @@ TEST_F(QuestionScreen, ExtendedTimeStretchesTheSecondsAllowedBeforeTheMinuteCap)
         EXPECT_EQ(progress.secondsAllowed, c.secondsAllowed);
         if (c.secondsAllowed != kUnlimitedSeconds) {
             // The header's figure is the one counted down.
-            EXPECT_EQ(RowText(3).substr(1, 3), TemplateText("###", {Number(c.secondsAllowed)}));
+            EXPECT_EQ(RowText(3).substr(1, 3), RightAligned(c.secondsAllowed, 3));
             EXPECT_EQ(RowText(3).substr(4, 17), " Seconds Allowed ");
             const std::string factor = c.percent == 150 ? " 1.5 x " : c.percent == 200 ? " 2 x   " : "       ";
             EXPECT_EQ(RowText(3).substr(21, 7), factor) << "beside the seconds only while they are stretched";

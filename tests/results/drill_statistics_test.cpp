@@ -107,7 +107,7 @@ TEST_F(DrillStatistics, NineteenRecordsTakeTwoPages) {
 
     // With no key to come the run stops at the first page's wait.
     EXPECT_THROW(Show(), SimulationStalled);
-    for (int row = 4; row <= 21; ++row) EXPECT_EQ(TableRow(row).substr(26, 3), TemplateText("###", {row - 3}));
+    for (int row = 4; row <= 21; ++row) EXPECT_EQ(TableRow(row).substr(26, 3), RightAligned(row - 3, 3));
     EXPECT_EQ(TableRow(22).substr(4, 70), std::string(70, ' '));
     EXPECT_EQ(machine.block->display.visiblePage, kTablePage);
 }

@@ -28,6 +28,7 @@
 #include "console/presenter/colour_mapping.h"
 #include "console/waiting.h"
 #include "tests/console/chart_page.h"
+#include "tests/console/coverage.h"
 #include "tests/console/picture_decoders.h"
 #include "tests/console/terminal_emulator.h"
 
@@ -75,7 +76,7 @@ void StartHosted(Session& session, const std::function<void()>& body, const term
         setenv("TERM", term, 1);
         setenv("LC_ALL", locale, 1);
         unsetenv("TARVELIN_MACHINE_FD");
-        _exit(RunConsoleProgram(0, nullptr, body));
+        ExitFlushingCoverage(RunConsoleProgram(0, nullptr, body));
     }
     close(slave);
 }
@@ -199,7 +200,7 @@ TEST(PresenterHosted, WithoutAUsableTerminalEndsWithAMessage) {
         close(pipeEnds[0]);
         unsetenv("TARVELIN_MACHINE_FD");
         setenv("TERM", "xterm-256color", 1);
-        _exit(RunConsoleProgram(0, nullptr, [] { PrintText("ran"); }));
+        ExitFlushingCoverage(RunConsoleProgram(0, nullptr, [] { PrintText("ran"); }));
     }
     close(pipeEnds[1]);
     std::string piped;

@@ -38,7 +38,4 @@ constexpr uint8_t kScanShiftF3 = 86;
 constexpr uint8_t kScanShiftF5 = 88;
 constexpr uint8_t kScanAltTab = 165;
 
-// The scan code of function key `number` (1 to 10).
-constexpr uint8_t FunctionKeyScan(int number) { return static_cast<uint8_t>(kScanF1 + number - 1); }
-
 }  // namespace tarvelin
