@@ -181,7 +181,9 @@ void RunSelector(const SelectorRule& rule, SessionState& session, const std::fun
                 PrintAt(25, 1, std::string(80, '\xDB'));
                 // The set-up's keys work on here too, where its extended-time line still shows.
                 FlushKeys();
-                while (TakeSetupKey(session, WaitForKey(), endSession) != kEnterCode) {
+                for (;;) {
+                    FocusOnEnterKey();
+                    if (TakeSetupKey(session, WaitForKey(), endSession) == kEnterCode) break;
                     if (session.startOverRequested || session.setupRedrawPending) return;
                 }
             }
