@@ -194,9 +194,6 @@ void AskTheTerminal(Presenter& p) {
     AskForKittyKeys();
     ForgetTerminal(p.renderer);
     p.mustDraw = true;
-    // The wait for the answers has spaced the frames already: the screen the
-    // program drew meanwhile goes out at once, not a frame's time later.
-    p.lastFrameMicros = INT64_MIN / 2;
 }
 
 void ReapChild(Presenter& p) {
