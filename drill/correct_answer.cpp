@@ -56,6 +56,7 @@ void LeaveForNextQuestion(DrillProgress& progress) {
 
 QuestionOutcome ConfirmCorrectAnswer(SessionState& session, DrillProgress& progress, AnsweredBy way,
                                      const std::function<void()>& endSession) {
+    NoteAnswerTime(progress);
     if (way == AnsweredBy::Highlight) {
         SetTimerTrap(TrapState::Off);
         RedrawChoices(session, progress, 7);
@@ -71,6 +72,7 @@ QuestionOutcome ConfirmCorrectAnswer(SessionState& session, DrillProgress& progr
     progress.secondsElapsed = 0;
     FlushKeys();
     for (;;) {
+        if (ScreenReaderMode()) FocusOnText("Enter> To");
         switch (ReadMenuKey(endSession)) {
             case kEnterCode:
             case kLeftCode:

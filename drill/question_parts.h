@@ -33,6 +33,12 @@ inline int CursorColumnOf(const DrillProgress& progress) {
 }
 inline bool TimeIsLimited(const DrillProgress& progress) { return progress.secondsAllowed != kUnlimitedSeconds; }
 
+// The countdown as it stood when the answer was taken, before it is cleared.
+inline void NoteAnswerTime(DrillProgress& progress) {
+    progress.answerSecondsUsed = static_cast<int>(progress.secondsElapsed);
+    progress.answerSecondsAllowed = TimeIsLimited(progress) ? progress.secondsAllowed : 0;
+}
+
 // "1" to "9", and "0" for the tenth choice.
 inline char ChoiceLabel(int choice) { return choice == 10 ? '0' : static_cast<char>('0' + choice); }
 

@@ -140,6 +140,7 @@ void ExplainTimeOut(SessionState& session, DrillProgress& progress) {
 namespace drill {
 
 QuestionOutcome RunTimeOut(SessionState& session, DrillProgress& progress, const std::function<void()>& endSession) {
+    NoteAnswerTime(progress);
     SetKeyTrap(kSoundKeySlot, TrapState::On);
     SetTimerTrap(TrapState::Off);
     FlushKeys();

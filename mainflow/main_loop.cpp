@@ -52,7 +52,7 @@ void ClearForNextDrill(DrillProgress& progress) {
     std::fill(progress.missedWords.begin(), progress.missedWords.end(), 0);
 }
 
-// The question just left, as the words to review need it.
+// The question just left, as the memory of the user's words needs it.
 void NoteAnsweredWord(DrillProgress& progress) {
     const auto question = static_cast<size_t>(progress.questionNumber);
     const auto right = static_cast<size_t>(progress.correctPosition);
@@ -61,6 +61,8 @@ void NoteAnsweredWord(DrillProgress& progress) {
     if (question < progress.headwords.size()) answer.headword = progress.headwords[question];
     if (right < progress.definitionCopies.size()) answer.meaningAsked = progress.definitionCopies[right];
     answer.missed = progress.questionMissed;
+    answer.secondsUsed = progress.answerSecondsUsed;
+    answer.secondsAllowed = progress.answerSecondsAllowed;
     progress.answeredWords.push_back(std::move(answer));
 }
 
@@ -200,6 +202,7 @@ void RunUser(SessionState& session, DrillProgress& progress) {
     std::string chosenUserName;
     ShowUserDirectory(session, chosenUserName, EndSessionOf(session));
     session.userName = chosenUserName;
+    StoreDrillsKeptFromLastTime(session);
     SetUpDrill(session, EndSessionOf(session));
     SetKeyTrap(kSoundKeySlot, TrapState::On);
     if (session.startOverRequested) return;
@@ -216,7 +219,7 @@ void RunDrillProgram() {
     SessionState session;
     DrillProgress progress;
     InstallEventKeyHandlers(session, progress);
-    StartUp();
+    StartUp(session);
     for (;;) {
         // A start-over forgets all but the drills still to be stored and the
         // damaged files already told.

@@ -3,8 +3,9 @@
 # those of the libraries it links, directly or through others. Written at
 # configure time for tools/check_includes.cmake, which reads the sources.
 #
-# A library whose headers are only some of its folder's names them in the
-# target property TARVELIN_HEADERS (file names in that folder).
+# A library whose public headers are only some of its folder's names them in
+# the target property TARVELIN_HEADERS (file names in that folder): the others
+# are its own, for the targets of its folder alone.
 
 function(tarvelin_linked_closure target out)
   set(seen ${${out}})
@@ -43,7 +44,7 @@ function(tarvelin_allowed_includes target out)
     get_target_property(folder ${library} SOURCE_DIR)
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${folder})
     get_target_property(headers ${library} TARVELIN_HEADERS)
-    if(headers)
+    if(headers AND NOT library STREQUAL target)
       foreach(header ${headers})
         list(APPEND allowed ${folder}/${header})
       endforeach()
@@ -54,7 +55,8 @@ function(tarvelin_allowed_includes target out)
   set(${out} ${allowed} PARENT_SCOPE)
 endfunction()
 
-# One line per program or library outside console/, tests/, bench/ and fuzz/:
+# One line per program or library outside tests/, bench/ and fuzz/ (which may
+# reach into what they test):
 # "target|folder|source,source,...|allowed,allowed,...".
 function(tarvelin_write_include_rules file)
   set(lines)
@@ -64,7 +66,7 @@ function(tarvelin_write_include_rules file)
     get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
     list(APPEND folders ${subfolders})
     file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${folder})
-    if(relative STREQUAL "" OR relative MATCHES "^(console|tests|bench|fuzz)(/|$)")
+    if(relative STREQUAL "" OR relative MATCHES "^(tests|bench|fuzz)(/|$)")
       continue()
     endif()
     get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)

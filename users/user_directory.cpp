@@ -145,16 +145,20 @@ std::vector<UserListEntry> ReadUserList(SessionState& session, int& listingFailu
     if (failure == 0) OpenFile("FileList.Txt", FileMode::Input, listing);
     const bool opened = failure == 0;
     listingFailure = failure;
+    // Each user read waits half a tick; Esc or Enter, typed meanwhile, has the
+    // rest read at once (a class's folder of hundreds of users), while any
+    // other key is flushed as before.
+    bool hurried = false;
     while (opened) {
         failure = 0;
         const bool atEnd = EndOfFile(listing);
         listingFailure = failure;
         if (atEnd || failure != 0) break;
-        FlushKeys();
+        if (FlushKeysFinding({"\x1b", "\r"})) hurried = true;
         SetColour(2, 7);
         PrintCentred(6, std::string("\x10 ") + " Retrieving The List Of User-names " + " \x11");
         SetColour(7, 1);
-        Tone(kSilentFrequency, 0.5);
+        if (!hurried) Tone(kSilentFrequency, 0.5);
         const std::string line = ReadField(listing, FieldKind::Text).text;
         listingFailure = failure;
         if (failure != 0) break;
@@ -212,6 +216,7 @@ bool OfferListingAgain(int error, const std::function<void()>& endSession) {
     SetColour(7, 1);
     FlushKeys();
     for (;;) {
+        if (ScreenReaderMode()) FocusOnText("Enter");
         const std::string key = WaitForKey();
         if (key == "\r") return true;
         if (key.size() == 2 && key[0] == '\0' && key[1] == kF7ScanCode) {
@@ -323,6 +328,7 @@ void ShowUserDirectory(SessionState& session, std::string& chosenUserName, const
         DrawWindow(entries, window);
         FlushKeys();
         for (bool chosen = false; !chosen;) {
+            SetFocus(window.barRow, 1);
             switch (ReadListKey()) {
                 case kListDownCode: MoveDown(entries, window); break;
                 case kListUpCode: MoveUp(entries, window); break;

@@ -2,6 +2,7 @@
 // Reading keys: the oldest waiting key as a one- or two-character code.
 #include "console_state.h"
 #include "operation.h"
+#include "screen_internal.h"
 #include "console/waiting.h"
 
 namespace tarvelin {
@@ -35,22 +36,24 @@ std::string ReadKey() {
         if (!KeyWaiting()) PacePoll(polling.emptyKeyRead, kTightKeyLoopOperations);
         std::string key = TakeWaitingKey();
         if (key.empty() && !polling.discarding) polling.keyAsked = true;
+        if (!key.empty() && !polling.discarding) ForgetFocus();
         return key;
     });
 }
 
-void DiscardWaitingKeys() {
+std::vector<std::string> DiscardWaitingKeys() {
     PollingState& polling = Con().polling;
     polling.keyAsked = false;
     polling.discarding = true;
+    std::vector<std::string> discarded;
     try {
-        while (!ReadKey().empty()) {
-        }
+        for (std::string key = ReadKey(); !key.empty(); key = ReadKey()) discarded.push_back(key);
     } catch (...) {
         polling.discarding = false;  // a handler ended the program or started it over
         throw;
     }
     polling.discarding = false;
+    return discarded;
 }
 
 void ClearLockFlags(int mask) {

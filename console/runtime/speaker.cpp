@@ -32,9 +32,11 @@ void Append(const ToneRecord& record) {
     uint32_t n = speaker.queued.load(std::memory_order_relaxed);
     speaker.queue[n % kToneQueueSize] = record;
     // Sequentially consistent with the flag: a sound output that closed its
-    // device either sees this record or is woken for it.
+    // device either sees this record or is woken for it. Only what it could
+    // play wakes it: a wake-up in the middle of a drawing (a silent tone between
+    // two prints) would let the presenter send the half-drawn screen.
     speaker.queued.store(n + 1, std::memory_order_seq_cst);
-    WakeIfRaised(speaker.listened);
+    if (record.kind == ToneKind::Sound && AudibleFrequency(record.frequency)) WakeIfRaised(speaker.listened);
 }
 
 // When background music may queue one more note: now, unless the notes not yet

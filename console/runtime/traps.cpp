@@ -122,7 +122,9 @@ bool KeyWaiting() { return !Con().traps.waitingKeys.empty(); }
 
 int64_t NextTrapDeadline() {
     const TimerTrap& timer = Con().traps.timer;
-    if (timer.state == TrapState::Off || timer.seconds <= 0) return kNoDeadline;
+    // A stopped timer wakes nobody: the second it misses is found by the first
+    // safe point after it is on again, and its handler runs then.
+    if (timer.state != TrapState::On || timer.seconds <= 0) return kNoDeadline;
     return timer.nextFireMicros;
 }
 
@@ -132,6 +134,7 @@ void SafePoint() {
     TakeKeyEvents();
     CheckTimer();
     if (con.errorBeingHandled != 0) return;
+    RunPendingEnding();
     for (bool ran = true; ran;) {
         ran = false;
         for (TrapSlot& slot : con.traps.keys) {

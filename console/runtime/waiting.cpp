@@ -4,6 +4,7 @@
 
 #include "console_state.h"
 #include "operation.h"
+#include "screen_internal.h"
 #include "console/waiting.h"
 
 namespace tarvelin {
@@ -27,8 +28,11 @@ struct AnswerAwaitedMark {
     bool shown;
 };
 
-// Blocks until a key comes or the clock reaches `deadlineMicros`.
+// Blocks until a key comes or the clock reaches `deadlineMicros`. A program
+// that sleeps here is not polling flat out: its busy polls come back, so that
+// a loop paced by its own tones keeps that pace however long it runs.
 void BlockForKey(int64_t deadlineMicros, bool keyAnswers) {
+    Con().polling.busyPollsLeft = kBusyPolls;
     const uint32_t pushedSeen = Block().keyboard.pushed.load();
     AnswerAwaitedMark mark(keyAnswers);
     Con().link->WaitForKeyOrDeadline(pushedSeen, deadlineMicros);
@@ -76,7 +80,10 @@ std::string WaitForKeyCode() {
     for (;;) {
         SafePoint();
         std::string key = TakeWaitingKey();
-        if (!key.empty()) return key;
+        if (!key.empty()) {
+            ForgetFocus();
+            return key;
+        }
         BlockForKey(NextTrapDeadline(), true);
     }
 }

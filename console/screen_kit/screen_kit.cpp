@@ -56,10 +56,19 @@ void PrintCentredLeft(int row, std::string_view text) { PrintAt(row, HalfOfRest(
 
 void FlushKeys() { DiscardWaitingKeys(); }
 
+bool FlushKeysFinding(std::initializer_list<std::string_view> wanted) {
+    const std::vector<std::string> flushed = DiscardWaitingKeys();
+    return std::any_of(flushed.begin(), flushed.end(), [&](const std::string& key) {
+        return std::find(wanted.begin(), wanted.end(), key) != wanted.end();
+    });
+}
+
 void WaitForEnter() {
     FlushKeys();
-    while (WaitForKeyCode() != "\r") {
-    }
+    do {
+        // The prompt's key, not the Enter a key bar names.
+        if (ScreenReaderMode() && !FocusOnText("Enter> To")) FocusOnText("Enter");
+    } while (WaitForKeyCode() != "\r");
 }
 
 std::string WaitForKey() { return WaitForKeyCode(); }

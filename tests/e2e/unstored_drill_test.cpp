@@ -84,8 +84,8 @@ protected:
                                   const std::function<void()>& whileItIsUp = {}) {
         ASSERT_TRUE(BeginDrill(run, 3)) << ScreenDump(run);
         if (whileItIsUp) whileItIsUp();
-        // On a full disk the words to review cannot be kept either, and say so first.
-        const auto reviewNotKept = [&] { return Shows(run, "The words to review cannot be stored"); };
+        // On a full disk the memory of the words cannot be kept either, and says so first.
+        const auto reviewNotKept = [&] { return Shows(run, "The memory of your words cannot be stored"); };
         ASSERT_TRUE(LetTimeRunOut(run, [&] { return reviewNotKept() || next(); })) << ScreenDump(run);
         if (reviewNotKept()) {
             ASSERT_TRUE(PressUntil(run, "{Enter}", next)) << ScreenDump(run);

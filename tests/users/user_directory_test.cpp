@@ -181,15 +181,35 @@ TEST_F(UserDirectory, WithNoUsersItReturnsForANewUserWithoutAKey) {
     EXPECT_EQ(RowText(13).substr(22, 35), " Listing Of Previous Users /Drills ");
 }
 
-TEST_F(UserDirectory, EachListingLineIsPacedByHalfATick) {
-    constexpr int kFiles = 40;
-    for (int i = 0; i < kFiles; ++i) Put("Usr1" + std::to_string(1000 + i) + ".PTS", "");
-    const int64_t before = machine.link->NowMicros();
-    EXPECT_EQ(Run({}), "");  // all empty: no list, no key
-    const double ticks = (machine.link->NowMicros() - before) / 1e6 * 18.2;
-    // A tick for the box, half a tick for each line: the files, the heading and the totals.
-    EXPECT_GE(ticks, 0.5 * kFiles);
-    EXPECT_LE(ticks, 1 + 0.5 * (kFiles + 8));
+// Half a tick for each line however long the list (past the 2,048 polls a
+// flush once spent); Esc or Enter typed meanwhile has the rest read at once,
+// while any other key is only flushed.
+TEST_F(UserDirectory, EachListingLineIsPacedByHalfATickUntilEscOrEnter) {
+    struct Case {
+        int files;
+        std::vector<KeyEvent> keys;  // typed 2 s into the reading
+        bool paced;
+    };
+    const Case cases[] = {
+        {40, {}, true},   {300, {Key('x', 45), Key(' ', 57)}, true}, {300, {kEscKey}, false}, {300, {kEnterKey}, false},
+        {2500, {}, true},
+    };
+    int made = 0;  // the files only grow from case to case
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.files) + " files, " + std::to_string(c.keys.size()) + " keys");
+        for (; made < c.files; ++made) Put("U" + std::to_string(10000 + made) + ".PTS", "");
+        const int64_t before = machine.link->NowMicros();
+        PressLater(c.keys, 2, 0.1);
+        EXPECT_EQ(Run({}), "");  // all empty: no list, no key
+        const double ticks = (machine.link->NowMicros() - before) / 1e6 * 18.2;
+        if (c.paced) {
+            // A tick for the box, half a tick for each line: the files, the heading and the totals.
+            EXPECT_GE(ticks, 0.5 * c.files);
+            EXPECT_LE(ticks, 1 + 0.5 * (c.files + 8));
+        } else {
+            EXPECT_NEAR(ticks, 2 * 18.2, 1.5) << "read at once from the key on";
+        }
+    }
 }
 
 TEST_F(UserDirectory, EmptyAndDamagedFilesDoNotStopTheList) {

@@ -32,7 +32,7 @@ constexpr double kCatchUpMicros = 20000;
 bool Audible(float frequency) {
     // Above half the sample rate a square would fold back into audible noise; a
     // PC speaker's tones up there are beyond hearing anyway.
-    return frequency != 32766 && frequency != 32767 && frequency > 0 && frequency < kSpeakerSampleRate / 2;
+    return AudibleFrequency(frequency) && frequency < kSpeakerSampleRate / 2;
 }
 
 }  // namespace

@@ -5,14 +5,15 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tarvelin {
 
 // A program that polls while it works (a word-bank build reads a key for every
 // entry, each of a question's draws is seeded from the clock) makes this many
 // polls flat out within the tick of the poll before; a loop that polls for
-// longer is waiting, and from then on waits for each tick. Taking a key gives
-// them back.
+// longer is waiting, and from then on waits for each tick. Taking a key, or a
+// wait that sleeps (a tone, a pause), gives them back.
 constexpr int kBusyPolls = 1024;
 
 // Where a kind of poll last came: its machine tick and the operation count.
@@ -53,8 +54,8 @@ uint64_t HandlersRun();
 // Waits for a key without polling and returns its code (the key is taken).
 std::string WaitForKeyCode();
 // Reads keys until none waits, as a screen does before it asks for one: what
-// was typed before is no answer to it.
-void DiscardWaitingKeys();
+// was typed before is no answer to it. Returns the codes of the keys it read.
+std::vector<std::string> DiscardWaitingKeys();
 // A poll (an empty ReadKey, a clock read) that comes in the same tick as the
 // last one of its kind waits for the next tick, a key or a trap, when it is
 // `tightOperations` or fewer operations after that one (a loop of nothing but

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -27,7 +28,10 @@ void PrintCentred(int row, std::string_view text);
 void PrintCentredLeft(int row, std::string_view text);
 
 void FlushKeys();
-// Flushes, then discards every key until Enter.
+// Flushes as FlushKeys does, and tells whether one of the keys was `wanted`
+// (key texts, as WaitForKey gives them).
+bool FlushKeysFinding(std::initializer_list<std::string_view> wanted);
+// Flushes, then discards every key until Enter; a reader's cursor on "Enter".
 void WaitForEnter();
 // The next key text: one character, or character 0 and the scan code.
 std::string WaitForKey();
