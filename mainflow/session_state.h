@@ -51,6 +51,14 @@ struct AnsweredWord {
     int secondsAllowed = 0;  // 0: no limit
 };
 
+// The answers of a drill whose memory of words could not be written: applied
+// on its day with the next write of that memory.
+struct UnstoredReviews {
+    std::string historyFileName;
+    std::vector<AnsweredWord> answers;
+    long day = 0;
+};
+
 struct SessionState {
     std::string userName;
     std::string historyFileName;
@@ -79,6 +87,8 @@ struct SessionState {
     bool reviewDrillNext = false;
     // Drills not yet in their history files, oldest first; a start-over keeps them.
     std::vector<UnstoredDrill> unstoredDrills;
+    // So too the reviews of drills not yet in their memory of words.
+    std::vector<UnstoredReviews> unstoredReviews;
     // The history files whose damaged line the user has been told about; a
     // start-over keeps them too.
     std::set<std::string> damagedFilesTold;

@@ -9,6 +9,7 @@
 #include "console/screen_kit.h"
 #include "results/notice_box.h"
 #include "results/results.h"
+#include "results/words_to_review.h"
 
 namespace tarvelin {
 namespace {
@@ -95,6 +96,7 @@ void OfferToStoreAgain(SessionState& session, int failure, StoringMoment moment)
 }
 
 void StoreUnstoredDrillsBeforeLeaving(SessionState& session) {
+    StoreUnstoredReviews(session);
     if (session.unstoredDrills.empty()) return;
     const int failure = StoreUnstoredDrills(session);
     if (failure == 0) return;
