@@ -32,9 +32,9 @@ void RunProgram(std::string_view fileName) {
     });
 }
 
-void EndProgram() {
+void EndProgram(int exitCode) {
     CloseChannels(Con().files, false);
-    throw ProgramEnded{0};
+    throw ProgramEnded{exitCode};
 }
 
 void StoreHandoffWord(uint16_t value) {

@@ -184,7 +184,7 @@ void MakeFolder(std::string_view path);
 
 void RunCommand(std::string_view commandLine);
 void RunProgram(std::string_view fileName);  // returns only when it could not start
-[[noreturn]] void EndProgram();
+[[noreturn]] void EndProgram(int exitCode = 0);
 void StoreHandoffWord(uint16_t value);
 uint16_t LoadHandoffWord();
 
