@@ -241,10 +241,12 @@ void ShowPastScoresNotice(const std::string& userName) {
     SetColour(15, 1);
 }
 
-// Up, Down, Enter or n: the arrows' second bytes, lowered, are h and p.
-int ReadListKey() {
+// Up, Down, Enter or n: the arrows' second bytes, lowered, are h and p. F7
+// ends the session, as on the screens after the list.
+int ReadListKey(const std::function<void()>& endSession) {
     for (;;) {
         std::string key = WaitForKey();
+        if (key.size() == 2 && key[0] == '\0' && key[1] == kF7ScanCode) endSession();
         for (char& c : key) {
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         }
@@ -327,7 +329,7 @@ void ShowUserDirectory(SessionState& session, std::string& chosenUserName, const
         DrawWindow(entries, window);
         FlushKeys();
         for (bool chosen = false; !chosen;) {
-            switch (ReadListKey()) {
+            switch (ReadListKey(endSession)) {
                 case kListDownCode: MoveDown(entries, window); break;
                 case kListUpCode: MoveUp(entries, window); break;
                 case kEnterCode: {

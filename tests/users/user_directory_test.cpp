@@ -279,6 +279,15 @@ TEST_F(UserDirectory, F7EndsTheSessionWhereTheListingCannotBeMade) {
     EXPECT_EQ(RowText(5).find("Cannot Be Made") != std::string::npos, true) << RowText(5);
 }
 
+TEST_F(UserDirectory, F7OnTheListEndsTheSession) {
+    AddUsers(3);
+    struct SessionEnded {};
+    PressLater({kDownKey, FunctionKey(7), kEnterKey});
+    std::string chosen = "before";
+    EXPECT_THROW(ShowUserDirectory(session, chosen, [] { throw SessionEnded{}; }), SessionEnded);
+    EXPECT_EQ(chosen, "before") << "no user chosen";
+}
+
 TEST_F(UserDirectory, TheEscKeyIsOnAgainAfterwards) {
     AddUsers(1);
     SetKeyTrap(kEscKeySlot, TrapState::Off);
