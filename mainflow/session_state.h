@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -92,6 +93,9 @@ struct SessionState {
     // The history files whose damaged line the user has been told about; a
     // start-over keeps them too.
     std::set<std::string> damagedFilesTold;
+    // The users of the list whose history file is a link (upper-case name to
+    // the file), so that a new user of the same name is warned.
+    std::map<std::string, std::string> linkedUsers;
     // The program end is under way: a signal that comes now changes nothing.
     bool leaving = false;
 };

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/screen_kit.h"
 #include "results/results.h"
+#include "users/linked_history.h"
 #include "users/setup_screens.h"
 #include "users/users.h"
 
@@ -95,7 +96,10 @@ void SetUpDrill(SessionState& session, const std::function<void()>& endSession) 
     CloseAllFiles();
     PassOverFailures();
     DeleteFiles("FILELIST.TXT");
-    if (session.historyFileName.empty()) EnterNewUserName(session, endSession);
+    if (session.historyFileName.empty()) {
+        EnterNewUserName(session, endSession);
+        WarnOfLinkedUserOfSameName(session);
+    }
     MakeHistoryFile(session);
     LoadExtendedTime(session);
 

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/key_codes.h"
 #include "console/screen_kit.h"
+#include "users/linked_history.h"
 #include "users/listing_line.h"
 #include "users/users.h"
 
@@ -175,7 +176,10 @@ std::vector<UserListEntry> ReadUserList(SessionState& session, int& listingFailu
             failure = number;
             return ResumeNext();
         });
-        if (!stored) continue;
+        if (!stored) {
+            if (ReadLinkedHistoryFile(entry.historyFileName, entry)) entries.push_back(entry);
+            continue;
+        }
         entry.userName = session.userName;
         entries.push_back(entry);
     }
@@ -239,6 +243,15 @@ void ShowPastScoresNotice(const std::string& userName) {
     SetColour(4, 2);
     PrintAt(20, 21, std::string("\x10") + " Press Any <Key> To Continue . . .   " + "\x11");
     SetColour(15, 1);
+}
+
+// Between the list and its keys' box; the list stays, for another choice.
+void TellLinkedFile(const UserListEntry& entry) {
+    ResetTextWindow();
+    SetColour(14, 4);
+    PrintCentred(15, " " + LinkedFileReason(entry) + " ");
+    SetColour(7, 1);
+    SetTextWindow(kWindowTop, kScrollRow);
 }
 
 // Up, Down, Enter or n: the arrows' second bytes, lowered, are h and p. F7
@@ -324,6 +337,7 @@ void ShowUserDirectory(SessionState& session, std::string& chosenUserName, const
     }
 
     session.historyFileName.clear();
+    NoteLinkedUsers(session, entries);
     if (!entries.empty()) {
         window.selected = 1;
         DrawWindow(entries, window);
@@ -334,6 +348,10 @@ void ShowUserDirectory(SessionState& session, std::string& chosenUserName, const
                 case kListUpCode: MoveUp(entries, window); break;
                 case kEnterCode: {
                     const UserListEntry& entry = entries[static_cast<size_t>(window.selected - 1)];
+                    if (entry.linked) {
+                        TellLinkedFile(entry);
+                        break;
+                    }
                     chosenUserName = ShownName(entry.userName);
                     session.historyFileName = entry.historyFileName;
                     ClearTextWindow();
