@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/paths.h"
 #include "console/screen_kit.h"
 #include "results/notice_box.h"
 #include "results/results.h"
@@ -24,7 +25,8 @@ void DrawBox(int top, const std::vector<std::string>& lines) { DrawNoticeBox(top
 
 std::string WhatFailed(const UnstoredDrill& drill, StoringMoment moment) {
     const std::string which = " Your drill of " + drill.dateText + " " + drill.timeText;
-    const std::string where = " in " + drill.historyFileName + ".";
+    // Spelt as it stands on the disk, whatever the case the list gave it in.
+    const std::string where = " in " + ResolvePath(drill.historyFileName) + ".";
     return which + (moment == StoringMoment::Leaving ? " was not stored" : " could not be stored") + where;
 }
 
