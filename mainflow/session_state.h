@@ -60,6 +60,17 @@ struct UnstoredReviews {
     long day = 0;
 };
 
+// A word of the user's own list, in the bank's format: the headword with its
+// pronunciation, the meanings separated by "|".
+struct ListedWord {
+    std::string headword;
+    std::string definitions;
+};
+
+// A list's words are records from this number on, beyond any bank record.
+constexpr long kFirstListRecord = 10001;
+inline bool IsListRecord(double record) { return record >= kFirstListRecord; }
+
 struct SessionState {
     std::string userName;
     std::string historyFileName;
@@ -86,6 +97,11 @@ struct SessionState {
     int extendedTimePercent = kStandardTimePercent;
     // The next drill asks the user's words to review first.
     bool reviewDrillNext = false;
+    // The user's word list drilled in place of the bank (empty name: the
+    // standard bank), and the list the set-up's key last stepped to.
+    std::string wordListName;
+    std::vector<ListedWord> wordListEntries;
+    std::string wordListStepped;
     // Drills not yet in their history files, oldest first; a start-over keeps them.
     std::vector<UnstoredDrill> unstoredDrills;
     // So too the reviews of drills not yet in their memory of words.

@@ -41,8 +41,6 @@ UnstoredDrill FinishedDrill(SessionState& session, const DrillProgress& progress
 // Appends the line to its file (made if missing); a failing open or write raises
 // its error and leaves the file as it was.
 void AppendHistoryLine(const UnstoredDrill& drill);
-// FinishedDrill, then AppendHistoryLine.
-void AppendHistoryRecord(SessionState& session, const DrillProgress& progress);
 // Every record, oldest first, each also copied into `session` (user name, date,
 // time, words, choices, perfect score; not the reading speed). A line ends at
 // CR, CR LF or LF. A line that cannot be read (a field missing, failing or

@@ -44,11 +44,20 @@ ReviewList ReadReviewList(std::string_view historyFileName);
 // After a drill: each of its words reviewed in the memory; a problem is told on
 // the screen and waits for Enter (damaged lines once a run). Nothing is shown
 // when all is well. A memory that cannot be written keeps the drill's answers
-// in the session, applied (on their own day) with the next write.
+// on the bank's words in the session, applied (on their own day) with the
+// next write.
 void StoreWordsToReview(SessionState& session, const DrillProgress& progress);
 // The reviews kept because their memory could not be written, written now
 // without a word on the screen; those that still cannot be stay kept.
 void StoreUnstoredReviews(SessionState& session);
+
+// The memory of the user's word list in use ("Usr12345-Class.MEM" for the
+// list Class), its words numbered as the list in use numbers them.
+std::string ListMemoryFileName(std::string_view historyFileName, const std::string& listName);
+WordMemory ReadListMemory(const SessionState& session);
+// A drill's answers on the list's words reviewed in its memory; the trouble to
+// tell, if any.
+std::string StoreListWordsReviewed(SessionState& session, const std::vector<AnsweredWord>& answers, long today);
 // Before a drill the user asked to be a review drill: its first questions get the
 // words to review, due words first and the most overdue first, each once; the
 // rest are drawn as always.

@@ -14,8 +14,13 @@
 namespace tarvelin {
 
 void RunCommand(std::string_view commandLine) {
-    RunOperation([&] { InterpretCommand(commandLine); });
+    RunOperation([&] {
+        Con().lastCommandExitCode = 0;
+        InterpretCommand(commandLine);
+    });
 }
+
+int LastCommandExitCode() { return Con().lastCommandExitCode; }
 
 void RunProgram(std::string_view fileName) {
     RunOperation([&] {

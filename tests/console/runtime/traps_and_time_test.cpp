@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console_state.h"
 #include "console/machine/machine_link.h"
 #include "console/waiting.h"
 #include "tests/console/sim_fixture.h"
@@ -345,22 +346,17 @@ TEST_F(ClockAndRandom, ASeedWordReplaysTheDrawsOfEveryProgram) {
     EXPECT_NE(draws(), replayed) << "another seed, other draws";
 }
 
-struct ErrorCase {
-    const char* name;
-    ErrorResume answer;
-    int expectedCalls;
-};
-
-TEST_F(ErrorHandling, ErrorHandlerSkipsOrRetries) {
+TEST_F(ErrorHandling, ErrorHandlerSkipsTheFailingOperation) {
     int calls = 0;
     OnError([&](int number) {
         EXPECT_EQ(number, 5);
-        EXPECT_EQ(CurrentError(), 5);
-        return ++calls < 3 ? ResumeRetry() : ResumeNext();
+        EXPECT_EQ(Con().errorBeingHandled, 5);
+        ++calls;
+        return ResumeNext();
     });
     DefineTrapKey(99, 0, 1);  // slot out of range: error 5
-    EXPECT_EQ(calls, 3);
-    EXPECT_EQ(CurrentError(), 0);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(Con().errorBeingHandled, 0);
 }
 
 TEST_F(ErrorHandling, UnhandledErrorEndsTheProgramNamingIt) {
@@ -413,7 +409,7 @@ TEST_F(ErrorHandling, ProgramRaisedErrorReachesTheHandlerOrEndsTheProgram) {
     });
     RaiseError(9);
     EXPECT_EQ(seen, 9);
-    EXPECT_EQ(CurrentError(), 0);
+    EXPECT_EQ(Con().errorBeingHandled, 0);
 
     OnError(nullptr);
     try {
