@@ -345,7 +345,7 @@ TEST_F(DrillSetUp, WordsDueTodayAreToldInTheFirstFreeRowOfTheAdditions) {
     Select({}, {}, {});
     Run();
     ASSERT_EQ(pictures.size(), 4u);
-    const std::string due = "2 words are due today \xC4 F4 to see them";
+    const std::string due = " 2 words are due today \xC4 F4 to see them ";
     const std::string pattern(due.size(), '\xC4');
     const struct {
         const char* what;
