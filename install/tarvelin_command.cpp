@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/machine/machine_link.h"
 #include "console/presenter/speaker_output.h"
 #include "install/program_folder_update.h"
 
@@ -29,7 +31,7 @@ std::string SoundLine() {
 
 void PrintHelp(const std::optional<fs::path>& folder) {
     std::printf(
-        "Usage: tarvelin [--help | --version]\n"
+        "Usage: tarvelin [--help | --version | --screen-reader (for a screen reader)]\n"
         "Tarvelin: a timed vocabulary drill for the verbal sections of aptitude tests.\n"
         "Each start makes or updates your program folder from the installed programs,\n"
         "then starts the drill there. Your folder: %s\n"
@@ -77,12 +79,16 @@ int RunTarvelinCommand(int argc, char** argv) {
                 TARVELIN_VERSION, SoundLine().c_str());
             return 0;
         }
-        if (argc > 2) {
-            std::fprintf(stderr, "tarvelin: one option at most (see tarvelin --help)\n");
+        if (argc == 2 && option == "--screen-reader") {
+            setenv(kScreenReaderVariable, "1", 1);  // the machine, made by the launcher, reads it
         } else {
-            std::fprintf(stderr, "tarvelin: unknown option %s (see tarvelin --help)\n", argv[1]);
+            if (argc > 2) {
+                std::fprintf(stderr, "tarvelin: one option at most (see tarvelin --help)\n");
+            } else {
+                std::fprintf(stderr, "tarvelin: unknown option %s (see tarvelin --help)\n", argv[1]);
+            }
+            return 2;
         }
-        return 2;
     }
     if (!folder) {
         std::fprintf(stderr, "tarvelin: neither HOME nor TARVELIN_HOME is set: no place for the program folder\n");

@@ -15,9 +15,9 @@ foreach(listed ${installed})
     file(REMOVE "${file}")
   endif()
   get_filename_component(folder "${file}" DIRECTORY)
-  # lib/tarvelin and its scores/ are ours; bin/ and share/* are not.
+  # lib/tarvelin and its scores/ and lists/ are ours; bin/ and share/* are not.
   get_filename_component(name "${folder}" NAME)
-  while(name STREQUAL "tarvelin" OR name STREQUAL "scores")
+  while(name STREQUAL "tarvelin" OR name STREQUAL "scores" OR name STREQUAL "lists")
     list(APPEND folders "${folder}")
     get_filename_component(folder "${folder}" DIRECTORY)
     get_filename_component(name "${folder}" NAME)

@@ -202,6 +202,7 @@ void RunUser(SessionState& session, DrillProgress& progress) {
     std::string chosenUserName;
     ShowUserDirectory(session, chosenUserName, EndSessionOf(session));
     session.userName = chosenUserName;
+    StoreDrillsKeptFromLastTime(session);
     SetUpDrill(session, EndSessionOf(session));
     SetKeyTrap(kSoundKeySlot, TrapState::On);
     if (session.startOverRequested) return;
@@ -218,7 +219,7 @@ void RunDrillProgram() {
     SessionState session;
     DrillProgress progress;
     InstallEventKeyHandlers(session, progress);
-    StartUp();
+    StartUp(session);
     for (;;) {
         // A start-over forgets all but the drills still to be stored and the
         // damaged files already told.

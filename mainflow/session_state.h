@@ -51,6 +51,17 @@ struct AnsweredWord {
     int secondsAllowed = 0;  // 0: no limit
 };
 
+// A word of the user's own list, in the bank's format: the headword with its
+// pronunciation, the meanings separated by "|".
+struct ListedWord {
+    std::string headword;
+    std::string definitions;
+};
+
+// A list's words are records from this number on, beyond any bank record.
+constexpr long kFirstListRecord = 10001;
+inline bool IsListRecord(double record) { return record >= kFirstListRecord; }
+
 struct SessionState {
     std::string userName;
     std::string historyFileName;
@@ -77,11 +88,18 @@ struct SessionState {
     int extendedTimePercent = kStandardTimePercent;
     // The next drill asks the user's words to review first.
     bool reviewDrillNext = false;
+    // The user's word list drilled in place of the bank (empty name: the
+    // standard bank), and the list the set-up's key last stepped to.
+    std::string wordListName;
+    std::vector<ListedWord> wordListEntries;
+    std::string wordListStepped;
     // Drills not yet in their history files, oldest first; a start-over keeps them.
     std::vector<UnstoredDrill> unstoredDrills;
     // The history files whose damaged line the user has been told about; a
     // start-over keeps them too.
     std::set<std::string> damagedFilesTold;
+    // The program end is under way: a signal that comes now changes nothing.
+    bool leaving = false;
 };
 
 struct DrillProgress {

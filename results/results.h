@@ -41,8 +41,6 @@ UnstoredDrill FinishedDrill(SessionState& session, const DrillProgress& progress
 // Appends the line to its file (made if missing); a failing open or write raises
 // its error and leaves the file as it was.
 void AppendHistoryLine(const UnstoredDrill& drill);
-// FinishedDrill, then AppendHistoryLine.
-void AppendHistoryRecord(SessionState& session, const DrillProgress& progress);
 // Every record, oldest first, each also copied into `session` (user name, date,
 // time, words, choices, perfect score; not the reading speed). A line ends at
 // CR, CR LF or LF. A line that cannot be read (a field missing, failing or
@@ -77,8 +75,18 @@ enum class StoringMoment {
 // (R) or go on without it (Enter) as often as the try fails.
 void OfferToStoreAgain(SessionState& session, int failure, StoringMoment moment);
 // Before the program ends or starts anew: one more try, and the offer on a
-// screen of its own if that fails too.
+// screen of its own if that fails too; the drills still not stored are kept
+// for the next start.
 void StoreUnstoredDrillsBeforeLeaving(SessionState& session);
+// The kept drills added to the file beside their history file that keeps them
+// for the user's next start ("Usr12345.PTS.unstored").
+void KeepUnstoredDrillsForNextStart(SessionState& session);
+// At a user's start (session.historyFileName): the drills kept from the last
+// time stored, each once (a line the history file holds already is not stored
+// again), the file beside it removed once they all are; those that still
+// cannot be stored stay kept in the session. The user is told in a box above
+// the past-scores notice when there were any.
+void StoreDrillsKeptFromLastTime(SessionState& session);
 
 // ---- the drill result -------------------------------------------------------------
 

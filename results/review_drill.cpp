@@ -20,12 +20,20 @@ std::string MemoryTroubleToTell(SessionState& session, const WordMemory& memory)
 void StoreWordsToReview(SessionState& session, const DrillProgress& progress) {
     if (session.historyFileName.empty() || progress.answeredWords.empty()) return;
     const long today = TodayOnMachine();
-    WordMemory memory = ReadUserMemory(session.historyFileName, today);
-    std::string trouble = MemoryTroubleToTell(session, memory);
-    if (!memory.foreign) {
-        ApplyReviews(memory, ReviewsOfDrill(progress.answeredWords), today);
-        const std::string problem = WriteWordMemory(MemoryFileName(session.historyFileName), memory);
-        if (!problem.empty()) trouble = "The memory of your words cannot be stored: " + problem + ".";
+    // A word list's words have a memory of their own, under the list's name.
+    std::vector<AnsweredWord> bankAnswers, listAnswers;
+    for (const AnsweredWord& answer : progress.answeredWords) {
+        (IsListRecord(static_cast<double>(answer.record)) ? listAnswers : bankAnswers).push_back(answer);
+    }
+    std::string trouble = StoreListWordsReviewed(session, listAnswers, today);
+    if (!bankAnswers.empty()) {
+        WordMemory memory = ReadUserMemory(session.historyFileName, today);
+        if (trouble.empty()) trouble = MemoryTroubleToTell(session, memory);
+        if (!memory.foreign) {
+            ApplyReviews(memory, ReviewsOfDrill(bankAnswers), today);
+            const std::string problem = WriteWordMemory(MemoryFileName(session.historyFileName), memory);
+            if (!problem.empty()) trouble = "The memory of your words cannot be stored: " + problem + ".";
+        }
     }
     if (trouble.empty()) return;
     trouble = trouble.substr(0, 76);

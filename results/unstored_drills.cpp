@@ -103,6 +103,7 @@ void StoreUnstoredDrillsBeforeLeaving(SessionState& session) {
     SetColour(15, 1);
     ClearScreen();
     OfferToStoreAgain(session, failure, StoringMoment::Leaving);
+    if (!session.unstoredDrills.empty()) KeepUnstoredDrillsForNextStart(session);
 }
 
 }  // namespace tarvelin

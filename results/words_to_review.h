@@ -45,6 +45,14 @@ ReviewList ReadReviewList(std::string_view historyFileName);
 // the screen and waits for Enter (damaged lines once a run). Nothing is shown
 // when all is well.
 void StoreWordsToReview(SessionState& session, const DrillProgress& progress);
+
+// The memory of the user's word list in use ("Usr12345-Class.MEM" for the
+// list Class), its words numbered as the list in use numbers them.
+std::string ListMemoryFileName(std::string_view historyFileName, const std::string& listName);
+WordMemory ReadListMemory(const SessionState& session);
+// A drill's answers on the list's words reviewed in its memory; the trouble to
+// tell, if any.
+std::string StoreListWordsReviewed(SessionState& session, const std::vector<AnsweredWord>& answers, long today);
 // Before a drill the user asked to be a review drill: its first questions get the
 // words to review, due words first and the most overdue first, each once; the
 // rest are drawn as always.

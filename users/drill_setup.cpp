@@ -98,10 +98,12 @@ void SetUpDrill(SessionState& session, const std::function<void()>& endSession) 
     if (session.historyFileName.empty()) EnterNewUserName(session, endSession);
     MakeHistoryFile(session);
     LoadExtendedTime(session);
+    LoadWordListChoice(session);
 
     FlushKeys();
     SetColour(4, 2);
     PrintCentred(20, std::string("\x10") + " Press Any <Key> To Continue . . .   " + "\x11");
+    if (ScreenReaderMode()) FocusOnText("<Key>");
     ReadSetupKey(session, endSession);
 
     DrawPanelBackdrop();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "mainflow/session_state.h"
 
@@ -48,6 +49,21 @@ void StepExtendedTime(SessionState& session);
 void ShowSetupAdditions(const SessionState& session);
 // On `row` (17 or 18; 0: no room), when any word is due today.
 void ShowDueWordsLine(const SessionState& session, int row);
+
+// The user's options file: one "name value" line a setting. Nothing for a
+// setting it does not hold; an empty value takes the setting's line away.
+std::optional<std::string> ReadUserOption(const SessionState& session, std::string_view name);
+void KeepUserOption(const SessionState& session, std::string_view name, std::string_view value);
+
+// The user's word list, read from the options file and loaded (a list that
+// cannot be used is told, and the standard bank is used).
+void LoadWordListChoice(SessionState& session);
+// F6: the standard bank, then each list of the lists folder in turn; a list
+// with faults or that cannot be used is told on its own screen.
+void StepWordList(SessionState& session);
+// The set-up's line for a list in use, and the pattern back in its place.
+std::string WordListLine(const SessionState& session);
+void ClearWordListLine();
 
 void SelectReadingSpeed(SessionState& session, const std::function<void()>& endSession);
 void SelectWordCount(SessionState& session, const std::function<void()>& endSession);

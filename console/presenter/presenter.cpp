@@ -94,9 +94,15 @@ bool TooSmall(const TerminalSize& size) {
 
 void ShowSizeMessage(Presenter& p) {
     // A picture lies over the cells: it would cover the notice.
-    std::string text = PictureRemoval(p.renderer) + "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
+    // Light grey on black, as every screen is; every cell written, since many
+    // terminals clear in their own colours whatever the pen.
+    std::string text = PictureRemoval(p.renderer) + "\x1b[0m" + PenColours(p.renderer.depth, 7, 0) + "\x1b[?25l";
     const std::vector<std::string> lines = SizeNoticeLines(p.size.rows, p.size.columns, p.caps.host);
-    for (size_t i = 0; i < lines.size(); ++i) text += (i > 0 ? "\r\n" : "") + lines[i];
+    for (int row = 0; row < p.size.rows; ++row) {
+        std::string line = row < static_cast<int>(lines.size()) ? lines[row] : "";
+        line.resize(static_cast<size_t>(std::max(p.size.columns, 0)), ' ');
+        text += "\x1b[" + std::to_string(row + 1) + "H" + line;
+    }
     WriteAll(STDOUT_FILENO, text);
     ForgetTerminal(p.renderer);
 }

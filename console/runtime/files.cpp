@@ -374,21 +374,6 @@ void WriteFields(int channel, std::initializer_list<Value> values) {
     });
 }
 
-std::string ReadBytes(int channel, int count) {
-    return RunOperation([&] {
-        OpenChannel& slot = OpenedChannel(channel);
-        RequireMode(slot, {FileMode::Binary});
-        if (count < 0) Fail(kIllegalFunctionCall);
-        off_t offset = ByteOffset(slot.position);
-        // No more room than the file holds: a count may come from a damaged file.
-        off_t left = std::max<off_t>(0, FileSize(slot) - offset);
-        std::string bytes(static_cast<size_t>(std::min<off_t>(count, left)), '\0');
-        bytes.resize(ReadAt(slot, bytes.data(), bytes.size(), offset));
-        slot.position += static_cast<long>(bytes.size());
-        return bytes;
-    });
-}
-
 void GetRecord(int channel, long position, std::string& buffer) {
     RunOperation([&] {
         OpenChannel& slot = OpenedChannel(channel);

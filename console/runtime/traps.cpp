@@ -134,6 +134,7 @@ void SafePoint() {
     TakeKeyEvents();
     CheckTimer();
     if (con.errorBeingHandled != 0) return;
+    RunPendingEnding();
     for (bool ran = true; ran;) {
         ran = false;
         for (TrapSlot& slot : con.traps.keys) {

@@ -266,6 +266,38 @@ TEST_F(QuestionFromBank, MoreMeaningsThanTheTableHoldsDoNotStopTheQuestion) {
         EXPECT_TRUE(possible.contains(progress.definitionTexts[k])) << progress.definitionTexts[k];
 }
 
+TEST_F(QuestionFromBank, AListDrillsItsOwnWordsAndFillsShortChoicesFromTheBank) {
+    WriteBank(350);
+    for (const size_t listed : {1u, 3u, 4u, 12u}) {
+        SCOPED_TRACE(listed);
+        session.wordListEntries.clear();
+        for (size_t i = 0; i < listed; ++i) {
+            session.wordListEntries.push_back({"LISTED" + std::to_string(i), "own " + std::to_string(i)});
+        }
+        for (int16_t q = 1; q <= 5; ++q) {
+            StartQuestion(q, 5, 4);
+            ComposeQuestion(session, progress);
+            const size_t testWord = static_cast<size_t>(progress.correctRecord - kFirstListRecord);
+            ASSERT_LT(testWord, listed) << "the test word is the list's";
+            EXPECT_EQ(progress.headwords[static_cast<size_t>(q)], "LISTED" + std::to_string(testWord));
+            size_t fromList = 0;
+            for (int k = 1; k <= 4; ++k) {
+                const double record = progress.choiceEntries[k];
+                if (IsListRecord(record)) {
+                    ++fromList;
+                    EXPECT_EQ(progress.definitionTexts[k], "own " + std::to_string(Record(record - kFirstListRecord)));
+                } else {
+                    EXPECT_LE(record, 350);
+                    EXPECT_EQ(progress.definitionTexts[k], MeaningOf(Record(record)));
+                }
+            }
+            // Only the choices the list cannot fill come from the bank.
+            EXPECT_EQ(fromList, std::min<size_t>(listed, 4));
+            SleepSeconds(1);
+        }
+    }
+}
+
 TEST_F(QuestionFromBank, QuestionBeyondTheTablesIsSkippedNotACrash) {
     WriteBank(350);
     StartQuestion(12);  // tables for 10 words

@@ -172,7 +172,7 @@ TEST_F(OneRunPerFolder, ARunWaitingForItsUserGoesOnToItsDrillAfterASecondStartIs
     }
     EXPECT_EQ(programFolder,
               (std::vector<std::string>{".tarvelin.lock", "QV-BldBl.{E}", "QV-Exec.{E}", "QV-Flash.{E}", "QV-RWrds.{E}",
-                                        "qv-doc.exe", "qv-doc.txt", "qvq.exe", "scores"}));
+                                        "lists", "qv-doc.exe", "qv-doc.txt", "qvq.exe", "scores"}));
 }
 
 // Two users, or TARVELIN_HOME set apart: each run holds only its own folder.

@@ -46,6 +46,8 @@ TEST_F(DrillResult, EachRatioGetsItsBandTextsAndTunes) {
         {700, 70, " Good!  Keep doing the Drills and you will soon be ready  ", 12, 2},
         {690, 69, "   You must keep working the drills to improve    ", 16, 1},
         {500, 50, "   You must keep", 16, 1},
+        {545, 54, "   You must keep", 16, 1},  // 54.5 and 57.5, exact halves, to the even neighbour
+        {575, 58, "   You must keep", 16, 1},
         {490, 49, " Poor! But you can improve your vocabulary by doing these Drills.", 9, 0},
         {0, 0, " Poor!", 9, 0},
         {1010, 101, nullptr, 0, 0},

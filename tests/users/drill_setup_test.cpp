@@ -119,6 +119,31 @@ TEST_F(DrillSetUp, TheNameFieldAndTheMissingNameNotice) {
     EXPECT_EQ(pictures[0].rows[24].substr(11, 58), "  <F1=Start Over> <F3=Help> <Shift+F3=See Documentation>  ");
 }
 
+// Blanks alone make no name: refused with a word why, and typed again. Only the
+// name typed at last gets a history file.
+TEST_F(DrillSetUp, ANameOfBlanksOnlyIsRefusedAndTypedAgain) {
+    int files = 0;
+    for (const char* blanks : {" ", "   ", "  pts"}) {
+        SCOPED_TRACE(std::string("\"") + blanks + "\"");
+        session = SessionState{};
+        pictures.clear();
+        Type(TypedText(blanks) + std::vector<KeyEvent>{kEnterKey, kPictureKey});
+        Pause(4);
+        Type(TypedText("BO") + std::vector<KeyEvent>{kEnterKey});
+        Type({Typed('x')});
+        Select({}, {}, {});
+        Run();
+        EXPECT_EQ(session.userName, "BO");
+        ASSERT_EQ(pictures.size(), 1u);
+        EXPECT_EQ(pictures[0].rows[17].substr(12, 54), "    A User-name Needs A Letter Or A Digit - Retype    ");
+        EXPECT_EQ(pictures[0].attributes[17 * 80 + 20], 0x0C) << "light red on black";
+        ++files;
+        int made = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(".")) made += entry.path().extension() == ".PTS";
+        EXPECT_EQ(made, files) << "one history file for each name, none for the blanks";
+    }
+}
+
 TEST_F(DrillSetUp, TheSelectorsStepAndWrap) {
     struct Case {
         const char* what;
@@ -301,6 +326,56 @@ TEST_F(DrillSetUp, F2StepsTheExtendedTimeShownOnlyWhenNotStandardAndKeptForTheUs
     EXPECT_EQ(session.extendedTimePercent, 150);
     ASSERT_EQ(pictures.size(), 1u);
     EXPECT_EQ(pictures[0].rows[16].substr(18, 43), " Extended Time:  1.5 x The Seconds Allowed ");
+}
+
+TEST_F(DrillSetUp, F6StepsThroughTheBankAndTheListsAndTheChoiceIsKeptForTheUser) {
+    // The words as the list gives them, whatever dictionaries this machine has.
+    setenv("TARVELIN_WORDNET", "no-such-folder", 1);
+    setenv("TARVELIN_CMUDICT", "no-such-file", 1);
+    // The program folder is the scratch folder, scores below it.
+    std::filesystem::create_directory("scores");
+    Put("lists/Empty.txt", "");
+    const std::string mine = "wan\tpale\n\tno word\nlucid\tclear\n";
+    Put("lists/Mine.txt", mine);
+    ChangeFolder("scores");
+    PreviousUser();
+    // "@" shares F6's code but stays an ordinary key.
+    Type({Typed('x'), Typed('x'), kPictureKey, Typed('@'), kPictureKey});
+    Type({FunctionKey(6), kPictureKey, kEnterKey});  // Empty: cannot be used
+    Type({FunctionKey(6), kPictureKey, kEnterKey});  // Mine: one line left out
+    Type({kPictureKey});
+    Select({}, {}, {});
+    Run();
+    ASSERT_EQ(pictures.size(), 5u);
+    EXPECT_TRUE(pictures[1] == pictures[0]) << "\"@\" changes nothing";
+    EXPECT_NE(pictures[2].rows[2].find("This list cannot be used: the file is empty."), std::string::npos);
+    EXPECT_NE(pictures[3].rows[2].find("2 words taken; 1 line was left out:"), std::string::npos);
+    EXPECT_NE(pictures[3].rows[5].find("Line 2: there is no word"), std::string::npos);
+    EXPECT_EQ(pictures[4].rows[15].substr(27, 26), " Word List: Mine, 2 Words ");
+    EXPECT_EQ(pictures[4].attributes[15 * 80 + 30], 0x4E);
+    EXPECT_EQ(session.wordListName, "Mine");
+    ASSERT_EQ(session.wordListEntries.size(), 2u);
+    EXPECT_EQ(session.wordListEntries[1].headword, "LUCID");
+    EXPECT_EQ(Bytes("Usr10001.OPT"), "word list Mine\r\n");
+    EXPECT_EQ(Bytes("../lists/Mine.txt"), mine);
+    EXPECT_NE(Bytes("../lists/Mine.log").find("line 2: there is no word"), std::string::npos);
+
+    // The next run: the list read again and named from the start; F2 keeps it.
+    const ScreenPicture withoutList = pictures[0];
+    session = SessionState{};
+    pictures.clear();
+    PreviousUser();
+    Type({Typed('x'), kPictureKey, FunctionKey(2), FunctionKey(6), kPictureKey});
+    Select({}, {}, {});
+    Run();
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0].rows[15].substr(27, 26), " Word List: Mine, 2 Words ");
+    EXPECT_EQ(Bytes("Usr10001.OPT"), "extended time 150\r\n") << "F6 after Mine: the standard bank, no line";
+    EXPECT_TRUE(session.wordListName.empty());
+    EXPECT_TRUE(session.wordListEntries.empty());
+    EXPECT_EQ(pictures[1].rows[15], withoutList.rows[15]) << "the row's pattern back";
+    unsetenv("TARVELIN_WORDNET");
+    unsetenv("TARVELIN_CMUDICT");
 }
 
 TEST_F(DrillSetUp, AnotherUserOrAFileNotOursMeansStandardTime) {

@@ -25,6 +25,7 @@
 #include "console/machine/futex.h"
 #include "console/machine/machine_link.h"
 #include "console/presenter/speaker_output.h"
+#include "tests/console/presenter/speaker_observation.h"
 #include "console/tune.h"
 
 namespace tarvelin {

@@ -270,13 +270,17 @@ TEST_F(Command, AProgramNamedByAPathIsNoCommand) {
     unsetenv("TARVELIN_PROGRAM_FOLDER");
 }
 
-TEST_F(Command, OutsideProgramsGetTheirWordsWithoutAnyShell) {
+TEST_F(Command, OutsideProgramsGetTheirWordsWithoutAnyShellAndGiveTheirExitCode) {
     CommandLine command = ParseCommandLine("echo *.pts $HOME ; `x` > out.txt");
     int output = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    EXPECT_EQ(RunOutsideProgram("/bin/echo", command.words, output), 0);
+    int exitCode = -1;
+    EXPECT_EQ(RunOutsideProgram("/bin/echo", command.words, output, exitCode), 0);
     close(output);
     EXPECT_EQ(Bytes("out.txt"), "*.pts $HOME ; `x`\n");
-    EXPECT_EQ(RunOutsideProgram("missing.exe", {"missing"}, -1), ENOENT);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(RunOutsideProgram("/bin/false", {"false"}, -1, exitCode), 0);
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(RunOutsideProgram("missing.exe", {"missing"}, -1, exitCode), ENOENT);
 }
 
 }  // namespace

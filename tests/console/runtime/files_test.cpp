@@ -5,13 +5,9 @@
 
 #include <fcntl.h>
 #include <sys/fsuid.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <csignal>
-
-#include <climits>
-#include <fstream>
 
 #include "console/console.h"
 #include "console_state.h"
@@ -23,20 +19,6 @@ namespace tarvelin {
 namespace {
 
 using Files = ScratchFolderConsole;
-
-// Lets this process's address space grow by at most `bytes` for one block.
-struct AddressSpaceLimit {
-    explicit AddressSpaceLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_AS, &saved);
-        unsigned long pages = 0;
-        std::ifstream("/proc/self/statm") >> pages;
-        rlimit capped = saved;
-        capped.rlim_cur = std::min<rlim_t>(saved.rlim_cur, pages * sysconf(_SC_PAGESIZE) + bytes);
-        setrlimit(RLIMIT_AS, &capped);
-    }
-    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &saved); }
-    rlimit saved{};
-};
 
 // A folder "bank" holding WrdBnk4.bin ("0123456789"), both without write
 // permission, for one block. Root passes over permission bits, so this thread
@@ -143,7 +125,6 @@ TEST_F(Files, OperationsOutsideTheirModeRaiseBadFileMode) {
     EXPECT_EQ(ErrorOf([] { WriteFields(1, {1}); }), 54);
     EXPECT_EQ(ErrorOf([] { ReadField(2, FieldKind::Number); }), 54);
     EXPECT_EQ(ErrorOf([] { EndOfFile(2); }), 54);
-    EXPECT_EQ(ErrorOf([] { ReadBytes(1, 1); }), 54);
     EXPECT_EQ(ErrorOf([&] { GetRecord(1, 1, buffer); }), 54);
     EXPECT_EQ(ErrorOf([] { PutRecord(2, 1, "x"); }), 54);
 }
@@ -156,19 +137,13 @@ TEST_F(Files, BinaryModeWritesInPlaceAndKeepsTheBytesBeyond) {
     std::string three(3, ' ');
     GetRecord(1, 8, three);
     EXPECT_EQ(three, "789");
-    EXPECT_EQ(ReadBytes(1, 5), "") << "the position is past the end after reading 8 to 10";
-    EXPECT_TRUE(EndOfFile(1));
+    EXPECT_TRUE(EndOfFile(1)) << "the position is past the end after reading 8 to 10";
     std::string two(2, ' ');
     GetRecord(1, 1, two);
-    EXPECT_EQ(ReadBytes(1, 4), "abcd");
     EXPECT_FALSE(EndOfFile(1));
-    EXPECT_EQ(ReadBytes(1, 100), "6789") << "up to the count";
-    {
-        // A count read from a damaged file must not become an allocation of its size.
-        AddressSpaceLimit limit(256L << 20);
-        GetRecord(1, 8, two);
-        EXPECT_EQ(ReadBytes(1, INT_MAX), "9");
-    }
+    std::string ten(10, ' ');
+    GetRecord(1, 1, ten);
+    EXPECT_EQ(ten, "01abcd6789");
 
     std::string kept = "old";
     EXPECT_EQ(ErrorOf([&] { GetRecord(1, 9, kept); }), 62) << "bytes outside the file";
@@ -346,7 +321,9 @@ TEST_F(Files, NamesResolveToTheEntryOfAnyCase) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("SCORES"), {}), 2) << "no second file";
 
     OpenFile("Scores\\wrdbnk4.bin", FileMode::Binary, 1);
-    EXPECT_EQ(ReadBytes(1, 4), "bank");
+    std::string four(4, ' ');
+    GetRecord(1, 1, four);
+    EXPECT_EQ(four, "bank");
 }
 
 TEST_F(Files, NamesOfAnyCaseFollowTheFolderAsItChanges) {

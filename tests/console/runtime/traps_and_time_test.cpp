@@ -2,7 +2,11 @@
 // Keyboard, traps, waiting, clock and error handling on a simulated machine.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <vector>
+
 #include "console/console.h"
+#include "console_state.h"
 #include "console/machine/machine_link.h"
 #include "console/waiting.h"
 #include "tests/console/sim_fixture.h"
@@ -19,12 +23,45 @@ using PollingPace = SimulatedConsole;
 using ClockAndRandom = SimulatedConsole;
 using ErrorHandling = SimulatedConsole;
 
+class EndingSignals : public SimulatedConsole {
+protected:
+    ~EndingSignals() override { OnEndingSignal(nullptr); }
+};
+
 TEST_F(KeyReading, ReadKeyNeverBlocksAndReturnsKeysInOrder) {
     EXPECT_EQ(ReadKey(), "");
     Press({Key('a', 30), kUpKey});
     EXPECT_EQ(ReadKey(), "a");
     EXPECT_EQ(ReadKey(), std::string({'\0', char(72)}));
     EXPECT_EQ(ReadKey(), "");
+}
+
+// The handler runs at the next safe point, once, on the program's stack, and
+// ends the program by the signal; one that returns lets the program go on.
+TEST_F(EndingSignals, RunTheHandlerOnceAtTheNextSafePoint) {
+    std::vector<int> seen;
+    OnEndingSignal([&](int signal) {
+        seen.push_back(signal);
+        EndBySignal(signal);
+    });
+    raise(SIGHUP);
+    EXPECT_TRUE(seen.empty()) << "not inside the signal";
+    try {
+        WaitForKeyCode();
+        ADD_FAILURE() << "the wait went on";
+    } catch (const ProgramEnded& ended) {
+        EXPECT_EQ(ended.signal, SIGHUP);
+        EXPECT_EQ(ended.exitCode, 128 + SIGHUP);
+    }
+    EXPECT_EQ(seen, std::vector<int>{SIGHUP});
+
+    seen.clear();
+    OnEndingSignal([&](int signal) { seen.push_back(signal); });
+    raise(SIGTERM);
+    Press({Key('a', 30)});
+    EXPECT_EQ(ReadKey(), "a");
+    EXPECT_EQ(ReadKey(), "");
+    EXPECT_EQ(seen, std::vector<int>{SIGTERM});
 }
 
 TEST_F(KeyTraps, EscTrapFiresOnlyWithLocksOffAndStopsAroundItsHandler) {
@@ -309,22 +346,17 @@ TEST_F(ClockAndRandom, ASeedWordReplaysTheDrawsOfEveryProgram) {
     EXPECT_NE(draws(), replayed) << "another seed, other draws";
 }
 
-struct ErrorCase {
-    const char* name;
-    ErrorResume answer;
-    int expectedCalls;
-};
-
-TEST_F(ErrorHandling, ErrorHandlerSkipsOrRetries) {
+TEST_F(ErrorHandling, ErrorHandlerSkipsTheFailingOperation) {
     int calls = 0;
     OnError([&](int number) {
         EXPECT_EQ(number, 5);
-        EXPECT_EQ(CurrentError(), 5);
-        return ++calls < 3 ? ResumeRetry() : ResumeNext();
+        EXPECT_EQ(Con().errorBeingHandled, 5);
+        ++calls;
+        return ResumeNext();
     });
     DefineTrapKey(99, 0, 1);  // slot out of range: error 5
-    EXPECT_EQ(calls, 3);
-    EXPECT_EQ(CurrentError(), 0);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(Con().errorBeingHandled, 0);
 }
 
 TEST_F(ErrorHandling, UnhandledErrorEndsTheProgramNamingIt) {
@@ -377,7 +409,7 @@ TEST_F(ErrorHandling, ProgramRaisedErrorReachesTheHandlerOrEndsTheProgram) {
     });
     RaiseError(9);
     EXPECT_EQ(seen, 9);
-    EXPECT_EQ(CurrentError(), 0);
+    EXPECT_EQ(Con().errorBeingHandled, 0);
 
     OnError(nullptr);
     try {
