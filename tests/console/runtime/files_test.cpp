@@ -14,6 +14,7 @@
 #include "console/paths.h"
 #include "tests/console/file_size_limit.h"
 #include "tests/console/scratch_folder.h"
+#include "tests/wordbank/private_mount.h"
 
 namespace tarvelin {
 namespace {
@@ -305,6 +306,34 @@ TEST_F(Files, RenameFileRefusesAnExistingNameAndAMissingOne) {
     RenameFile("QV-EXEC.{E}", "Scores\\FLA.EXE");
     EXPECT_EQ(Bytes("scores/FLA.EXE"), "program");
     EXPECT_FALSE(Exists("qv-exec.{e}"));
+}
+
+// A folder on another file system (scores as a link to a synced disk): the
+// move is a copy and a delete, the program still runnable, nothing left behind.
+TEST_F(Files, RenameFileMovesOntoAnotherFileSystemByCopying) {
+    std::filesystem::create_directory("other");
+    TestMount disk;
+    if (!MountTmpfs(disk, (std::filesystem::current_path() / "other").string(), 256)) {
+        GTEST_SKIP() << "no right to mount a file system here";
+    }
+    const std::string program = std::string(200000, 'p') + "end";
+    Put("QV-Flash.{E}", program);
+    chmod("QV-Flash.{E}", 0751);
+    std::filesystem::create_directory_symlink("other", "scores");
+    RenameFile("QV-Flash.{E}", "scores\\FLA.EXE");
+    EXPECT_TRUE(Bytes("other/FLA.EXE") == program) << "copied whole";
+    EXPECT_FALSE(Exists("QV-Flash.{E}"));
+    struct stat moved {};
+    ASSERT_EQ(stat("other/FLA.EXE", &moved), 0);
+    EXPECT_EQ(moved.st_mode & 07777, 0751u);
+
+    // And back, as the program end moves it; a taken name is refused as always.
+    RenameFile("scores\\FLA.EXE", "QV-Flash.{E}");
+    EXPECT_TRUE(Bytes("QV-Flash.{E}") == program);
+    EXPECT_FALSE(Exists("other/FLA.EXE"));
+    Put("other/FLA.EXE", "taken");
+    EXPECT_EQ(ErrorOf([] { RenameFile("QV-Flash.{E}", "scores\\FLA.EXE"); }), 58);
+    EXPECT_EQ(Bytes("other/FLA.EXE"), "taken");
 }
 
 TEST_F(Files, NamesResolveToTheEntryOfAnyCase) {
