@@ -257,9 +257,9 @@ def help_page_3():
             "definition may not be the one you saw before: many words have several.",
         ]),
         ("WORDS TO REVIEW", [
-            "Every word you miss is kept for you: F4 on the set-up, or after the last",
-            "word when there are some, lists them, and R there makes the next drill ask",
-            "them first. Right at once in two later drills, a word is learned.",
+            "Tarvelin remembers every word you meet: F4 on the set-up, or after the last",
+            "word when there are some, lists those missed and those due (recall today",
+            "below 90 %), and R there makes the next drill ask them first.",
         ]),
         ("RESULTS", [
             "Drills worth 250 points or more get a rating. Every drill is kept in your",
