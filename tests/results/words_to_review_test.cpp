@@ -463,8 +463,10 @@ TEST_F(WordsToReview, ScreenListsTheDueWordsFirstWithRecallDatesCountsAndMeaning
     EXPECT_EQ(first[14].substr(4, 62), "Recall today 100 %  \xFA  next due tomorrow  \xFA  missed last time ");
     // Meanings too long for a line go on under the first one, at a word.
     EXPECT_EQ(first[18].substr(2, 12), "WORD4 (wurd)");
-    EXPECT_EQ(first[20].substr(4, 76), "Meanings:  a long meaning 1; a long meaning 2; a long meaning 3; a long     ");
-    EXPECT_EQ(first[21].substr(4, 76), "           meaning 4; a long meaning 5; a long meaning 6; a long meanin...  ");
+    EXPECT_EQ(first[20].substr(4, 76),
+              "Meanings:  a long meaning 1 \xFA a long meaning 2 \xFA a long meaning 3 \xFA a long  ");
+    EXPECT_EQ(first[21].substr(4, 76),
+              "           meaning 4 \xFA a long meaning 5 \xFA a long meaning 6 \xFA a long mea...  ");
     EXPECT_NE(first[24].find("<R=Review Drill>"), std::string::npos);
     const std::vector<std::string>& second = pages[1];
     EXPECT_NE(second[1].find("page 2 of 2"), std::string::npos);
