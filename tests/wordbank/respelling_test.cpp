@@ -7,7 +7,6 @@
 
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -16,11 +15,12 @@
 
 #include "wordbank/source_rows.h"
 #include "wordbank/word_lists.h"
+#include "tests/shell_output.h"
 
 namespace tarvelin {
 namespace {
 
-TEST(Respelling, SyllablesBecomePhonemesWithTheStressTheBankGives) {
+TEST(RespellingPhonemes, SyllablesBecomePhonemesWithTheStressTheBankGives) {
     const struct {
         const char* respelling;
         const char* phonemes;
@@ -44,7 +44,7 @@ TEST(Respelling, SyllablesBecomePhonemesWithTheStressTheBankGives) {
     for (const auto& c : cases) EXPECT_EQ(RespellingPhonemes(c.respelling), c.phonemes) << c.respelling;
 }
 
-TEST(Respelling, OnlyBracketsOfSyllablesAreARespelling) {
+TEST(RespellingPhonemes, OnlyBracketsOfSyllablesAreARespelling) {
     const struct {
         const char* headword;
         const char* respelling;  // nullptr: none
@@ -67,16 +67,6 @@ TEST(Respelling, OnlyBracketsOfSyllablesAreARespelling) {
 }
 
 // ---- the whole bank against the speech engine's own reading ------------------------
-
-std::string Output(const std::string& command) {
-    std::string text;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return text;
-    std::array<char, 4096> buffer{};
-    for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) text.append(buffer.data(), n);
-    pclose(pipe);
-    return text;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -138,8 +128,8 @@ std::vector<BankWord> RespelledBankWords() {
 // Every word is spoken with the stress its respelling gives, as the engine
 // reads our phonemes back. The words it would stress otherwise on its own are
 // told, not failed: they are what the conversion is for.
-TEST(Respelling, TheWholeBankIsSpokenWithTheBanksStress) {
-    if (Output("espeak-ng --version 2>/dev/null").empty()) {
+TEST(RespellingPhonemes, TheWholeBankIsSpokenWithTheBanksStress) {
+    if (ShellOutput("espeak-ng --version 2>/dev/null").empty()) {
         GTEST_SKIP() << "espeak-ng (its command) is not installed";
     }
     const std::vector<BankWord> words = RespelledBankWords();
@@ -153,7 +143,7 @@ TEST(Respelling, TheWholeBankIsSpokenWithTheBanksStress) {
         for (const BankWord& w : words) out << w.word << ".\n";
         for (const BankWord& w : words) out << "[[" << w.phonemes << "]].\n";
     }
-    const std::vector<std::string> read = Lines(Output("espeak-ng -q -x --sep=_ -f '" + input + "'"));
+    const std::vector<std::string> read = Lines(ShellOutput("espeak-ng -q -x --sep=_ -f '" + input + "'"));
     std::remove(input.c_str());
     rmdir(folder);
     ASSERT_EQ(read.size(), 2 * words.size()) << "one line of phonemes a word";
