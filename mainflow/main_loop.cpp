@@ -229,6 +229,7 @@ void RunDrillProgram() {
         // damaged files already told.
         SessionState fresh;
         fresh.unstoredDrills = std::move(session.unstoredDrills);
+        fresh.unstoredReviews = std::move(session.unstoredReviews);
         fresh.damagedFilesTold = std::move(session.damagedFilesTold);
         session = std::move(fresh);
         progress = DrillProgress{};

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -50,6 +51,14 @@ struct AnsweredWord {
     bool missed = false;  // the time ran out, or a wrong choice came first
     int secondsUsed = 0;
     int secondsAllowed = 0;  // 0: no limit
+};
+
+// The answers of a drill whose memory of words could not be written: applied
+// on its day with the next write of that memory.
+struct UnstoredReviews {
+    std::string historyFileName;
+    std::vector<AnsweredWord> answers;
+    long day = 0;
 };
 
 // A word of the user's own list, in the bank's format: the headword with its
@@ -97,9 +106,14 @@ struct SessionState {
     std::string wordListStepped;
     // Drills not yet in their history files, oldest first; a start-over keeps them.
     std::vector<UnstoredDrill> unstoredDrills;
+    // So too the reviews of drills not yet in their memory of words.
+    std::vector<UnstoredReviews> unstoredReviews;
     // The history files whose damaged line the user has been told about; a
     // start-over keeps them too.
     std::set<std::string> damagedFilesTold;
+    // The users of the list whose history file is a link (upper-case name to
+    // the file), so that a new user of the same name is warned.
+    std::map<std::string, std::string> linkedUsers;
     // The program end is under way: a signal that comes now changes nothing.
     bool leaving = false;
 };
