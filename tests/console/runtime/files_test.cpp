@@ -408,9 +408,9 @@ struct Standing {
 };
 
 const Standing kStandings[] = {
-    {"a link to a file elsewhere", [](const char* name) { symlink("outside/kept.txt", name); }},
-    {"a link to a folder elsewhere", [](const char* name) { symlink("outside", name); }},
-    {"a dangling link", [](const char* name) { symlink("outside/new.txt", name); }},
+    {"a link to a file elsewhere", [](const char* name) { EXPECT_EQ(symlink("outside/kept.txt", name), 0); }},
+    {"a link to a folder elsewhere", [](const char* name) { EXPECT_EQ(symlink("outside", name), 0); }},
+    {"a dangling link", [](const char* name) { EXPECT_EQ(symlink("outside/new.txt", name), 0); }},
     {"a named pipe", [](const char* name) { mkfifo(name, 0644); }},
 };
 
