@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -224,15 +225,20 @@ protected:
         OnError([](int) { return ResumeNext(); });
     }
 
-    // Entries "WORDn (wurd)" with the meanings "sense n|other n|third n".
-    static void WriteBank(int records) {
+    // Entries "WORDn (wurd)" with the meanings "sense n; in part|other n|third n"
+    // (a meaning may hold "; " itself); entry `wordy` with eight long ones.
+    static void WriteBank(int records, long wordy = 0) {
         OpenFile(kBankTextName, FileMode::Binary, kBankTextChannel);
         OpenFile(kBankIndexName, FileMode::Random, kBankIndexChannel, kIndexRecordLength);
         long position = 1;
         for (long n = 1; n <= records; ++n) {
             const std::string number = std::to_string(n);
-            const WordEntry entry{"WORD" + number + " (wurd)",
-                                  "sense " + number + "|other " + number + "|third " + number};
+            std::string meanings = "sense " + number + "; in part|other " + number + "|third " + number;
+            if (n == wordy) {
+                meanings = "a long meaning 1";
+                for (int k = 2; k <= 8; ++k) meanings += "|a long meaning " + std::to_string(k);
+            }
+            const WordEntry entry{"WORD" + number + " (wurd)", meanings};
             const BankIndexRecord place = PlaceBankEntry(position, entry);
             WriteBankTexts(place, entry);
             WriteIndexRecord(n, place);
@@ -299,13 +305,13 @@ TEST_F(WordsToReview, AFileThatIsNotOursIsToldAndLeftAsItIs) {
     EXPECT_TRUE(ScreenShows("Press <Enter> To Continue . . ."));
 }
 
-TEST_F(WordsToReview, ADamagedLineIsToldOnceAndLeftOutTheRestKept) {
+TEST_F(WordsToReview, ADamagedLineIsToldOnceAndKeptAsItStands) {
     Put(kMemoryFile, "8\tWORD8 (wurd)\t2.3\t2.1\t03-21-2026\t1\t0\tgood\t2\t9\r\n8\tbroken\r\n");
     PressLater({kEnterKey});
     Drill({Answer(1, true)});
-    EXPECT_TRUE(ScreenShows("One line of Usr12345.MEM cannot be read: it is left out."));
+    EXPECT_TRUE(ScreenShows("One line of Usr12345.MEM cannot be read: it is kept as it stands."));
     const WordMemory memory = ReadWordMemory(kMemoryFile);
-    EXPECT_EQ(memory.unreadableLines, 0);
+    EXPECT_EQ(memory.unreadable, std::vector<std::string>{"8\tbroken"});
     EXPECT_EQ(memory.words.size(), 2u);
 
     // The same damage again (a copy put back): not told a second time in the run.
@@ -313,7 +319,9 @@ TEST_F(WordsToReview, ADamagedLineIsToldOnceAndLeftOutTheRestKept) {
     ClearScreen();
     Drill({Answer(2, false)});
     EXPECT_FALSE(ScreenShows("cannot be read"));
-    EXPECT_EQ(ReadWordMemory(kMemoryFile).words.size(), 3u);
+    const WordMemory again = ReadWordMemory(kMemoryFile);
+    EXPECT_EQ(again.words.size(), 3u);
+    EXPECT_EQ(again.unreadable, (std::vector<std::string>{"8\tbroken", "broken too"}));
 }
 
 TEST_F(WordsToReview, AFullDiskIsToldAndTheMemoryBeforeStaysWhole) {
@@ -334,6 +342,13 @@ TEST_F(WordsToReview, AFullDiskIsToldAndTheMemoryBeforeStaysWhole) {
     EXPECT_TRUE(ScreenShows("The memory of your words cannot be stored: the disk is full."));
     EXPECT_EQ(Bytes(kMemoryFile), before);
     EXPECT_FALSE(fs::exists(std::string(kMemoryFile) + "~")) << "no scratch file left to fill the disk";
+    ASSERT_EQ(session.unstoredReviews.size(), 1u) << "the drill's answers kept";
+
+    // Room again (the disk made larger): the kept answers are written when the program leaves.
+    ASSERT_EQ(mount(nullptr, disk.folder.c_str(), nullptr, MS_REMOUNT, "size=256k"), 0);
+    StoreUnstoredReviews(session);
+    EXPECT_EQ(ReadWordMemory(kMemoryFile).words.size(), 300u);
+    EXPECT_TRUE(session.unstoredReviews.empty());
     fs::current_path(folder);
 }
 
@@ -415,7 +430,7 @@ TEST_F(WordsToReview, AReviewDrillAsksTheDueWordsFirstThenTheMissedOnesEachOnce)
 }
 
 TEST_F(WordsToReview, ScreenListsTheDueWordsFirstWithRecallDatesCountsAndMeanings) {
-    WriteBank(20);
+    WriteBank(20, 4);
     SetDay(kMarch22 - 10);
     Drill({Answer(1, false), Answer(2, false)});
     SetDay(kMarch22);
@@ -441,16 +456,24 @@ TEST_F(WordsToReview, ScreenListsTheDueWordsFirstWithRecallDatesCountsAndMeaning
     EXPECT_EQ(first[3].substr(2, 12), "WORD1 (wurd)");
     EXPECT_NE(first[3].find("seen 1 time, missed 0"), std::string::npos);
     EXPECT_EQ(first[4].substr(4, 40), "Recall today 77 %  \xFA  next due today    ");
-    EXPECT_EQ(first[5].substr(4, 46), "Meanings:  sense 1; other 1; third 1          ");
-    EXPECT_EQ(first[7].substr(2, 12), "WORD2 (wurd)");
-    EXPECT_EQ(first[11].substr(2, 12), "WORD3 (wurd)");
-    EXPECT_EQ(first[12].substr(4, 62), "Recall today 100 %  \xFA  next due tomorrow  \xFA  missed last time ");
+    EXPECT_EQ(first[5].substr(4, 54), "Meanings:  sense 1; in part \xFA other 1 \xFA third 1       ")
+        << "a separator the bank never uses: a meaning with \"; \" stays one";
+    EXPECT_EQ(first[6], std::string(80, ' '));
+    EXPECT_EQ(first[8].substr(2, 12), "WORD2 (wurd)");
+    EXPECT_EQ(first[13].substr(2, 12), "WORD3 (wurd)");
+    EXPECT_EQ(first[14].substr(4, 62), "Recall today 100 %  \xFA  next due tomorrow  \xFA  missed last time ");
+    // Meanings too long for a line go on under the first one, at a word.
+    EXPECT_EQ(first[18].substr(2, 12), "WORD4 (wurd)");
+    EXPECT_EQ(first[20].substr(4, 76),
+              "Meanings:  a long meaning 1 \xFA a long meaning 2 \xFA a long meaning 3 \xFA a long  ");
+    EXPECT_EQ(first[21].substr(4, 76),
+              "           meaning 4 \xFA a long meaning 5 \xFA a long meaning 6 \xFA a long mea...  ");
     EXPECT_NE(first[24].find("<R=Review Drill>"), std::string::npos);
     const std::vector<std::string>& second = pages[1];
     EXPECT_NE(second[1].find("page 2 of 2"), std::string::npos);
-    EXPECT_EQ(second[3].substr(2, 12), "WORD6 (wurd)");
-    EXPECT_EQ(second[7].substr(2, 12), "WORD7 (wurd)");
-    EXPECT_EQ(second[11], std::string(80, ' '));
+    EXPECT_EQ(second[3].substr(2, 12), "WORD5 (wurd)");
+    EXPECT_EQ(second[13].substr(2, 12), "WORD7 (wurd)");
+    EXPECT_EQ(second[18], std::string(80, ' '));
     EXPECT_EQ(pages[2], first) << "Up turns back";
 
     PressLater({kRKey}, 1);

@@ -93,6 +93,28 @@ TEST_F(DrillSetUp, ANewUserNameIsTypedWithItsRules) {
     }
 }
 
+// A new user whose name a linked history file holds is warned before the set-up
+// goes on, and may start over instead.
+TEST_F(DrillSetUp, ANewUserOfALinkedUsersNameIsWarned) {
+    for (const bool goesOn : {false, true}) {
+        session = SessionState{};
+        session.linkedUsers["ANN LEE"] = "Usr10002.PTS";
+        Type(TypedText("ann lee"));
+        Type({kEnterKey});
+        Type({kPictureKey, goesOn ? Typed('x') : FunctionKey(1)});
+        if (goesOn) Select({}, {}, {});
+        pictures.clear();
+        Run();
+        EXPECT_EQ(session.startOverRequested, !goesOn);
+        ASSERT_FALSE(pictures.empty());
+        EXPECT_NE(pictures[0].rows[13].find("Usr10002.PTS of this name is a link"), std::string::npos)
+            << pictures[0].rows[13];
+        if (goesOn) {
+            EXPECT_TRUE(Exists(session.historyFileName)) << "a file of its own, as warned";
+        }
+    }
+}
+
 TEST_F(DrillSetUp, TheNameFieldAndTheMissingNameNotice) {
     Type(TypedText("Ab"));
     Type({kPictureKey, kEnterKey, kPictureKey});
@@ -328,6 +350,33 @@ TEST_F(DrillSetUp, F2StepsTheExtendedTimeShownOnlyWhenNotStandardAndKeptForTheUs
     EXPECT_EQ(pictures[0].rows[16].substr(18, 43), " Extended Time:  1.5 x The Seconds Allowed ");
 }
 
+// F2 on the notice before the set-up only goes on; on the set-up it steps the time.
+TEST_F(DrillSetUp, F2OnTheNoticeOnlyGoesOn) {
+    PreviousUser();
+    Type({FunctionKey(2), kPictureKey});
+    Select({}, {}, {});
+    Run();
+    EXPECT_EQ(session.extendedTimePercent, 100);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].rows[16].substr(18, 43), std::string(43, '\xC4')) << "the set-up, standard time";
+}
+
+// The last screen, which waits for Enter after the choices, takes the set-up's
+// keys too: F2 there steps the extended time its line shows.
+TEST_F(DrillSetUp, TheLastScreenTakesTheSetUpKeys) {
+    PreviousUser();
+    Type({Typed('x')});
+    Type({kEnterKey});
+    Type({kEnterKey});
+    Type({kEnterKey, FunctionKey(2), kPictureKey, kEnterKey});
+    Run();
+    EXPECT_EQ(session.extendedTimePercent, 150);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].rows[16].substr(18, 43), " Extended Time:  1.5 x The Seconds Allowed ");
+    EXPECT_EQ(pictures[0].rows[24], std::string(80, '\xDB')) << "still the last screen";
+    ExpectSettings(session.settings, 25, 10, 100, "the values chosen stay");
+}
+
 TEST_F(DrillSetUp, F6StepsThroughTheBankAndTheListsAndTheChoiceIsKeptForTheUser) {
     // The words as the list gives them, whatever dictionaries this machine has.
     setenv("TARVELIN_WORDNET", "no-such-folder", 1);
@@ -420,23 +469,29 @@ TEST_F(DrillSetUp, WordsDueTodayAreToldInTheFirstFreeRowOfTheAdditions) {
     Select({}, {}, {});
     Run();
     ASSERT_EQ(pictures.size(), 4u);
-    const std::string due = "2 words are due today \xC4 F4 to see them";
+    const std::string due = " 2 words are due today \xC4 F4 to see them ";
     const std::string pattern(due.size(), '\xC4');
+    const std::string extended = " Extended Time:  1.5 x The Seconds Allowed ";
+    const std::string review = " The Next Drill Asks Your Words To Review ";
     const struct {
         const char* what;
         std::string row17, row18;
     } steps[] = {
         {"standard time", due, pattern},
-        {"extended time on row 17", "tended Time:  1.5 x ", due},
+        {"extended time on row 17", extended, due},
         {"standard again", due, pattern},
-        {"a review drill asked for", due, "he Next Drill Asks Y"},
+        {"a review drill asked for", due, review},
+    };
+    // Each line centred on its row, a half column rounded to the even one.
+    const auto centred = [](const std::string& row, const std::string& line) {
+        const size_t margin = 80 - line.size();
+        const size_t half = margin / 2;
+        return row.substr(margin % 2 == 1 && half % 2 == 1 ? half + 1 : half, line.size());
     };
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(steps[i].what);
-        // Where the line of the words due stands, centred.
-        const size_t column = (80 - due.size() + 1) / 2;
-        EXPECT_EQ(pictures[i].rows[16].substr(column, steps[i].row17.size()), steps[i].row17);
-        EXPECT_EQ(pictures[i].rows[17].substr(column, steps[i].row18.size()), steps[i].row18);
+        EXPECT_EQ(centred(pictures[i].rows[16], steps[i].row17), steps[i].row17);
+        EXPECT_EQ(centred(pictures[i].rows[17], steps[i].row18), steps[i].row18);
     }
     EXPECT_EQ(pictures[0].attributes[16 * 80 + 40], 0x4E);
     EXPECT_EQ(pictures[0].attributes[17 * 80 + 40], 0x19) << "row 18 keeps its pattern";
