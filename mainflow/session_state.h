@@ -23,6 +23,7 @@ struct DrillSettings {
 // Key-trap slots of the drill program's asynchronous keys.
 constexpr int kEscKeySlot = 15;    // shift state 0, scan code 1
 constexpr int kSoundKeySlot = 16;  // shift state 0, scan code 31 (S)
+constexpr int kSpeakKeySlot = 17;  // shift state 0, scan code 67 (F9): the word heard
 
 // A finished drill whose history line could not be stored yet: kept, byte for
 // byte as it is to be written, to be tried again.
@@ -85,6 +86,7 @@ struct SessionState {
     bool programRestartFailed = false;
     bool remarksSuppressed = false;
     bool sequelNoticeShown = false;
+    bool speechNoticeShown = false;  // F9 said once that speech is not installed
     int16_t scoreRatio = 0;
     bool skipAnotherDrillPrompt = false;
     int promptKeyCode = 0;
