@@ -81,11 +81,11 @@ QuestionOutcome ConfirmCorrectAnswer(SessionState& session, DrillProgress& progr
                 session.setUpAgain = true;
                 ClearScreen();
                 return QuestionOutcome::NewDrill;
-            case kF3Code:
-                SetKeyTrap(kEscKeySlot, TrapState::Off);
+            case kF3Code: {
+                TrapScope escOff({{kEscKeySlot, TrapState::Off}});
                 ShowOverQuestion(session, progress, [&] { ShowHelp(session); });
-                SetKeyTrap(kEscKeySlot, TrapState::On);
                 break;
+            }
             case kShiftF3Code: ShowOverQuestion(session, progress, [] { ShowDocumentation(); }); break;
             case kF5Code: ShowOverQuestion(session, progress, [] { ShowHistoryFileListing(); }); break;
             case kF7Code: EndSessionNow(endSession);

@@ -25,11 +25,12 @@ void StartOver(SessionState& session) {
 
 // Help or documentation over the set-up screen, which comes back as it was.
 void ShowOverScreen(const std::function<void()>& show) {
-    SetKeyTrap(kEscKeySlot, TrapState::Off);
-    SaveScreen();
-    show();
-    RestoreScreen();
-    SetKeyTrap(kEscKeySlot, TrapState::On);
+    {
+        TrapScope escOff({{kEscKeySlot, TrapState::Off}});
+        SaveScreen();
+        show();
+        RestoreScreen();
+    }
     FlushKeys();
 }
 
@@ -37,30 +38,32 @@ void ShowPastScores(SessionState& session, const std::function<void()>& endSessi
     CloseAllFiles();
     if (session.userName.empty()) return;
     session.skipAnotherDrillPrompt = true;
-    SetKeyTrap(kEscKeySlot, TrapState::Off);
-    SaveScreen();
-    // Reading the history copies its last record into the session: the values
-    // chosen so far and the name on the banner stay the set-up's own.
-    const DrillSettings chosen = session.settings;
-    const std::string userName = session.userName;
-    ShowTrendChart(session, session.historyFileName, true, endSession);
-    session.settings = chosen;
-    session.userName = userName;
-    PassOverFailures();
-    RestoreScreen();
-    SetKeyTrap(kEscKeySlot, TrapState::On);
+    {
+        TrapScope escOff({{kEscKeySlot, TrapState::Off}});
+        SaveScreen();
+        // Reading the history copies its last record into the session: the values
+        // chosen so far and the name on the banner stay the set-up's own.
+        const DrillSettings chosen = session.settings;
+        const std::string userName = session.userName;
+        ShowTrendChart(session, session.historyFileName, true, endSession);
+        session.settings = chosen;
+        session.userName = userName;
+        PassOverFailures();
+        RestoreScreen();
+    }
     FlushKeys();
     session.setupRedrawPending = true;
 }
 
 // The words to review over the set-up screen; R there makes the coming drill a review drill.
 void ShowReviewOverScreen(SessionState& session) {
-    SetKeyTrap(kEscKeySlot, TrapState::Off);
-    SaveScreen();
-    if (ShowWordsToReview(session) == ReviewChoice::ReviewDrill) session.reviewDrillNext = true;
-    PassOverFailures();
-    RestoreScreen();
-    SetKeyTrap(kEscKeySlot, TrapState::On);
+    {
+        TrapScope escOff({{kEscKeySlot, TrapState::Off}});
+        SaveScreen();
+        if (ShowWordsToReview(session) == ReviewChoice::ReviewDrill) session.reviewDrillNext = true;
+        PassOverFailures();
+        RestoreScreen();
+    }
     FlushKeys();
     ShowSetupAdditions(session);
 }
