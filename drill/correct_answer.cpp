@@ -78,7 +78,7 @@ QuestionOutcome ConfirmCorrectAnswer(SessionState& session, DrillProgress& progr
             case kRightCode: LeaveForNextQuestion(progress); return QuestionOutcome::Next;
             case kF1Code:
                 CloseAllFiles();
-                session.setUpAgain = true;
+                session.nextStep = NextStep::SetUpAgain;
                 ClearScreen();
                 return QuestionOutcome::NewDrill;
             case kF3Code: {

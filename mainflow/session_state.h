@@ -62,6 +62,13 @@ struct ListedWord {
 constexpr long kFirstListRecord = 10001;
 inline bool IsListRecord(double record) { return record >= kFirstListRecord; }
 
+// What the main loop does once a drill or a set-up is over.
+enum class NextStep {
+    SameSettings,  // another drill as set
+    SetUpAgain,    // the set-up screens first
+    StartOver,     // back to the user list, the session begun afresh
+};
+
 struct SessionState {
     std::string userName;
     std::string historyFileName;
@@ -70,8 +77,7 @@ struct SessionState {
     int32_t perfectScore = 0;
     bool soundOff = false;
     std::array<double, 2> tickLengths = kSoundOnTickLengths;
-    bool setUpAgain = false;
-    bool startOverRequested = false;
+    NextStep nextStep = NextStep::SameSettings;
     bool setupRedrawPending = false;
     bool programRestartFailed = false;
     bool remarksSuppressed = false;
@@ -79,7 +85,6 @@ struct SessionState {
     int16_t scoreRatio = 0;
     bool skipAnotherDrillPrompt = false;
     int promptKeyCode = 0;
-    bool resetScoring = false;
     // The history reader's copies of the record last read (and the date and time
     // texts of the last drill stored).
     std::string dateText;  // "mm-dd-yy"

@@ -151,7 +151,7 @@ void RunSelector(const SelectorRule& rule, SessionState& session, const std::fun
     SetColour(15, 0);
 
     for (;;) {
-        if (session.startOverRequested || session.setupRedrawPending) {
+        if (session.nextStep == NextStep::StartOver || session.setupRedrawPending) {
             lastUsed = value;
             return;
         }

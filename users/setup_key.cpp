@@ -20,7 +20,7 @@ void StartOver(SessionState& session) {
         // Still here afterwards: it did not start, and the user list follows.
         InProgramFolder([] { RunProgram("tarvelin.exe"); });
     }
-    session.startOverRequested = true;
+    session.nextStep = NextStep::StartOver;
 }
 
 // Help or documentation over the set-up screen, which comes back as it was.
@@ -104,13 +104,13 @@ std::optional<int> ReadSetupKey(SessionState& session, const std::function<void(
         case kShiftF3Code: ShowOverScreen([] { ShowDocumentation(); }); return std::nullopt;
         case kTabCode:
         case kShiftTabCode:
-            session.startOverRequested = true;
+            session.nextStep = NextStep::StartOver;
             ClearScreen();
             PrintCentred(10, "Check The User Name And Reset The Drill Parameters");
             PrintCentred(12, "Hit A <Key> To Continue . . . . ");
             SleepSeconds(5);
             return std::nullopt;
-        case kF5Code: session.startOverRequested = true; return std::nullopt;
+        case kF5Code: session.nextStep = NextStep::StartOver; return std::nullopt;
         case kF7Code: endSession(); return std::nullopt;
         case kF10Code: ShowPastScores(session, endSession); return std::nullopt;
         case kUpCode:
