@@ -121,17 +121,17 @@ struct DrillProgress {
     std::vector<std::string> wrongLineTexts;    // 1 to choices
     std::vector<std::string> headwords;         // 1 to words
     std::vector<double> textLengths;            // 1 to words
-    std::vector<double> missedWords;            // 1 to words + 1; 0 = none
-    double backFillPosition = 0;
-    double missedCountLessOne = 0;
+    std::vector<long> missedWords;              // records, 1 to words + 1; 0 = none
+    int backFillPosition = 0;
+    int missedCountLessOne = 0;
     int16_t secondsAllowed = 0;  // 30000: unlimited
     double secondsElapsed = 0;
     int16_t secondsRemaining = 0;
     double columnsPerSecond = 0;
     int16_t barColumn = 0;
     bool timeExpired = false;
-    double highlightedRow = 11;  // 11: none
-    double cursorColumn = 3;
+    int highlightedRow = 11;  // 11: none
+    int cursorColumn = 3;
     std::string lastKey;
     bool startPromptActive = false;
     int32_t pointsPerQuestion = 0;            // kept by the cumulative score line
