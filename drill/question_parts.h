@@ -3,7 +3,6 @@
 // steps that end a question.
 #pragma once
 
-#include <cmath>
 #include <functional>
 #include <string_view>
 
