@@ -72,6 +72,7 @@ QuestionOutcome ConfirmCorrectAnswer(SessionState& session, DrillProgress& progr
     progress.secondsElapsed = 0;
     FlushKeys();
     for (;;) {
+        if (ScreenReaderMode()) FocusOnText("Enter> To");
         switch (ReadMenuKey(endSession)) {
             case kEnterCode:
             case kLeftCode:

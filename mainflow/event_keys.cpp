@@ -34,6 +34,7 @@ void OnEscKey(SessionState& session) {
     // stopped until the handler returns.
     for (;;) {
         AskReturnToDos();
+        if (ScreenReaderMode()) FocusOnText("Y/N");
         const std::string key = WaitForKey();
         const int answer = std::toupper(static_cast<unsigned char>(key[0]));
         if (answer == 'Y') EndSession(session);

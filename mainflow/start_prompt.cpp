@@ -93,6 +93,7 @@ char RunStartPrompt(SessionState& session, DrillProgress& progress) {
 
     for (;;) {
         SetKeyTrap(kSoundKeySlot, TrapState::Off);
+        SetFocus(13, 37);
         const std::string key = WaitForKey();
         const char typed = static_cast<char>(std::tolower(static_cast<unsigned char>(key[0])));
         if (key.size() == 1 && typed == 's') {

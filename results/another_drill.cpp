@@ -84,6 +84,7 @@ AnotherDrill PromptAnotherDrill(SessionState& session, const std::string& contin
 
         FlushKeys();
         SetKeyTrap(kEscKeySlot, TrapState::Off);
+        if (ScreenReaderMode()) FocusOnText("Enter");
         const std::string key = WaitForKey();
         if (key.size() != 2) break;
         session.promptKeyCode = static_cast<unsigned char>(key[1]);

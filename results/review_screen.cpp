@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The screen of the words to review: five words a page, the due words first,
+// The screen of the words to review: four words a page, the due words first,
 // each with the recall predicted today, when it is next due, how often it was
 // seen and missed, and all its meanings from the word bank.
 #include <algorithm>
@@ -18,9 +18,9 @@
 namespace tarvelin {
 namespace {
 
-constexpr int kWordsPerPage = 5;
+constexpr int kWordsPerPage = 4;
 constexpr int kFirstWordRow = 4;
-constexpr int kRowsPerWord = 4;
+constexpr int kRowsPerWord = 5;  // the meanings may take two
 constexpr int kTextWidth = 76;
 constexpr int kEscCode = 27;
 constexpr char kMiddleDot = '\xFA';
@@ -91,10 +91,18 @@ void DrawWord(int row, const RememberedWord& word, long today) {
     SetColour(15, 1);
     PrintAt(row + 1, 5, RecallLine(word, today));
     const std::string meanings = Meanings(word);
-    if (!meanings.empty()) {
-        SetColour(11, 1);
-        PrintAt(row + 2, 5, CutToWidth("Meanings:  " + meanings, kTextWidth - 2));
+    if (meanings.empty()) return;
+    SetColour(11, 1);
+    std::string text = "Meanings:  " + meanings;
+    const size_t width = kTextWidth - 2;
+    if (text.size() > width) {
+        // The second line starts at a word, under the first meaning.
+        const size_t cut = text.rfind(' ', width);
+        PrintAt(row + 2, 5, text.substr(0, cut));
+        text = CutToWidth(std::string(11, ' ') + text.substr(cut + 1), width);
+        ++row;
     }
+    PrintAt(row + 2, 5, text);
 }
 
 struct ReviewView {

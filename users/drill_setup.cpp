@@ -103,6 +103,7 @@ void SetUpDrill(SessionState& session, const std::function<void()>& endSession) 
     FlushKeys();
     SetColour(4, 2);
     PrintCentred(20, std::string("\x10") + " Press Any <Key> To Continue . . .   " + "\x11");
+    if (ScreenReaderMode()) FocusOnText("<Key>");
     ReadSetupKey(session, endSession);
 
     DrawPanelBackdrop();

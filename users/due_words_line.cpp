@@ -27,7 +27,8 @@ void ShowDueWordsLine(const SessionState& session, int row) {
     const long today = TodayOnMachine();
     const int due = CountWords(ReadUserMemory(session.historyFileName, today), today).due;
     if (due == 0) return;
-    const std::string text = DueWordsText(due);
+    // A blank on either side, as the set-up's other lines have on the pattern.
+    const std::string text = " " + DueWordsText(due) + " ";
     if (row == kFirstRow && !session.reviewDrillNext) {
         // Where the line stood while the extended-time line held its row.
         SetColour(9, 1);

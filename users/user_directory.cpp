@@ -216,6 +216,7 @@ bool OfferListingAgain(int error, const std::function<void()>& endSession) {
     SetColour(7, 1);
     FlushKeys();
     for (;;) {
+        if (ScreenReaderMode()) FocusOnText("Enter");
         const std::string key = WaitForKey();
         if (key == "\r") return true;
         if (key.size() == 2 && key[0] == '\0' && key[1] == kF7ScanCode) {
@@ -327,6 +328,7 @@ void ShowUserDirectory(SessionState& session, std::string& chosenUserName, const
         DrawWindow(entries, window);
         FlushKeys();
         for (bool chosen = false; !chosen;) {
+            SetFocus(window.barRow, 1);
             switch (ReadListKey()) {
                 case kListDownCode: MoveDown(entries, window); break;
                 case kListUpCode: MoveUp(entries, window); break;

@@ -65,8 +65,10 @@ bool FlushKeysFinding(std::initializer_list<std::string_view> wanted) {
 
 void WaitForEnter() {
     FlushKeys();
-    while (WaitForKeyCode() != "\r") {
-    }
+    do {
+        // The prompt's key, not the Enter a key bar names.
+        if (ScreenReaderMode() && !FocusOnText("Enter> To")) FocusOnText("Enter");
+    } while (WaitForKeyCode() != "\r");
 }
 
 std::string WaitForKey() { return WaitForKeyCode(); }

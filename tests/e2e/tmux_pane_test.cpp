@@ -7,40 +7,17 @@
 
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
 
 #include "tests/e2e/drill_scenario.h"
-#include "tests/e2e/e2e_support.h"
+#include "tests/e2e/tmux_server.h"
 
 namespace tarvelin {
 namespace {
-
-// Runs a shell command; its standard output.
-std::string Output(const std::string& command) {
-    std::string text;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return text;
-    std::array<char, 4096> buffer{};
-    for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) text.append(buffer.data(), n);
-    pclose(pipe);
-    return text;
-}
-
-struct TmuxServer {
-    ScratchFolder folder = MakeScratchProgramFolder();
-    std::string socket = folder.path + "/tmux.socket";
-
-    std::string Run(const std::string& arguments) const {
-        return Output("tmux -S '" + socket + "' -f /dev/null " + arguments + " 2>/dev/null");
-    }
-    ~TmuxServer() { Run("kill-server"); }
-};
 
 bool WaitFor(const std::function<bool()>& done) {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -52,7 +29,7 @@ bool WaitFor(const std::function<bool()>& done) {
 }
 
 TEST(TmuxPane, OneRowShortPaneTellsTheWayOutAndKeepsItsTitle) {
-    if (Output("tmux -V 2>/dev/null").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
     TmuxServer tmux;
     const std::string go = tmux.folder.path + "/go";
     // The program waits for the title to be set, so that any change it made would show.
@@ -79,7 +56,7 @@ TEST(TmuxPane, OneRowShortPaneTellsTheWayOutAndKeepsItsTitle) {
 // The window closed under the drill program: it ends as its own end leaves the
 // folder (the bank deleted, the program files under their hidden names).
 TEST(TmuxPane, ClosingThePaneTidiesTheProgramFolder) {
-    if (Output("tmux -V 2>/dev/null").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
     TmuxServer tmux;
     const std::string programs = tmux.folder.path + "/programs";
     std::filesystem::create_directories(programs);

@@ -223,15 +223,20 @@ protected:
         OnError([](int) { return ResumeNext(); });
     }
 
-    // Entries "WORDn (wurd)" with the meanings "sense n|other n|third n".
-    static void WriteBank(int records) {
+    // Entries "WORDn (wurd)" with the meanings "sense n|other n|third n"; entry
+    // `wordy` with eight long ones.
+    static void WriteBank(int records, long wordy = 0) {
         OpenFile(kBankTextName, FileMode::Binary, kBankTextChannel);
         OpenFile(kBankIndexName, FileMode::Random, kBankIndexChannel, kIndexRecordLength);
         long position = 1;
         for (long n = 1; n <= records; ++n) {
             const std::string number = std::to_string(n);
-            const WordEntry entry{"WORD" + number + " (wurd)",
-                                  "sense " + number + "|other " + number + "|third " + number};
+            std::string meanings = "sense " + number + "|other " + number + "|third " + number;
+            if (n == wordy) {
+                meanings = "a long meaning 1";
+                for (int k = 2; k <= 8; ++k) meanings += "|a long meaning " + std::to_string(k);
+            }
+            const WordEntry entry{"WORD" + number + " (wurd)", meanings};
             const BankIndexRecord place = PlaceBankEntry(position, entry);
             WriteBankTexts(place, entry);
             WriteIndexRecord(n, place);
@@ -414,7 +419,7 @@ TEST_F(WordsToReview, AReviewDrillAsksTheDueWordsFirstThenTheMissedOnesEachOnce)
 }
 
 TEST_F(WordsToReview, ScreenListsTheDueWordsFirstWithRecallDatesCountsAndMeanings) {
-    WriteBank(20);
+    WriteBank(20, 4);
     SetDay(kMarch22 - 10);
     Drill({Answer(1, false), Answer(2, false)});
     SetDay(kMarch22);
@@ -441,15 +446,20 @@ TEST_F(WordsToReview, ScreenListsTheDueWordsFirstWithRecallDatesCountsAndMeaning
     EXPECT_NE(first[3].find("seen 1 time, missed 0"), std::string::npos);
     EXPECT_EQ(first[4].substr(4, 40), "Recall today 77 %  \xFA  next due today    ");
     EXPECT_EQ(first[5].substr(4, 46), "Meanings:  sense 1; other 1; third 1          ");
-    EXPECT_EQ(first[7].substr(2, 12), "WORD2 (wurd)");
-    EXPECT_EQ(first[11].substr(2, 12), "WORD3 (wurd)");
-    EXPECT_EQ(first[12].substr(4, 62), "Recall today 100 %  \xFA  next due tomorrow  \xFA  missed last time ");
+    EXPECT_EQ(first[6], std::string(80, ' '));
+    EXPECT_EQ(first[8].substr(2, 12), "WORD2 (wurd)");
+    EXPECT_EQ(first[13].substr(2, 12), "WORD3 (wurd)");
+    EXPECT_EQ(first[14].substr(4, 62), "Recall today 100 %  \xFA  next due tomorrow  \xFA  missed last time ");
+    // Meanings too long for a line go on under the first one, at a word.
+    EXPECT_EQ(first[18].substr(2, 12), "WORD4 (wurd)");
+    EXPECT_EQ(first[20].substr(4, 76), "Meanings:  a long meaning 1; a long meaning 2; a long meaning 3; a long     ");
+    EXPECT_EQ(first[21].substr(4, 76), "           meaning 4; a long meaning 5; a long meaning 6; a long meanin...  ");
     EXPECT_NE(first[24].find("<R=Review Drill>"), std::string::npos);
     const std::vector<std::string>& second = pages[1];
     EXPECT_NE(second[1].find("page 2 of 2"), std::string::npos);
-    EXPECT_EQ(second[3].substr(2, 12), "WORD6 (wurd)");
-    EXPECT_EQ(second[7].substr(2, 12), "WORD7 (wurd)");
-    EXPECT_EQ(second[11], std::string(80, ' '));
+    EXPECT_EQ(second[3].substr(2, 12), "WORD5 (wurd)");
+    EXPECT_EQ(second[13].substr(2, 12), "WORD7 (wurd)");
+    EXPECT_EQ(second[18], std::string(80, ' '));
     EXPECT_EQ(pages[2], first) << "Up turns back";
 
     PressLater({kRKey}, 1);

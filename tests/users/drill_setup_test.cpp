@@ -420,23 +420,29 @@ TEST_F(DrillSetUp, WordsDueTodayAreToldInTheFirstFreeRowOfTheAdditions) {
     Select({}, {}, {});
     Run();
     ASSERT_EQ(pictures.size(), 4u);
-    const std::string due = "2 words are due today \xC4 F4 to see them";
+    const std::string due = " 2 words are due today \xC4 F4 to see them ";
     const std::string pattern(due.size(), '\xC4');
+    const std::string extended = " Extended Time:  1.5 x The Seconds Allowed ";
+    const std::string review = " The Next Drill Asks Your Words To Review ";
     const struct {
         const char* what;
         std::string row17, row18;
     } steps[] = {
         {"standard time", due, pattern},
-        {"extended time on row 17", "tended Time:  1.5 x ", due},
+        {"extended time on row 17", extended, due},
         {"standard again", due, pattern},
-        {"a review drill asked for", due, "he Next Drill Asks Y"},
+        {"a review drill asked for", due, review},
+    };
+    // Each line centred on its row, a half column rounded to the even one.
+    const auto centred = [](const std::string& row, const std::string& line) {
+        const size_t margin = 80 - line.size();
+        const size_t half = margin / 2;
+        return row.substr(margin % 2 == 1 && half % 2 == 1 ? half + 1 : half, line.size());
     };
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(steps[i].what);
-        // Where the line of the words due stands, centred.
-        const size_t column = (80 - due.size() + 1) / 2;
-        EXPECT_EQ(pictures[i].rows[16].substr(column, steps[i].row17.size()), steps[i].row17);
-        EXPECT_EQ(pictures[i].rows[17].substr(column, steps[i].row18.size()), steps[i].row18);
+        EXPECT_EQ(centred(pictures[i].rows[16], steps[i].row17), steps[i].row17);
+        EXPECT_EQ(centred(pictures[i].rows[17], steps[i].row18), steps[i].row18);
     }
     EXPECT_EQ(pictures[0].attributes[16 * 80 + 40], 0x4E);
     EXPECT_EQ(pictures[0].attributes[17 * 80 + 40], 0x19) << "row 18 keeps its pattern";

@@ -227,8 +227,8 @@ def help_page_2():
         ("MISSED WORDS", [
             "A word whose time ran out comes back at the end of the drill, marked",
             "\"Missed Earlier\" with its right choice ticked (its meaning may differ).",
-            "Every word you miss is kept for you: F4 lists them, and R there makes the",
-            "next drill ask them first. Right at once in two later drills, it is learned.",
+            "Tarvelin remembers every word you meet: F4 lists those missed and those due",
+            "(recall today below 90 %), and R there makes the next drill ask them first.",
         ]),
     ]
     row = 2

@@ -77,6 +77,17 @@ int CellAttribute(int row, int column);
 int CellCharacter(int row, int column);
 int CursorColumn();
 int CursorRow();
+// The screen drawn for a screen reader or a braille display: asked for by
+// TARVELIN_SCREEN_READER=1 at the start, or by the user's own setting.
+bool ScreenReaderMode();
+void SetScreenReaderMode(bool on);
+// Where the program waits for a choice, the item in focus (the highlighted
+// choice, the selected name, the prompt's key): in screen-reader mode the
+// terminal's cursor stands there until a key is taken. Nothing otherwise.
+void SetFocus(int row, int column);
+// The focus on the lowest place the active page shows `text` (a prompt's key);
+// false where it shows nowhere.
+bool FocusOnText(std::string_view text);
 // What the screen operations change while one of these lives reaches the
 // terminal in one frame when the last one ends, not part by part.
 struct ScreenChangesTogether {

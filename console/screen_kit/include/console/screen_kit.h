@@ -31,7 +31,7 @@ void FlushKeys();
 // Flushes as FlushKeys does, and tells whether one of the keys was `wanted`
 // (key texts, as WaitForKey gives them).
 bool FlushKeysFinding(std::initializer_list<std::string_view> wanted);
-// Flushes, then discards every key until Enter.
+// Flushes, then discards every key until Enter; a reader's cursor on "Enter".
 void WaitForEnter();
 // The next key text: one character, or character 0 and the scan code.
 std::string WaitForKey();

@@ -13,7 +13,7 @@
 namespace tarvelin {
 
 constexpr uint32_t kMachineMagic = 0x4E4C5654;  // "TVLN"
-constexpr uint32_t kMachineVersion = 7;
+constexpr uint32_t kMachineVersion = 8;
 
 constexpr int kScreenRows = 25;
 constexpr int kMaxColumns = 80;
@@ -60,6 +60,14 @@ struct Display {
     uint8_t cursorVisible;
     uint8_t cursorStart;  // scan lines 0-31
     uint8_t cursorStop;
+    // Drawn for a screen reader or a braille display (the user asked for it):
+    // the terminal's cursor stands on the item in focus, nothing blinks and
+    // block glyphs go out as blanks on their colour.
+    uint8_t screenReader;
+    // The item in focus while the program waits for a choice (1-based; row 0:
+    // none named, the cursor's own place serves).
+    uint8_t focusRow;
+    uint8_t focusColumn;
     TextPage text[kTextPages];
     GraphicsPage graphics[kGraphicsPages];
 };

@@ -73,6 +73,8 @@ private:
 
 // The environment variable that names the machine's memfd to every program of a run.
 constexpr const char* kMachineEnvironmentVariable = "TARVELIN_MACHINE_FD";
+// "1": the screen is drawn for a screen reader from the start.
+constexpr const char* kScreenReaderVariable = "TARVELIN_SCREEN_READER";
 
 struct HostedMachine {
     int fd = -1;
