@@ -84,8 +84,7 @@ inline SoundServer StartSoundServer(ServerKind kind) {
         setpgid(0, 0);
         setenv("XDG_RUNTIME_DIR", dir, 1);
         setenv("HOME", dir, 1);
-        freopen("/dev/null", "w", stdout);
-        freopen("/dev/null", "w", stderr);
+        if (freopen("/dev/null", "w", stdout) == nullptr || freopen("/dev/null", "w", stderr) == nullptr) _exit(127);
         if (kind == ServerKind::PulseAudio) {
             // Suspended when idle after a second, as a desktop's server is after a few.
             execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit", "-L",

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The memory file read back. Any bytes read without a fault: every line is a
 // word or counted as unreadable, a file with lines but no word is not ours; the
-// words read, written again, read back as they were; and a review of each on
+// words read, written again, read back as they were (the unreadable lines
+// too); and a review of each on
 // any later day keeps a sound state.
 #include <cmath>
 #include <cstddef>
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_REQUIRE(memory.foreign == (lines > 0 && memory.words.empty()));
     const std::string text = FormatWordMemory(memory);
     const WordMemory again = ParseWordMemory(text);
-    FUZZ_REQUIRE(again.unreadableLines == 0 && again.words.size() == memory.words.size());
+    FUZZ_REQUIRE(again.unreadableLines == memory.unreadableLines && again.words.size() == memory.words.size());
     FUZZ_REQUIRE(FormatWordMemory(ParseWordMemory(FormatWordMemory(again))) == FormatWordMemory(again));
 
     const long day = DayNumber("03-22-2026") + static_cast<long>(size % 4000) - 2000;

@@ -90,6 +90,7 @@ DrillEnd RunQuestionsAndResults(SessionState& session, DrillProgress& progress) 
     OnError([](int) -> ErrorResume { throw DrillStartFailed{}; });
     while (progress.questionNumber < session.settings.words) {
         ++progress.questionNumber;
+        StopSpeaking();  // a new question's tones cut what was still said
         const bool firstQuestion = progress.questionNumber == 1;
         SetColour(kKeep, 1);
         SetScreenMode(ScreenMode::Text, kWorkingPage, kWorkingPage);
@@ -122,7 +123,10 @@ DrillEnd RunQuestionsAndResults(SessionState& session, DrillProgress& progress) 
         if (progress.repeatFlag == 4 && !session.sequelNoticeShown) ShowSequelNotice(session, progress);
 
         progress.questionMissed = false;
-        switch (AskQuestion(session, progress, endSession)) {
+        SetKeyTrap(kSpeakKeySlot, TrapState::On);
+        const QuestionOutcome outcome = AskQuestion(session, progress, endSession);
+        SetKeyTrap(kSpeakKeySlot, TrapState::Off);
+        switch (outcome) {
             case QuestionOutcome::Next: NoteAnsweredWord(progress); break;
             case QuestionOutcome::NewDrill: session.nextStep = NextStep::SetUpAgain; return DrillEnd::AnotherDrill;
             case QuestionOutcome::Restart: RestartProgram(session); return DrillEnd::AnotherDrill;
@@ -224,6 +228,7 @@ void RunDrillProgram() {
         // damaged files already told.
         SessionState fresh;
         fresh.unstoredDrills = std::move(session.unstoredDrills);
+        fresh.unstoredReviews = std::move(session.unstoredReviews);
         fresh.damagedFilesTold = std::move(session.damagedFilesTold);
         session = std::move(fresh);
         progress = DrillProgress{};

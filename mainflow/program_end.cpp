@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/screen_kit.h"
 #include "results/results.h"
+#include "results/words_to_review.h"
 
 namespace tarvelin {
 namespace {
@@ -67,6 +68,7 @@ void EndSessionBySignal(SessionState& session, int signal) {
     session.leaving = true;
     SetTimerTrap(TrapState::Off);
     // Quietly: nobody may be there to answer.
+    StoreUnstoredReviews(session);
     if (StoreUnstoredDrills(session) != 0) KeepUnstoredDrillsForNextStart(session);
     ClearBankAndHideProgramFiles();
     EndBySignal(signal);

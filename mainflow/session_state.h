@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ struct DrillSettings {
 // Key-trap slots of the drill program's asynchronous keys.
 constexpr int kEscKeySlot = 15;    // shift state 0, scan code 1
 constexpr int kSoundKeySlot = 16;  // shift state 0, scan code 31 (S)
+constexpr int kSpeakKeySlot = 17;  // shift state 0, scan code 67 (F9): the word heard
 
 // A finished drill whose history line could not be stored yet: kept, byte for
 // byte as it is to be written, to be tried again.
@@ -49,6 +51,14 @@ struct AnsweredWord {
     bool missed = false;  // the time ran out, or a wrong choice came first
     int secondsUsed = 0;
     int secondsAllowed = 0;  // 0: no limit
+};
+
+// The answers of a drill whose memory of words could not be written: applied
+// on its day with the next write of that memory.
+struct UnstoredReviews {
+    std::string historyFileName;
+    std::vector<AnsweredWord> answers;
+    long day = 0;
 };
 
 // A word of the user's own list, in the bank's format: the headword with its
@@ -82,6 +92,7 @@ struct SessionState {
     bool programRestartFailed = false;
     bool remarksSuppressed = false;
     bool sequelNoticeShown = false;
+    bool speechNoticeShown = false;  // F9 said once that speech is not installed
     int16_t scoreRatio = 0;
     bool skipAnotherDrillPrompt = false;
     int promptKeyCode = 0;
@@ -100,9 +111,14 @@ struct SessionState {
     std::string wordListStepped;
     // Drills not yet in their history files, oldest first; a start-over keeps them.
     std::vector<UnstoredDrill> unstoredDrills;
+    // So too the reviews of drills not yet in their memory of words.
+    std::vector<UnstoredReviews> unstoredReviews;
     // The history files whose damaged line the user has been told about; a
     // start-over keeps them too.
     std::set<std::string> damagedFilesTold;
+    // The users of the list whose history file is a link (upper-case name to
+    // the file), so that a new user of the same name is warned.
+    std::map<std::string, std::string> linkedUsers;
     // The program end is under way: a signal that comes now changes nothing.
     bool leaving = false;
 };

@@ -27,8 +27,7 @@ void ExplainMissingScoresFolder() {
 // hand; the program folder is the one above scores.
 void EndIfAnotherRunHoldsProgramFolder() {
     if (ClaimProgramFolder("..")) return;
-    ShowFolderInUse();
-    EndProgram();
+    RefuseFolderInUse();
 }
 
 }  // namespace

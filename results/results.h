@@ -74,9 +74,9 @@ enum class StoringMoment {
 // Tells which drill failed and why, and lets the user free space and try again
 // (R) or go on without it (Enter) as often as the try fails.
 void OfferToStoreAgain(SessionState& session, int failure, StoringMoment moment);
-// Before the program ends or starts anew: one more try, and the offer on a
-// screen of its own if that fails too; the drills still not stored are kept
-// for the next start.
+// Before the program ends or starts anew: one more try (the kept reviews of
+// words too), and the offer on a screen of its own if that fails too; the
+// drills still not stored are kept for the next start.
 void StoreUnstoredDrillsBeforeLeaving(SessionState& session);
 // The kept drills added to the file beside their history file that keeps them
 // for the user's next start ("Usr12345.PTS.unstored").

@@ -17,6 +17,46 @@ std::string MemoryTroubleToTell(SessionState& session, const WordMemory& memory)
     return session.damagedFilesTold.insert(fileName).second ? trouble : std::string();
 }
 
+namespace {
+
+// The memory of `historyFileName` with the reviews kept for it and then
+// `answers` (of `today`) applied, written; empty when done, else what went
+// wrong. Done, the kept reviews go; else `answers` are kept too.
+std::string WriteWithKeptReviews(SessionState& session, const std::string& historyFileName, WordMemory& memory,
+                                 const std::vector<AnsweredWord>& answers, long today) {
+    std::vector<UnstoredReviews>& kept = session.unstoredReviews;
+    for (const UnstoredReviews& reviews : kept) {
+        if (reviews.historyFileName == historyFileName)
+            ApplyReviews(memory, ReviewsOfDrill(reviews.answers), reviews.day);
+    }
+    if (!answers.empty()) ApplyReviews(memory, ReviewsOfDrill(answers), today);
+    const std::string problem = WriteWordMemory(MemoryFileName(historyFileName), memory);
+    if (problem.empty()) {
+        kept.erase(std::remove_if(kept.begin(), kept.end(),
+                                  [&](const UnstoredReviews& r) { return r.historyFileName == historyFileName; }),
+                   kept.end());
+    } else if (!answers.empty()) {
+        kept.push_back(UnstoredReviews{historyFileName, answers, today});
+    }
+    return problem;
+}
+
+}  // namespace
+
+void StoreUnstoredReviews(SessionState& session) {
+    std::vector<std::string> files;
+    for (const UnstoredReviews& reviews : session.unstoredReviews) {
+        if (std::find(files.begin(), files.end(), reviews.historyFileName) == files.end()) {
+            files.push_back(reviews.historyFileName);
+        }
+    }
+    for (const std::string& historyFileName : files) {
+        const long today = TodayOnMachine();
+        WordMemory memory = ReadUserMemory(historyFileName, today);
+        if (!memory.foreign) WriteWithKeptReviews(session, historyFileName, memory, {}, today);
+    }
+}
+
 void StoreWordsToReview(SessionState& session, const DrillProgress& progress) {
     if (session.historyFileName.empty() || progress.answeredWords.empty()) return;
     const long today = TodayOnMachine();
@@ -30,8 +70,8 @@ void StoreWordsToReview(SessionState& session, const DrillProgress& progress) {
         WordMemory memory = ReadUserMemory(session.historyFileName, today);
         if (trouble.empty()) trouble = MemoryTroubleToTell(session, memory);
         if (!memory.foreign) {
-            ApplyReviews(memory, ReviewsOfDrill(bankAnswers), today);
-            const std::string problem = WriteWordMemory(MemoryFileName(session.historyFileName), memory);
+            const std::string problem =
+                WriteWithKeptReviews(session, session.historyFileName, memory, bankAnswers, today);
             if (!problem.empty()) trouble = "The memory of your words cannot be stored: " + problem + ".";
         }
     }

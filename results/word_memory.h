@@ -27,9 +27,10 @@ struct RememberedWord {
 };
 
 struct WordMemory {
-    std::vector<RememberedWord> words;  // by record number, each record once
-    int unreadableLines = 0;            // left out
-    bool foreign = false;               // not a memory of ours: told, and never written over
+    std::vector<RememberedWord> words;    // by record number, each record once
+    int unreadableLines = 0;              // left out of `words`
+    std::vector<std::string> unreadable;  // those lines as they stand: written back after the words
+    bool foreign = false;                 // not a memory of ours: told, and never written over
 };
 
 // One question of a finished drill as a review of its word.

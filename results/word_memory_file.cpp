@@ -146,6 +146,7 @@ WordMemory ParseWordMemory(std::string_view text) {
             memory.words.push_back(std::move(word));
         } else {
             ++memory.unreadableLines;
+            memory.unreadable.emplace_back(line);
         }
     }
     memory.foreign = !lines.empty() && memory.words.empty();
@@ -164,6 +165,8 @@ std::string FormatWordMemory(const WordMemory& memory) {
                 std::string(w.missed ? kAgain : kGood) + kSeparator + std::to_string(w.lastSecondsUsed) + kSeparator +
                 std::to_string(w.lastSecondsAllowed) + "\r\n";
     }
+    // A line that cannot be read may be mended by hand: it is never dropped.
+    for (const std::string& line : memory.unreadable) text += line + "\r\n";
     return text;
 }
 
@@ -179,9 +182,10 @@ std::string WriteWordMemory(const std::string& fileName, const WordMemory& memor
 
 std::string WordMemoryTrouble(const WordMemory& memory, const std::string& fileName) {
     if (memory.foreign) return fileName + " is not a memory of words: it is left as it is.";
-    if (memory.unreadableLines == 1) return "One line of " + fileName + " cannot be read: it is left out.";
+    if (memory.unreadableLines == 1) return "One line of " + fileName + " cannot be read: it is kept as it stands.";
     if (memory.unreadableLines > 1) {
-        return std::to_string(memory.unreadableLines) + " lines of " + fileName + " cannot be read: they are left out.";
+        return std::to_string(memory.unreadableLines) + " lines of " + fileName +
+               " cannot be read: they are kept as they stand.";
     }
     return {};
 }

@@ -43,8 +43,13 @@ ReviewList ReadReviewList(std::string_view historyFileName);
 
 // After a drill: each of its words reviewed in the memory; a problem is told on
 // the screen and waits for Enter (damaged lines once a run). Nothing is shown
-// when all is well.
+// when all is well. A memory that cannot be written keeps the drill's answers
+// on the bank's words in the session, applied (on their own day) with the
+// next write.
 void StoreWordsToReview(SessionState& session, const DrillProgress& progress);
+// The reviews kept because their memory could not be written, written now
+// without a word on the screen; those that still cannot be stay kept.
+void StoreUnstoredReviews(SessionState& session);
 
 // The memory of the user's word list in use ("Usr12345-Class.MEM" for the
 // list Class), its words numbered as the list in use numbers them.

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/paths.h"
 #include "console/screen_kit.h"
 #include "results/results.h"
+#include "users/linked_history.h"
 #include "users/setup_screens.h"
 #include "users/users.h"
 
@@ -44,7 +46,7 @@ void MakeHistoryFile(SessionState& session) {
     if (failure == 0) return;
     SetColour(14, 4);
     // Between the notices above and below, which stay readable.
-    PrintCentred(14, " The scores of this user cannot be stored in " + session.historyFileName + ": ");
+    PrintCentred(14, " The scores of this user cannot be stored in " + ResolvePath(session.historyFileName) + ": ");
     PrintCentred(15, " " + StoringFailureReason(failure) + " ");
     PrintCentred(16, " You may still drill: Tarvelin keeps each drill and tries again. ");
 }
@@ -95,7 +97,10 @@ void SetUpDrill(SessionState& session, const std::function<void()>& endSession) 
     CloseAllFiles();
     PassOverFailures();
     DeleteFiles("FILELIST.TXT");
-    if (session.historyFileName.empty()) EnterNewUserName(session, endSession);
+    if (session.historyFileName.empty()) {
+        EnterNewUserName(session, endSession);
+        WarnOfLinkedUserOfSameName(session);
+    }
     MakeHistoryFile(session);
     LoadExtendedTime(session);
     LoadWordListChoice(session);

@@ -32,6 +32,7 @@
 #include "console/presenter/renderer.h"
 #include "console/presenter/size_notice.h"
 #include "console/presenter/speaker_output.h"
+#include "console/presenter/speech_output.h"
 #include "terminal.h"
 #include "console/presenter/terminal_capabilities.h"
 #include "console/presenter/terminal_queries.h"
@@ -353,6 +354,7 @@ int PresentMachine(HostedMachine& machine, pid_t child) {
     // it opens beside the first frame, not before it. Declared first, so that
     // the opener is joined before the output it made goes.
     std::unique_ptr<SpeakerOutput, void (*)(SpeakerOutput*)> speaker{nullptr, nullptr};
+    std::unique_ptr<SpeechOutput, void (*)(SpeechOutput*)> speech{nullptr, nullptr};  // speaks through `speaker`
     std::jthread soundOpener;
     try {
         p.caps = LoadTerminalCapabilities();
@@ -369,7 +371,10 @@ int PresentMachine(HostedMachine& machine, pid_t child) {
         if (p.onTerminal) AskToFit(p);
         p.mustDraw = TooSmall(p.size);  // the notice, and the pause, from the start
         // Started after the signals are blocked, so that its threads never take them.
-        soundOpener = std::jthread([&] { speaker = StartSpeakerOutput(p.block); });
+        soundOpener = std::jthread([&] {
+            speaker = StartSpeakerOutput(p.block);
+            speech = StartSpeechOutput(p.block, speaker.get());
+        });
         Run(p);
     } catch (const std::exception& error) {
         failure = error.what();
@@ -377,6 +382,7 @@ int PresentMachine(HostedMachine& machine, pid_t child) {
         if (waitpid(p.child, &p.childStatus, 0) == p.child) p.childEnded = true;
     }
     if (soundOpener.joinable()) soundOpener.join();
+    speech.reset();
     speaker.reset();  // it silences stderr while it opens the device
     if (p.onTerminal) WriteAll(STDOUT_FILENO, PictureRemoval(p.renderer));
     LeaveTerminal();

@@ -110,7 +110,7 @@ TEST_F(OneRunPerFolder, EveryOtherStartWhileARunHoldsTheFolderIsRefusedAndChange
         SCOPED_TRACE(start.name);
         RigRun second;
         StartProgram(second, (fs::path(folder.path) / start.from).string(), start.program);
-        ASSERT_EQ(WaitForExit(second), 0) << ScreenDump(second);
+        ASSERT_EQ(WaitForExit(second), 1) << ScreenDump(second);
         ExpectFolderInUseScreen(second);
         EXPECT_EQ(FolderContents(folder.path), before);
     }
@@ -151,7 +151,7 @@ TEST_F(OneRunPerFolder, ARunWaitingForItsUserGoesOnToItsDrillAfterASecondStartIs
     {
         RigRun second;
         StartProgram(second, installed.path, installed.path + "/qvq.exe");
-        ASSERT_EQ(WaitForExit(second), 0) << ScreenDump(second);
+        ASSERT_EQ(WaitForExit(second), 1) << ScreenDump(second);
         ExpectFolderInUseScreen(second);
     }
     EXPECT_EQ(FolderContents(installed.path), before);

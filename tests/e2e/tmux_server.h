@@ -3,24 +3,12 @@
 // on a real terminal, read back as tmux shows them.
 #pragma once
 
-#include <array>
-#include <cstdio>
 #include <string>
 
 #include "tests/e2e/e2e_support.h"
+#include "tests/shell_output.h"
 
 namespace tarvelin {
-
-// Runs a shell command; its standard output.
-inline std::string ShellOutput(const std::string& command) {
-    std::string text;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return text;
-    std::array<char, 4096> buffer{};
-    for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) text.append(buffer.data(), n);
-    pclose(pipe);
-    return text;
-}
 
 inline bool TmuxInstalled() { return !ShellOutput("tmux -V 2>/dev/null").empty(); }
 

@@ -109,6 +109,44 @@ TEST_F(EventKeys, SoundKeyTogglesSoundAndKeepsARunningCountdown) {
     EXPECT_EQ(CellAt(2, 2).attribute, 0x70 | 4);
 }
 
+// F9 on a question: the test word asked of the speech with the bank's
+// stress, nothing while the sound is off, and once a run, without a speech
+// engine, the notice that it is not installed; S stops what is said.
+TEST_F(EventKeys, F9SpeaksTheTestWordOrSaysOnceThatSpeechIsNotInstalled) {
+    Speech& speech = machine.block->speech;
+    progress.questionNumber = 1;
+    progress.headwords = {"", "ABATE (uh BATE)"};
+    SetKeyTrap(kSpeakKeySlot, TrapState::On);
+    const KeyEvent f9 = FunctionKey(9);
+
+    speech.engine = static_cast<uint32_t>(SpeechEngine::Ready);
+    Press({f9});
+    Step();
+    EXPECT_EQ(speech.asked.load(), 1u);
+    EXPECT_STREQ(speech.text, "[[@'beIt]]");
+    Press({kSoundKey});
+    Step();
+    EXPECT_TRUE(session.soundOff);
+    EXPECT_EQ(speech.asked.load(), 2u) << "S stops the speech";
+    EXPECT_STREQ(speech.text, "");
+    Press({f9});
+    Step();
+    EXPECT_EQ(speech.asked.load(), 2u) << "nothing is said with the sound off";
+
+    session.soundOff = false;
+    speech.engine = static_cast<uint32_t>(SpeechEngine::Missing);
+    const std::string row9 = RowText(9);
+    Press({f9});
+    Step();
+    EXPECT_NE(RowText(9).find("Speech Is Not Installed"), std::string::npos) << RowText(9);
+    Locate(9, 1);
+    PrintText(row9);
+    Press({f9});
+    Step();
+    EXPECT_EQ(RowText(9), row9) << "told once";
+    EXPECT_EQ(speech.asked.load(), 2u);
+}
+
 TEST_F(EventKeys, SoundKeyAtTheStartPromptLeavesTheCountdownStopped) {
     progress.startPromptActive = true;
     SetTimerTrap(TrapState::Stopped);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -303,13 +304,13 @@ TEST_F(WordsToReview, AFileThatIsNotOursIsToldAndLeftAsItIs) {
     EXPECT_TRUE(ScreenShows("Press <Enter> To Continue . . ."));
 }
 
-TEST_F(WordsToReview, ADamagedLineIsToldOnceAndLeftOutTheRestKept) {
+TEST_F(WordsToReview, ADamagedLineIsToldOnceAndKeptAsItStands) {
     Put(kMemoryFile, "8\tWORD8 (wurd)\t2.3\t2.1\t03-21-2026\t1\t0\tgood\t2\t9\r\n8\tbroken\r\n");
     PressLater({kEnterKey});
     Drill({Answer(1, true)});
-    EXPECT_TRUE(ScreenShows("One line of Usr12345.MEM cannot be read: it is left out."));
+    EXPECT_TRUE(ScreenShows("One line of Usr12345.MEM cannot be read: it is kept as it stands."));
     const WordMemory memory = ReadWordMemory(kMemoryFile);
-    EXPECT_EQ(memory.unreadableLines, 0);
+    EXPECT_EQ(memory.unreadable, std::vector<std::string>{"8\tbroken"});
     EXPECT_EQ(memory.words.size(), 2u);
 
     // The same damage again (a copy put back): not told a second time in the run.
@@ -317,7 +318,9 @@ TEST_F(WordsToReview, ADamagedLineIsToldOnceAndLeftOutTheRestKept) {
     ClearScreen();
     Drill({Answer(2, false)});
     EXPECT_FALSE(ScreenShows("cannot be read"));
-    EXPECT_EQ(ReadWordMemory(kMemoryFile).words.size(), 3u);
+    const WordMemory again = ReadWordMemory(kMemoryFile);
+    EXPECT_EQ(again.words.size(), 3u);
+    EXPECT_EQ(again.unreadable, (std::vector<std::string>{"8\tbroken", "broken too"}));
 }
 
 TEST_F(WordsToReview, AFullDiskIsToldAndTheMemoryBeforeStaysWhole) {
@@ -338,6 +341,13 @@ TEST_F(WordsToReview, AFullDiskIsToldAndTheMemoryBeforeStaysWhole) {
     EXPECT_TRUE(ScreenShows("The memory of your words cannot be stored: the disk is full."));
     EXPECT_EQ(Bytes(kMemoryFile), before);
     EXPECT_FALSE(fs::exists(std::string(kMemoryFile) + "~")) << "no scratch file left to fill the disk";
+    ASSERT_EQ(session.unstoredReviews.size(), 1u) << "the drill's answers kept";
+
+    // Room again (the disk made larger): the kept answers are written when the program leaves.
+    ASSERT_EQ(mount(nullptr, disk.folder.c_str(), nullptr, MS_REMOUNT, "size=256k"), 0);
+    StoreUnstoredReviews(session);
+    EXPECT_EQ(ReadWordMemory(kMemoryFile).words.size(), 300u);
+    EXPECT_TRUE(session.unstoredReviews.empty());
     fs::current_path(folder);
 }
 

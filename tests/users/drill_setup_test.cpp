@@ -93,6 +93,28 @@ TEST_F(DrillSetUp, ANewUserNameIsTypedWithItsRules) {
     }
 }
 
+// A new user whose name a linked history file holds is warned before the set-up
+// goes on, and may start over instead.
+TEST_F(DrillSetUp, ANewUserOfALinkedUsersNameIsWarned) {
+    for (const bool goesOn : {false, true}) {
+        session = SessionState{};
+        session.linkedUsers["ANN LEE"] = "Usr10002.PTS";
+        Type(TypedText("ann lee"));
+        Type({kEnterKey});
+        Type({kPictureKey, goesOn ? Typed('x') : FunctionKey(1)});
+        if (goesOn) Select({}, {}, {});
+        pictures.clear();
+        Run();
+        EXPECT_EQ(session.startOverRequested, !goesOn);
+        ASSERT_FALSE(pictures.empty());
+        EXPECT_NE(pictures[0].rows[13].find("Usr10002.PTS of this name is a link"), std::string::npos)
+            << pictures[0].rows[13];
+        if (goesOn) {
+            EXPECT_TRUE(Exists(session.historyFileName)) << "a file of its own, as warned";
+        }
+    }
+}
+
 TEST_F(DrillSetUp, TheNameFieldAndTheMissingNameNotice) {
     Type(TypedText("Ab"));
     Type({kPictureKey, kEnterKey, kPictureKey});

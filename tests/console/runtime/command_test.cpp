@@ -159,7 +159,7 @@ TEST_F(Command, RedirectionMakesItsFileAnewAndAddsOnlyToARegularFile) {
         bool madeAnew;               // else the interpreter's message, and it stays
     };
     const Case cases[] = {
-        {"a link to a file elsewhere", [] { symlink("outside/kept.txt", "FileList.Txt"); }, true},
+        {"a link to a file elsewhere", [] { EXPECT_EQ(symlink("outside/kept.txt", "FileList.Txt"), 0); }, true},
         {"a named pipe", [] { mkfifo("FileList.Txt", 0644); }, true},
         {"a folder", [] { std::filesystem::create_directory("FileList.Txt"); }, false},
     };
@@ -180,7 +180,7 @@ TEST_F(Command, RedirectionMakesItsFileAnewAndAddsOnlyToARegularFile) {
     }
 
     std::filesystem::remove_all("FileList.Txt");
-    symlink("outside/kept.txt", "FileList.Txt");
+    ASSERT_EQ(symlink("outside/kept.txt", "FileList.Txt"), 0);
     ClearScreen();
     RunCommand("dir *.pts >> FileList.Txt");
     EXPECT_EQ(RowText(1).substr(0, 19), "File creation error");

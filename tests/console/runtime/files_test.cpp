@@ -14,6 +14,7 @@
 #include "console/paths.h"
 #include "tests/console/file_size_limit.h"
 #include "tests/console/scratch_folder.h"
+#include "tests/wordbank/private_mount.h"
 
 namespace tarvelin {
 namespace {
@@ -307,6 +308,34 @@ TEST_F(Files, RenameFileRefusesAnExistingNameAndAMissingOne) {
     EXPECT_FALSE(Exists("qv-exec.{e}"));
 }
 
+// A folder on another file system (scores as a link to a synced disk): the
+// move is a copy and a delete, the program still runnable, nothing left behind.
+TEST_F(Files, RenameFileMovesOntoAnotherFileSystemByCopying) {
+    std::filesystem::create_directory("other");
+    TestMount disk;
+    if (!MountTmpfs(disk, (std::filesystem::current_path() / "other").string(), 256)) {
+        GTEST_SKIP() << "no right to mount a file system here";
+    }
+    const std::string program = std::string(200000, 'p') + "end";
+    Put("QV-Flash.{E}", program);
+    chmod("QV-Flash.{E}", 0751);
+    std::filesystem::create_directory_symlink("other", "scores");
+    RenameFile("QV-Flash.{E}", "scores\\FLA.EXE");
+    EXPECT_TRUE(Bytes("other/FLA.EXE") == program) << "copied whole";
+    EXPECT_FALSE(Exists("QV-Flash.{E}"));
+    struct stat moved {};
+    ASSERT_EQ(stat("other/FLA.EXE", &moved), 0);
+    EXPECT_EQ(moved.st_mode & 07777, 0751u);
+
+    // And back, as the program end moves it; a taken name is refused as always.
+    RenameFile("scores\\FLA.EXE", "QV-Flash.{E}");
+    EXPECT_TRUE(Bytes("QV-Flash.{E}") == program);
+    EXPECT_FALSE(Exists("other/FLA.EXE"));
+    Put("other/FLA.EXE", "taken");
+    EXPECT_EQ(ErrorOf([] { RenameFile("QV-Flash.{E}", "scores\\FLA.EXE"); }), 58);
+    EXPECT_EQ(Bytes("other/FLA.EXE"), "taken");
+}
+
 TEST_F(Files, NamesResolveToTheEntryOfAnyCase) {
     Put("SCORES/WrdBnk4.bin", "bank");
     Put("SCORES/FileList.Txt", "old listing");
@@ -379,9 +408,9 @@ struct Standing {
 };
 
 const Standing kStandings[] = {
-    {"a link to a file elsewhere", [](const char* name) { symlink("outside/kept.txt", name); }},
-    {"a link to a folder elsewhere", [](const char* name) { symlink("outside", name); }},
-    {"a dangling link", [](const char* name) { symlink("outside/new.txt", name); }},
+    {"a link to a file elsewhere", [](const char* name) { EXPECT_EQ(symlink("outside/kept.txt", name), 0); }},
+    {"a link to a folder elsewhere", [](const char* name) { EXPECT_EQ(symlink("outside", name), 0); }},
+    {"a dangling link", [](const char* name) { EXPECT_EQ(symlink("outside/new.txt", name), 0); }},
     {"a named pipe", [](const char* name) { mkfifo(name, 0644); }},
 };
 
