@@ -105,7 +105,7 @@ TEST_F(DrillSetUp, ANewUserOfALinkedUsersNameIsWarned) {
         if (goesOn) Select({}, {}, {});
         pictures.clear();
         Run();
-        EXPECT_EQ(session.startOverRequested, !goesOn);
+        EXPECT_EQ(session.nextStep == NextStep::StartOver, !goesOn);
         ASSERT_FALSE(pictures.empty());
         EXPECT_NE(pictures[0].rows[13].find("Usr10002.PTS of this name is a link"), std::string::npos)
             << pictures[0].rows[13];
