@@ -63,7 +63,8 @@ std::string Meanings(const RememberedWord& word) {
     for (;;) {
         const size_t bar = definitions.find('|', start);
         const std::string meaning = Trimmed(std::string_view(definitions).substr(start, bar - start));
-        if (!meaning.empty()) meanings += (meanings.empty() ? "" : "; ") + meaning;
+        // Apart by a sign no meaning holds: many hold "; " themselves.
+        if (!meaning.empty()) meanings += (meanings.empty() ? "" : std::string(" ") + kMiddleDot + " ") + meaning;
         if (bar == std::string::npos) return meanings;
         start = bar + 1;
     }
@@ -156,6 +157,11 @@ void DrawPage(const SessionState& session, const ReviewView& view, int page, int
 }
 
 }  // namespace
+
+bool HasWordsToReview(const SessionState& session) {
+    const long today = TodayOnMachine();
+    return !WordsToReviewOn(ReadUserMemory(session.historyFileName, today), today).empty();
+}
 
 ReviewChoice ShowWordsToReview(SessionState& session) {
     ReviewView view;

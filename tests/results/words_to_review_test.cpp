@@ -224,15 +224,15 @@ protected:
         OnError([](int) { return ResumeNext(); });
     }
 
-    // Entries "WORDn (wurd)" with the meanings "sense n|other n|third n"; entry
-    // `wordy` with eight long ones.
+    // Entries "WORDn (wurd)" with the meanings "sense n; in part|other n|third n"
+    // (a meaning may hold "; " itself); entry `wordy` with eight long ones.
     static void WriteBank(int records, long wordy = 0) {
         OpenFile(kBankTextName, FileMode::Binary, kBankTextChannel);
         OpenFile(kBankIndexName, FileMode::Random, kBankIndexChannel, kIndexRecordLength);
         long position = 1;
         for (long n = 1; n <= records; ++n) {
             const std::string number = std::to_string(n);
-            std::string meanings = "sense " + number + "|other " + number + "|third " + number;
+            std::string meanings = "sense " + number + "; in part|other " + number + "|third " + number;
             if (n == wordy) {
                 meanings = "a long meaning 1";
                 for (int k = 2; k <= 8; ++k) meanings += "|a long meaning " + std::to_string(k);
@@ -455,15 +455,18 @@ TEST_F(WordsToReview, ScreenListsTheDueWordsFirstWithRecallDatesCountsAndMeaning
     EXPECT_EQ(first[3].substr(2, 12), "WORD1 (wurd)");
     EXPECT_NE(first[3].find("seen 1 time, missed 0"), std::string::npos);
     EXPECT_EQ(first[4].substr(4, 40), "Recall today 77 %  \xFA  next due today    ");
-    EXPECT_EQ(first[5].substr(4, 46), "Meanings:  sense 1; other 1; third 1          ");
+    EXPECT_EQ(first[5].substr(4, 54), "Meanings:  sense 1; in part \xFA other 1 \xFA third 1       ")
+        << "a separator the bank never uses: a meaning with \"; \" stays one";
     EXPECT_EQ(first[6], std::string(80, ' '));
     EXPECT_EQ(first[8].substr(2, 12), "WORD2 (wurd)");
     EXPECT_EQ(first[13].substr(2, 12), "WORD3 (wurd)");
     EXPECT_EQ(first[14].substr(4, 62), "Recall today 100 %  \xFA  next due tomorrow  \xFA  missed last time ");
     // Meanings too long for a line go on under the first one, at a word.
     EXPECT_EQ(first[18].substr(2, 12), "WORD4 (wurd)");
-    EXPECT_EQ(first[20].substr(4, 76), "Meanings:  a long meaning 1; a long meaning 2; a long meaning 3; a long     ");
-    EXPECT_EQ(first[21].substr(4, 76), "           meaning 4; a long meaning 5; a long meaning 6; a long meanin...  ");
+    EXPECT_EQ(first[20].substr(4, 76),
+              "Meanings:  a long meaning 1 \xFA a long meaning 2 \xFA a long meaning 3 \xFA a long  ");
+    EXPECT_EQ(first[21].substr(4, 76),
+              "           meaning 4 \xFA a long meaning 5 \xFA a long meaning 6 \xFA a long mea...  ");
     EXPECT_NE(first[24].find("<R=Review Drill>"), std::string::npos);
     const std::vector<std::string>& second = pages[1];
     EXPECT_NE(second[1].find("page 2 of 2"), std::string::npos);

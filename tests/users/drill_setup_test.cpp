@@ -350,6 +350,33 @@ TEST_F(DrillSetUp, F2StepsTheExtendedTimeShownOnlyWhenNotStandardAndKeptForTheUs
     EXPECT_EQ(pictures[0].rows[16].substr(18, 43), " Extended Time:  1.5 x The Seconds Allowed ");
 }
 
+// F2 on the notice before the set-up only goes on; on the set-up it steps the time.
+TEST_F(DrillSetUp, F2OnTheNoticeOnlyGoesOn) {
+    PreviousUser();
+    Type({FunctionKey(2), kPictureKey});
+    Select({}, {}, {});
+    Run();
+    EXPECT_EQ(session.extendedTimePercent, 100);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].rows[16].substr(18, 43), std::string(43, '\xC4')) << "the set-up, standard time";
+}
+
+// The last screen, which waits for Enter after the choices, takes the set-up's
+// keys too: F2 there steps the extended time its line shows.
+TEST_F(DrillSetUp, TheLastScreenTakesTheSetUpKeys) {
+    PreviousUser();
+    Type({Typed('x')});
+    Type({kEnterKey});
+    Type({kEnterKey});
+    Type({kEnterKey, FunctionKey(2), kPictureKey, kEnterKey});
+    Run();
+    EXPECT_EQ(session.extendedTimePercent, 150);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].rows[16].substr(18, 43), " Extended Time:  1.5 x The Seconds Allowed ");
+    EXPECT_EQ(pictures[0].rows[24], std::string(80, '\xDB')) << "still the last screen";
+    ExpectSettings(session.settings, 25, 10, 100, "the values chosen stay");
+}
+
 TEST_F(DrillSetUp, F6StepsThroughTheBankAndTheListsAndTheChoiceIsKeptForTheUser) {
     // The words as the list gives them, whatever dictionaries this machine has.
     setenv("TARVELIN_WORDNET", "no-such-folder", 1);
