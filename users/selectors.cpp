@@ -184,7 +184,7 @@ void RunSelector(const SelectorRule& rule, SessionState& session, const std::fun
                 for (;;) {
                     FocusOnEnterKey();
                     if (TakeSetupKey(session, WaitForKey(), endSession) == kEnterCode) break;
-                    if (session.startOverRequested || session.setupRedrawPending) return;
+                    if (session.nextStep == NextStep::StartOver || session.setupRedrawPending) return;
                 }
             }
             return;
