@@ -427,6 +427,12 @@ TEST_F(WordsToReview, AReviewDrillAsksTheDueWordsFirstThenTheMissedOnesEachOnce)
     // An ordinary drill draws every word.
     PrepareReviewDrill(session, progress);
     EXPECT_EQ(progress.reviewWords, (std::vector<double>{0, 0, 0}));
+
+    // The two-word review drill answered right: the words it had no room for stay due, first next time.
+    Drill({Answer(11, false), Answer(12, false)});
+    session.reviewDrillNext = true;
+    PrepareReviewDrill(session, progress);
+    EXPECT_EQ(progress.reviewWords, (std::vector<double>{0, 13, 14}));
 }
 
 TEST_F(WordsToReview, AListsWordsHaveAMemoryOfTheirOwnKeptByHeadwordAcrossAnEditedList) {

@@ -105,7 +105,7 @@ TEST_F(DrillSetUp, ANewUserOfALinkedUsersNameIsWarned) {
         if (goesOn) Select({}, {}, {});
         pictures.clear();
         Run();
-        EXPECT_EQ(session.startOverRequested, !goesOn);
+        EXPECT_EQ(session.nextStep == NextStep::StartOver, !goesOn);
         ASSERT_FALSE(pictures.empty());
         EXPECT_NE(pictures[0].rows[13].find("Usr10002.PTS of this name is a link"), std::string::npos)
             << pictures[0].rows[13];
@@ -196,7 +196,7 @@ TEST_F(DrillSetUp, TheSelectorsStepAndWrap) {
         Type({Typed('x')});
         Select(c.speed, c.words, c.choices);
         Run();
-        EXPECT_FALSE(session.startOverRequested) << c.what;
+        EXPECT_FALSE(session.nextStep == NextStep::StartOver) << c.what;
         ExpectSettings(session.settings, c.expectedWords, c.expectedChoices, c.expectedSpeed, c.what);
         ExpectSettings(session.lastUsedSettings, c.expectedWords, c.expectedChoices, c.expectedSpeed, c.what);
     }
@@ -237,7 +237,7 @@ TEST_F(DrillSetUp, TheStartOverKeysEndTheSetUp) {
             Type(Times(stage, kEnterKey));
             Type({c.key});
             Run();
-            EXPECT_TRUE(session.startOverRequested) << c.what << " at stage " << stage;
+            EXPECT_TRUE(session.nextStep == NextStep::StartOver) << c.what << " at stage " << stage;
         }
     }
 }
@@ -249,12 +249,12 @@ TEST_F(DrillSetUp, F1AfterAFailedRestartTriesTheProgramFileAndComesBack) {
     session.programRestartFailed = true;
     Type({Typed('x'), FunctionKey(1)});
     Run();
-    EXPECT_TRUE(session.startOverRequested);
+    EXPECT_TRUE(session.nextStep == NextStep::StartOver);
     EXPECT_EQ(std::filesystem::current_path().filename(), "scores");
 
     Put("../tarvelin.exe", "#!/bin/true\n");
     chmod("../tarvelin.exe", 0755);
-    session.startOverRequested = false;
+    session.nextStep = NextStep::SameSettings;
     Type({Typed('x'), FunctionKey(1)});
     EXPECT_THROW(Run(), ProgramStartedInPlace);
 }
