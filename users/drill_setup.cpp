@@ -103,6 +103,7 @@ void SetUpDrill(SessionState& session, const std::function<void()>& endSession) 
     }
     MakeHistoryFile(session);
     LoadExtendedTime(session);
+    LoadSpeechSettings(session);
     LoadWordListChoice(session);
 
     FlushKeys();

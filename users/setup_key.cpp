@@ -87,6 +87,10 @@ std::optional<int> ReadSetupKey(SessionState& session, const std::function<void(
         StepExtendedTime(session);
         return std::nullopt;
     }
+    if (key.size() == 2 && code == kF9Code) {
+        StepSpeechSetting(session);
+        return std::nullopt;
+    }
     if (key.size() == 2 && code == kF6Code) {
         StepWordList(session);
         return std::nullopt;
