@@ -71,6 +71,8 @@ enum class ReviewChoice {
 // bank is read with failures passed over; it returns with no error handler
 // installed.
 ReviewChoice ShowWordsToReview(SessionState& session);
+// Whether that screen would list any word today.
+bool HasWordsToReview(const SessionState& session);
 // The memory's trouble for the user, if any: a foreign file every time, damaged
 // lines once a run.
 std::string MemoryTroubleToTell(SessionState& session, const WordMemory& memory);

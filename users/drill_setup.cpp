@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/key_codes.h"
 #include "console/paths.h"
 #include "console/screen_kit.h"
 #include "results/results.h"
@@ -110,7 +111,12 @@ void SetUpDrill(SessionState& session, const std::function<void()>& endSession) 
     SetColour(4, 2);
     PrintCentred(20, std::string("\x10") + " Press Any <Key> To Continue . . .   " + "\x11");
     if (ScreenReaderMode()) FocusOnText("<Key>");
-    ReadSetupKey(session, endSession);
+    Locate(25, 1);
+    SetColour(1, 7);
+    // F2 only goes on here: the extended time it would step is on no screen yet.
+    if (const std::string key = WaitForKey(); key.size() != 2 || static_cast<unsigned char>(key[1]) != kF2Code) {
+        TakeSetupKey(session, key, endSession);
+    }
 
     DrawPanelBackdrop();
     SetColour(14, 4);

@@ -179,7 +179,13 @@ void RunSelector(const SelectorRule& rule, SessionState& session, const std::fun
             if (rule.waitsForEnterAtEnd) {
                 SetColour(9);
                 PrintAt(25, 1, std::string(80, '\xDB'));
-                WaitForEnter();
+                // The set-up's keys work on here too, where its extended-time line still shows.
+                FlushKeys();
+                for (;;) {
+                    FocusOnEnterKey();
+                    if (TakeSetupKey(session, WaitForKey(), endSession) == kEnterCode) break;
+                    if (session.startOverRequested || session.setupRedrawPending) return;
+                }
             }
             return;
         }

@@ -76,7 +76,11 @@ void PassOverFailures() {
 std::optional<int> ReadSetupKey(SessionState& session, const std::function<void()>& endSession) {
     Locate(25, 1);
     SetColour(1, 7);
-    const std::string key = WaitForKey();
+    return TakeSetupKey(session, WaitForKey(), endSession);
+}
+
+std::optional<int> TakeSetupKey(SessionState& session, const std::string& key,
+                                const std::function<void()>& endSession) {
     SetColour(14, 4);
     PrintCentred(3, SetupBanner(session.userName));
     const int code = static_cast<unsigned char>(key.back());

@@ -20,6 +20,8 @@ void PassOverFailures();
 // One key of a set-up screen with its function keys handled; Up, Down or Enter
 // is returned, nothing for any other key.
 std::optional<int> ReadSetupKey(SessionState& session, const std::function<void()>& endSession);
+// The same for a key already read, the cursor left where it was.
+std::optional<int> TakeSetupKey(SessionState& session, const std::string& key, const std::function<void()>& endSession);
 
 // The new-user screen: fills userName and historyFileName.
 void EnterNewUserName(SessionState& session, const std::function<void()>& endSession);

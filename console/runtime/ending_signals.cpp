@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdint>
 #include <ctime>
+#include <iterator>
 
 #include "console_state.h"
 #include "operation.h"
@@ -61,20 +62,26 @@ void TakeSignal(int signal, siginfo_t* info, void*) {
 }  // namespace
 
 void OnEndingSignal(EndingHandler handler) {
+    // What stood before the first handler (the terminal's guard, say) comes back without one.
+    static struct sigaction before[std::size(kEndingSignals)];
+    static bool saved = false;
     g_handler = std::move(handler);
     g_pending = 0;
     g_running = false;
-    struct sigaction action {};
-    sigemptyset(&action.sa_mask);
-    if (g_handler) {
+    for (size_t i = 0; i < std::size(kEndingSignals); ++i) {
+        if (!g_handler) {
+            if (saved) sigaction(kEndingSignals[i], &before[i], nullptr);
+            continue;
+        }
+        struct sigaction action {};
+        sigemptyset(&action.sa_mask);
         action.sa_sigaction = TakeSignal;
         // No SA_RESTART: a wait for a key is cut short, so that the ending
         // does not wait for the next key.
         action.sa_flags = SA_SIGINFO;
-    } else {
-        action.sa_handler = SIG_DFL;
+        sigaction(kEndingSignals[i], &action, saved ? nullptr : &before[i]);
     }
-    for (int signal : kEndingSignals) sigaction(signal, &action, nullptr);
+    if (g_handler) saved = true;
 }
 
 void RunPendingEnding() {

@@ -63,11 +63,15 @@ bool FlushKeysFinding(std::initializer_list<std::string_view> wanted) {
     });
 }
 
+void FocusOnEnterKey() {
+    // The prompt's key, not the Enter a key bar names.
+    if (ScreenReaderMode() && !FocusOnText("Enter> To")) FocusOnText("Enter");
+}
+
 void WaitForEnter() {
     FlushKeys();
     do {
-        // The prompt's key, not the Enter a key bar names.
-        if (ScreenReaderMode() && !FocusOnText("Enter> To")) FocusOnText("Enter");
+        FocusOnEnterKey();
     } while (WaitForKeyCode() != "\r");
 }
 

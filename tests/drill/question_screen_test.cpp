@@ -108,6 +108,11 @@ TEST_F(QuestionScreen, ExtendedTimeStretchesTheSecondsAllowedBeforeTheMinuteCap)
             // The header's figure is the one counted down.
             EXPECT_EQ(RowText(3).substr(1, 3), RightAligned(c.secondsAllowed, 3));
             EXPECT_EQ(RowText(3).substr(4, 17), " Seconds Allowed ");
+            const std::string factor = c.percent == 150 ? " 1.5 x " : c.percent == 200 ? " 2 x   " : "       ";
+            EXPECT_EQ(RowText(3).substr(21, 7), factor) << "beside the seconds only while they are stretched";
+            if (c.percent != 100) {
+                EXPECT_EQ(CellAt(3, 23).attribute, 0x2E) << "yellow on green";
+            }
             EXPECT_DOUBLE_EQ(progress.columnsPerSecond, 80.0 / c.secondsAllowed);
             EXPECT_EQ(RowText(9).find(maximum) != std::string::npos, c.secondsAllowed == 60);
         }

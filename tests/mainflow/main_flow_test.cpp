@@ -334,6 +334,23 @@ TEST_F(StartPrompt, EnterSpaceOrCBeginTheDrillAndOtherKeysWait) {
     EXPECT_EQ(CellAt(25, 28).attribute, 0x70);
 }
 
+// A review drill says so below the box, before and after the S key; any other not.
+TEST_F(StartPrompt, AReviewDrillSaysSo) {
+    const std::string note = " Review drill: your words first ";
+    TypeAfterTheBanner({Typed('\r', 28)});
+    RunStartPrompt(session, progress);
+    EXPECT_EQ(RowText(18), std::string(80, ' '));
+
+    progress.reviewWords[2] = 17;  // the record of a word to review
+    for (const std::vector<KeyEvent>& keys :
+         {std::vector<KeyEvent>{Typed('\r', 28)}, {Typed('s', 31), Typed('\r', 28)}}) {
+        TypeAfterTheBanner(keys);
+        RunStartPrompt(session, progress);
+        EXPECT_EQ(RowText(18).substr((80 - note.size()) / 2, note.size()), note) << keys.size();
+        EXPECT_EQ(CellAt(18, 30).attribute, 0x1E) << "yellow on blue";
+    }
+}
+
 TEST_F(StartPrompt, TheSKeyTogglesTheSoundAndRedrawsThePrompt) {
     TypeAfterTheBanner({Typed('s', 31), Typed('\r', 28)});
     EXPECT_EQ(RunStartPrompt(session, progress), '\r');

@@ -165,6 +165,15 @@ TEST_F(AnotherDrillPrompt, ShowsTheSettingsAndTheKeys) {
     EXPECT_EQ(RowText(9).substr(74, 2), "\xDB\xDB");
     EXPECT_EQ(RowText(18).substr(22, 35), ContinuePrompt);
     EXPECT_TRUE(session.resetScoring);
+    EXPECT_EQ(RowText(21).find("F4"), std::string::npos) << "no words to review: no F4";
+
+    // With words to review the key line and the backdrop's box name F4.
+    Put("Usr12345.RVW", "8\t1\t0\t03-21-2026 10:00\tWORD8 (wurd)\tsense 8\r\n");
+    Prompt(kEnterKey);
+    EXPECT_EQ(RowText(14).substr(4, 70), "  <F1=Setup A New Drill>  <F4=Words To Review>  <F7=End This Session> ");
+    EXPECT_EQ(RowText(21).substr(18, 44), "          F4: your words to review          ");
+    EXPECT_EQ(Attribute(21, 30), 0x4A) << "light green on red, as the box's own line";
+    EXPECT_EQ(Attribute(14, 5) & 0x70, 0x10) << "the prompt's box still on blue";
 }
 
 TEST_F(AnotherDrillPrompt, TheSignalSoundsOnlyWithTheSoundOn) {

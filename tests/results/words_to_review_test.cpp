@@ -21,6 +21,7 @@
 #include "results/user_files.h"
 #include "results/word_memory.h"
 #include "results/words_to_review.h"
+#include "tests/console/screen_pictures.h"
 #include "tests/results/results_fixture.h"
 #include "tests/wordbank/private_mount.h"
 #include "wordbank/bank_files.h"
@@ -224,15 +225,15 @@ protected:
         OnError([](int) { return ResumeNext(); });
     }
 
-    // Entries "WORDn (wurd)" with the meanings "sense n|other n|third n"; entry
-    // `wordy` with eight long ones.
+    // Entries "WORDn (wurd)" with the meanings "sense n; in part|other n|third n"
+    // (a meaning may hold "; " itself); entry `wordy` with eight long ones.
     static void WriteBank(int records, long wordy = 0) {
         OpenFile(kBankTextName, FileMode::Binary, kBankTextChannel);
         OpenFile(kBankIndexName, FileMode::Random, kBankIndexChannel, kIndexRecordLength);
         long position = 1;
         for (long n = 1; n <= records; ++n) {
             const std::string number = std::to_string(n);
-            std::string meanings = "sense " + number + "|other " + number + "|third " + number;
+            std::string meanings = "sense " + number + "; in part|other " + number + "|third " + number;
             if (n == wordy) {
                 meanings = "a long meaning 1";
                 for (int k = 2; k <= 8; ++k) meanings += "|a long meaning " + std::to_string(k);
@@ -426,6 +427,12 @@ TEST_F(WordsToReview, AReviewDrillAsksTheDueWordsFirstThenTheMissedOnesEachOnce)
     // An ordinary drill draws every word.
     PrepareReviewDrill(session, progress);
     EXPECT_EQ(progress.reviewWords, (std::vector<double>{0, 0, 0}));
+
+    // The two-word review drill answered right: the words it had no room for stay due, first next time.
+    Drill({Answer(11, false), Answer(12, false)});
+    session.reviewDrillNext = true;
+    PrepareReviewDrill(session, progress);
+    EXPECT_EQ(progress.reviewWords, (std::vector<double>{0, 13, 14}));
 }
 
 TEST_F(WordsToReview, ScreenListsTheDueWordsFirstWithRecallDatesCountsAndMeanings) {
@@ -455,15 +462,18 @@ TEST_F(WordsToReview, ScreenListsTheDueWordsFirstWithRecallDatesCountsAndMeaning
     EXPECT_EQ(first[3].substr(2, 12), "WORD1 (wurd)");
     EXPECT_NE(first[3].find("seen 1 time, missed 0"), std::string::npos);
     EXPECT_EQ(first[4].substr(4, 40), "Recall today 77 %  \xFA  next due today    ");
-    EXPECT_EQ(first[5].substr(4, 46), "Meanings:  sense 1; other 1; third 1          ");
+    EXPECT_EQ(first[5].substr(4, 54), "Meanings:  sense 1; in part \xFA other 1 \xFA third 1       ")
+        << "a separator the bank never uses: a meaning with \"; \" stays one";
     EXPECT_EQ(first[6], std::string(80, ' '));
     EXPECT_EQ(first[8].substr(2, 12), "WORD2 (wurd)");
     EXPECT_EQ(first[13].substr(2, 12), "WORD3 (wurd)");
     EXPECT_EQ(first[14].substr(4, 62), "Recall today 100 %  \xFA  next due tomorrow  \xFA  missed last time ");
     // Meanings too long for a line go on under the first one, at a word.
     EXPECT_EQ(first[18].substr(2, 12), "WORD4 (wurd)");
-    EXPECT_EQ(first[20].substr(4, 76), "Meanings:  a long meaning 1; a long meaning 2; a long meaning 3; a long     ");
-    EXPECT_EQ(first[21].substr(4, 76), "           meaning 4; a long meaning 5; a long meaning 6; a long meanin...  ");
+    EXPECT_EQ(first[20].substr(4, 76),
+              "Meanings:  a long meaning 1 \xFA a long meaning 2 \xFA a long meaning 3 \xFA a long  ");
+    EXPECT_EQ(first[21].substr(4, 76),
+              "           meaning 4 \xFA a long meaning 5 \xFA a long meaning 6 \xFA a long mea...  ");
     EXPECT_NE(first[24].find("<R=Review Drill>"), std::string::npos);
     const std::vector<std::string>& second = pages[1];
     EXPECT_NE(second[1].find("page 2 of 2"), std::string::npos);
@@ -485,6 +495,33 @@ TEST_F(WordsToReview, AWordNoLongerInTheBankShowsNoMeanings) {
     EXPECT_EQ(RowText(4).substr(2, 12), "WORD9 (wurd)");
     EXPECT_EQ(RowText(6), std::string(80, ' ')) << "record 9 is beyond the bank";
     EXPECT_EQ(RowText(2).substr(2, 31), "Seen 2 of 3 \xFA known 0 \xFA due 1  ");
+}
+
+TEST_F(WordsToReview, XExportsTheWordsAndTheHistoryIntoTheProgramFoldersExports) {
+    // The program folder is the scratch folder, scores below it.
+    fs::create_directory("scores");
+    ChangeFolder("scores");
+    Put(kHistoryFile, "\"ANN LEE\",\"03-21-26\",\"10:00\",2,3,100,6,3\r\n");
+    WriteBank(3);
+    Drill({Answer(2, true), Answer(3, false)});
+    ScreenPictures shots{machine};
+    std::vector<ScreenPicture>& pictures = shots.pictures;
+    PressLater({Key('x', 45), kPictureKey, kEscKey}, 1, 1);
+    EXPECT_EQ(ShowWordsToReview(session), ReviewChoice::Back);
+    const std::string date = DateText();
+    const std::string base = "ANN_LEE-" + date.substr(6, 4) + "-" + date.substr(0, 2) + "-" + date.substr(3, 2);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_NE(pictures[0].rows[22].find("Exported to exports\\" + base + "-words.txt, -history.csv"), std::string::npos)
+        << pictures[0].rows[22];
+    EXPECT_NE(pictures[0].rows[24].find("<X=Export>"), std::string::npos);
+    const std::string words = Bytes("../exports/" + base + "-words.txt");
+    EXPECT_EQ(words,
+              "#separator:tab\n#html:false\n#columns:Front\tBack\tPronunciation\tMissed\n"
+              "WORD2\t\twurd\t1\nWORD3\t\twurd\t0\n")
+        << "the missed word first; these words are in no list of the bank's, so no meanings";
+    EXPECT_EQ(Bytes("../exports/" + base + "-history.csv"),
+              "date,time,words,choices,reading speed,perfect score,score,percentage\r\n"
+              "2026-03-21,10:00,2,3,100,6,3,50\r\n");
 }
 
 TEST_F(WordsToReview, EmptyMemorySaysSoAndOffersNoReviewDrill) {

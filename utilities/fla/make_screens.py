@@ -140,7 +140,7 @@ def help_frame(canvas, title):
 
 def help_page_1():
     c = Canvas()
-    help_frame(c, "Page 1 of 2: The Keys")
+    help_frame(c, "Page 1 of 3: The Keys")
     divider = 41
     c.put(1, divider, "╤", LIGHT_BLUE)
     c.put(ROWS, divider, "╧", LIGHT_BLUE)
@@ -201,15 +201,33 @@ def help_page_1():
     return c
 
 
+def help_sections(canvas, sections):
+    """Yellow headings, each with its grey lines below, from row 2 down."""
+    row = 2
+    for heading, lines in sections:
+        canvas.put(row, 3, heading, YELLOW)
+        row += 1
+        for line in lines:
+            if len(line) > 76:
+                sys.exit(f"help line too long ({len(line)}): {line}")
+            canvas.put(row, 3, line, GREY)
+            row += 1
+    if row > ROWS:
+        sys.exit("a help page runs into its frame")
+
+
 def help_page_2():
     c = Canvas()
-    help_frame(c, "Page 2 of 2: How It Works")
-    text = [
+    help_frame(c, "Page 2 of 3: How It Works")
+    help_sections(c, [
         ("THE CLOCK", [
             "Each word gets the time it takes to read its definitions: one word for",
             "every six characters shown, at your reading speed, and never more than a",
-            "minute. A missed word that comes back gets half as long again. F2 on the",
-            "set-up gives you 1.5 or 2 times as long, for the same points.",
+            "minute. A missed word that comes back gets half as long again.",
+        ]),
+        ("EXTENDED TIME", [
+            "F2 on the set-up gives every word 1.5 or 2 times as long, for the same",
+            "points; the seconds at the top then show \"1.5 x\" or \"2 x\" beside them.",
         ]),
         ("POINTS", [
             "A word is worth as many points as it has choices, times your reading speed",
@@ -224,26 +242,30 @@ def help_page_2():
             "<Enter> within 15 seconds, or any other key, skips the measurement. Then",
             "<U> uses the new speed, <R> measures again, any other key keeps yours.",
         ]),
+    ])
+    return c
+
+
+def help_page_3():
+    c = Canvas()
+    help_frame(c, "Page 3 of 3: Missed Words, Results")
+    help_sections(c, [
         ("MISSED WORDS", [
-            "A word whose time ran out comes back at the end of the drill, marked",
-            "\"Missed Earlier\" with its right choice ticked (its meaning may differ).",
-            "Tarvelin remembers every word you meet: F4 lists those missed and those due",
-            "(recall today below 90 %), and R there makes the next drill ask them first.",
+            "A word whose time ran out comes back at the end of the drill: the first one",
+            "missed is the last question, the next the one before it. It comes marked",
+            "\"Missed Earlier\", its right choice ticked, and scores as usual. Its right",
+            "definition may not be the one you saw before: many words have several.",
         ]),
-    ]
-    row = 2
-    for heading, lines in text:
-        c.put(row, 3, heading, YELLOW)
-        row += 1
-        for line in lines:
-            if len(line) > 76:
-                sys.exit(f"help line too long ({len(line)}): {line}")
-            c.put(row, 3, line, GREY)
-            row += 1
-    c.put(row, 3, "RESULTS", YELLOW)
-    c.put(row, 12, "Every drill is kept; those worth 250 points or more are rated.", GREY)
-    if row > ROWS - 1:
-        sys.exit("help page 2 runs into its frame")
+        ("WORDS TO REVIEW", [
+            "Tarvelin remembers every word you meet: F4 on the set-up, or after the last",
+            "word when there are some, lists those missed and those due (recall today",
+            "below 90 %), and R there makes the next drill ask them first.",
+        ]),
+        ("RESULTS", [
+            "Drills worth 250 points or more get a rating. Every drill is kept in your",
+            "history file; the bar chart shows your ten latest scores and best.",
+        ]),
+    ])
     return c
 
 
@@ -341,7 +363,8 @@ def results_backdrop():
     c.fill(top, left, bottom, right, " ", YELLOW, RED)
     c.box(top, left, bottom, right, YELLOW, RED)
     c.centre(top, " D R I L L   R E S U L T S ", YELLOW, RED)
-    c.centre(top + 1, "F4 at the end: the words you missed.", LIGHT_GREEN, RED)
+    # The drill's last screen names F4 here instead when there are words to review.
+    c.centre(top + 1, "Every drill is kept in your history file.", LIGHT_GREEN, RED)
     return c
 
 
@@ -353,6 +376,7 @@ SCREENS = [
     ("Flip.COM", "Drill results backdrop", results_backdrop),
     ("HELP1.COM", "Help: the keys", help_page_1),
     ("HELP2.COM", "Help: how the drill works", help_page_2),
+    ("HELP3.COM", "Help: missed words, words to review, results", help_page_3),
 ]
 
 

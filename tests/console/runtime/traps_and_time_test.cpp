@@ -2,6 +2,9 @@
 // Keyboard, traps, waiting, clock and error handling on a simulated machine.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <vector>
 
@@ -62,6 +65,34 @@ TEST_F(EndingSignals, RunTheHandlerOnceAtTheNextSafePoint) {
     EXPECT_EQ(ReadKey(), "a");
     EXPECT_EQ(ReadKey(), "");
     EXPECT_EQ(seen, std::vector<int>{SIGTERM});
+}
+
+// A second signal while the ending runs ends the process at once, by that
+// signal; the same signal again at once (a hang-up that reaches the program
+// twice) is the same ending. In a child process, which the signal may end.
+TEST_F(EndingSignals, ASecondSignalEndsAtOnceTheSameOneAgainDoesNot) {
+    struct Case {
+        int again;
+        bool endsAtOnce;
+    };
+    for (const Case c : {Case{SIGTERM, true}, Case{SIGINT, true}, Case{SIGHUP, false}}) {
+        SCOPED_TRACE(c.again);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            OnEndingSignal([&](int) { raise(c.again); });
+            raise(SIGHUP);
+            ReadKey();
+            _exit(3);  // the handler returned: the program went on
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (c.endsAtOnce) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.again) << status;
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+        }
+    }
 }
 
 TEST_F(KeyTraps, EscTrapFiresOnlyWithLocksOffAndStopsAroundItsHandler) {

@@ -224,7 +224,7 @@ struct ProgramEnded {
 // once, at the next safe point (a wait is cut short), with the signal's number;
 // the handler ends the program by that signal (EndBySignal), or returns and
 // the program goes on to its own end. A second signal ends the program at once.
-// An empty handler: each signal ends the program at once.
+// An empty handler: the signals are handled as before the first handler.
 using EndingHandler = std::function<void(int signal)>;
 void OnEndingSignal(EndingHandler handler);
 [[noreturn]] void EndBySignal(int signal);
