@@ -224,7 +224,7 @@ QuestionOutcome AnswerQuestion(SessionState& session, DrillProgress& progress,
             case kShiftF3Code: ShowHelpOverQuestion(session, progress, true); break;
             case kF5Code:
                 CloseAllFiles();
-                session.setUpAgain = true;
+                session.nextStep = NextStep::SetUpAgain;
                 EndCountdown(progress);
                 SetKeyTrap(kSoundKeySlot, TrapState::On);
                 ClearScreen();

@@ -3,7 +3,6 @@
 // steps that end a question.
 #pragma once
 
-#include <cmath>
 #include <functional>
 #include <string_view>
 
@@ -25,12 +24,8 @@ struct CountdownExpired {};
 
 inline int ChoiceRow(int choice) { return kNoHighlightRow + choice; }
 inline int LastChoiceRow(const SessionState& session) { return kNoHighlightRow + session.settings.choices; }
-inline int HighlightedRow(const DrillProgress& progress) {
-    return static_cast<int>(std::nearbyint(progress.highlightedRow));
-}
-inline int CursorColumnOf(const DrillProgress& progress) {
-    return static_cast<int>(std::nearbyint(progress.cursorColumn));
-}
+inline int HighlightedRow(const DrillProgress& progress) { return progress.highlightedRow; }
+inline int CursorColumnOf(const DrillProgress& progress) { return progress.cursorColumn; }
 inline bool TimeIsLimited(const DrillProgress& progress) { return progress.secondsAllowed != kUnlimitedSeconds; }
 
 // Speech at a question (question_speech.cpp): whether it is read aloud (the

@@ -72,6 +72,13 @@ struct ListedWord {
 constexpr long kFirstListRecord = 10001;
 inline bool IsListRecord(double record) { return record >= kFirstListRecord; }
 
+// What the main loop does once a drill or a set-up is over.
+enum class NextStep {
+    SameSettings,  // another drill as set
+    SetUpAgain,    // the set-up screens first
+    StartOver,     // back to the user list, the session begun afresh
+};
+
 struct SessionState {
     std::string userName;
     std::string historyFileName;
@@ -80,8 +87,7 @@ struct SessionState {
     int32_t perfectScore = 0;
     bool soundOff = false;
     std::array<double, 2> tickLengths = kSoundOnTickLengths;
-    bool setUpAgain = false;
-    bool startOverRequested = false;
+    NextStep nextStep = NextStep::SameSettings;
     bool setupRedrawPending = false;
     bool programRestartFailed = false;
     bool remarksSuppressed = false;
@@ -90,7 +96,6 @@ struct SessionState {
     int16_t scoreRatio = 0;
     bool skipAnotherDrillPrompt = false;
     int promptKeyCode = 0;
-    bool resetScoring = false;
     // The history reader's copies of the record last read (and the date and time
     // texts of the last drill stored).
     std::string dateText;  // "mm-dd-yy"
@@ -137,18 +142,18 @@ struct DrillProgress {
     std::vector<std::string> wrongLineTexts;    // 1 to choices
     std::vector<std::string> headwords;         // 1 to words
     std::vector<double> textLengths;            // 1 to words
-    std::vector<double> missedWords;            // 1 to words + 1; 0 = none
-    double backFillPosition = 0;
-    double missedCountLessOne = 0;
+    std::vector<long> missedWords;              // records, 1 to words + 1; 0 = none
+    int backFillPosition = 0;
+    int missedCountLessOne = 0;
     int16_t secondsAllowed = 0;  // 30000: unlimited
     double secondsElapsed = 0;
     int16_t secondsRemaining = 0;
     double columnsPerSecond = 0;
     int16_t barColumn = 0;
     bool timeExpired = false;
-    double highlightedRow = 11;    // 11: none
+    int highlightedRow = 11;       // 11: none
     bool keyEndedReading = false;  // a key ended the question's reading aloud: it answers
-    double cursorColumn = 3;
+    int cursorColumn = 3;
     std::string lastKey;
     bool startPromptActive = false;
     int32_t pointsPerQuestion = 0;            // kept by the cumulative score line

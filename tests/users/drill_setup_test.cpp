@@ -105,7 +105,7 @@ TEST_F(DrillSetUp, ANewUserOfALinkedUsersNameIsWarned) {
         if (goesOn) Select({}, {}, {});
         pictures.clear();
         Run();
-        EXPECT_EQ(session.startOverRequested, !goesOn);
+        EXPECT_EQ(session.nextStep == NextStep::StartOver, !goesOn);
         ASSERT_FALSE(pictures.empty());
         EXPECT_NE(pictures[0].rows[13].find("Usr10002.PTS of this name is a link"), std::string::npos)
             << pictures[0].rows[13];
@@ -196,7 +196,7 @@ TEST_F(DrillSetUp, TheSelectorsStepAndWrap) {
         Type({Typed('x')});
         Select(c.speed, c.words, c.choices);
         Run();
-        EXPECT_FALSE(session.startOverRequested) << c.what;
+        EXPECT_FALSE(session.nextStep == NextStep::StartOver) << c.what;
         ExpectSettings(session.settings, c.expectedWords, c.expectedChoices, c.expectedSpeed, c.what);
         ExpectSettings(session.lastUsedSettings, c.expectedWords, c.expectedChoices, c.expectedSpeed, c.what);
     }
@@ -237,7 +237,7 @@ TEST_F(DrillSetUp, TheStartOverKeysEndTheSetUp) {
             Type(Times(stage, kEnterKey));
             Type({c.key});
             Run();
-            EXPECT_TRUE(session.startOverRequested) << c.what << " at stage " << stage;
+            EXPECT_TRUE(session.nextStep == NextStep::StartOver) << c.what << " at stage " << stage;
         }
     }
 }
@@ -249,12 +249,12 @@ TEST_F(DrillSetUp, F1AfterAFailedRestartTriesTheProgramFileAndComesBack) {
     session.programRestartFailed = true;
     Type({Typed('x'), FunctionKey(1)});
     Run();
-    EXPECT_TRUE(session.startOverRequested);
+    EXPECT_TRUE(session.nextStep == NextStep::StartOver);
     EXPECT_EQ(std::filesystem::current_path().filename(), "scores");
 
     Put("../tarvelin.exe", "#!/bin/true\n");
     chmod("../tarvelin.exe", 0755);
-    session.startOverRequested = false;
+    session.nextStep = NextStep::SameSettings;
     Type({Typed('x'), FunctionKey(1)});
     EXPECT_THROW(Run(), ProgramStartedInPlace);
 }
@@ -350,6 +350,33 @@ TEST_F(DrillSetUp, F2StepsTheExtendedTimeShownOnlyWhenNotStandardAndKeptForTheUs
     EXPECT_EQ(pictures[0].rows[16].substr(18, 43), " Extended Time:  1.5 x The Seconds Allowed ");
 }
 
+// F2 on the notice before the set-up only goes on; on the set-up it steps the time.
+TEST_F(DrillSetUp, F2OnTheNoticeOnlyGoesOn) {
+    PreviousUser();
+    Type({FunctionKey(2), kPictureKey});
+    Select({}, {}, {});
+    Run();
+    EXPECT_EQ(session.extendedTimePercent, 100);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].rows[16].substr(18, 43), std::string(43, '\xC4')) << "the set-up, standard time";
+}
+
+// The last screen, which waits for Enter after the choices, takes the set-up's
+// keys too: F2 there steps the extended time its line shows.
+TEST_F(DrillSetUp, TheLastScreenTakesTheSetUpKeys) {
+    PreviousUser();
+    Type({Typed('x')});
+    Type({kEnterKey});
+    Type({kEnterKey});
+    Type({kEnterKey, FunctionKey(2), kPictureKey, kEnterKey});
+    Run();
+    EXPECT_EQ(session.extendedTimePercent, 150);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].rows[16].substr(18, 43), " Extended Time:  1.5 x The Seconds Allowed ");
+    EXPECT_EQ(pictures[0].rows[24], std::string(80, '\xDB')) << "still the last screen";
+    ExpectSettings(session.settings, 25, 10, 100, "the values chosen stay");
+}
+
 TEST_F(DrillSetUp, F9StepsTheSpeechShownOnlyWhenOnAndKeptForTheUser) {
     PreviousUser();
     Type({Typed('x'), Typed('x'), kPictureKey, FunctionKey(9), kPictureKey, FunctionKey(9), kPictureKey, FunctionKey(9),
@@ -379,251 +406,222 @@ TEST_F(DrillSetUp, F9StepsTheSpeechShownOnlyWhenOnAndKeptForTheUser) {
     EXPECT_FALSE(session.readAloud);
     ASSERT_EQ(pictures.size(), 1u);
     EXPECT_EQ(pictures[0].rows[14].substr(18, 45), steps[0]);
+}
 
-    // F2 on the notice before the set-up only goes on; on the set-up it steps the time.
-    TEST_F(DrillSetUp, F2OnTheNoticeOnlyGoesOn) {
+TEST_F(DrillSetUp, F6StepsThroughTheBankAndTheListsAndTheChoiceIsKeptForTheUser) {
+    // The words as the list gives them, whatever dictionaries this machine has.
+    setenv("TARVELIN_WORDNET", "no-such-folder", 1);
+    setenv("TARVELIN_CMUDICT", "no-such-file", 1);
+    // The program folder is the scratch folder, scores below it.
+    std::filesystem::create_directory("scores");
+    Put("lists/Empty.txt", "");
+    const std::string mine = "wan\tpale\n\tno word\nlucid\tclear\n";
+    Put("lists/Mine.txt", mine);
+    ChangeFolder("scores");
+    PreviousUser();
+    // "@" shares F6's code but stays an ordinary key.
+    Type({Typed('x'), Typed('x'), kPictureKey, Typed('@'), kPictureKey});
+    Type({FunctionKey(6), kPictureKey, kEnterKey});  // Empty: cannot be used
+    Type({FunctionKey(6), kPictureKey, kEnterKey});  // Mine: one line left out
+    Type({kPictureKey});
+    Select({}, {}, {});
+    Run();
+    ASSERT_EQ(pictures.size(), 5u);
+    EXPECT_TRUE(pictures[1] == pictures[0]) << "\"@\" changes nothing";
+    EXPECT_NE(pictures[2].rows[2].find("This list cannot be used: the file is empty."), std::string::npos);
+    EXPECT_NE(pictures[3].rows[2].find("2 words taken; 1 line was left out:"), std::string::npos);
+    EXPECT_NE(pictures[3].rows[5].find("Line 2: there is no word"), std::string::npos);
+    EXPECT_EQ(pictures[4].rows[15].substr(27, 26), " Word List: Mine, 2 Words ");
+    EXPECT_EQ(pictures[4].attributes[15 * 80 + 30], 0x4E);
+    EXPECT_EQ(session.wordListName, "Mine");
+    ASSERT_EQ(session.wordListEntries.size(), 2u);
+    EXPECT_EQ(session.wordListEntries[1].headword, "LUCID");
+    EXPECT_EQ(Bytes("Usr10001.OPT"), "word list Mine\r\n");
+    EXPECT_EQ(Bytes("../lists/Mine.txt"), mine);
+    EXPECT_NE(Bytes("../lists/Mine.log").find("line 2: there is no word"), std::string::npos);
+
+    // The next run: the list read again and named from the start; F2 keeps it.
+    const ScreenPicture withoutList = pictures[0];
+    session = SessionState{};
+    pictures.clear();
+    PreviousUser();
+    Type({Typed('x'), kPictureKey, FunctionKey(2), FunctionKey(6), kPictureKey});
+    Select({}, {}, {});
+    Run();
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0].rows[15].substr(27, 26), " Word List: Mine, 2 Words ");
+    EXPECT_EQ(Bytes("Usr10001.OPT"), "extended time 150\r\n") << "F6 after Mine: the standard bank, no line";
+    EXPECT_TRUE(session.wordListName.empty());
+    EXPECT_TRUE(session.wordListEntries.empty());
+    EXPECT_EQ(pictures[1].rows[15], withoutList.rows[15]) << "the row's pattern back";
+    unsetenv("TARVELIN_WORDNET");
+    unsetenv("TARVELIN_CMUDICT");
+}
+
+TEST_F(DrillSetUp, AnotherUserOrAFileNotOursMeansStandardTime) {
+    for (const char* options : {"", "extended time 175\r\n", "time 200\r\n"}) {
+        SCOPED_TRACE(options);
+        Put("USR10001.OPT", options);
+        session = SessionState{};
+        session.extendedTimePercent = 200;  // the user before
         PreviousUser();
-        Type({FunctionKey(2), kPictureKey});
+        Type({Typed('x')});
         Select({}, {}, {});
         Run();
         EXPECT_EQ(session.extendedTimePercent, 100);
-        ASSERT_EQ(pictures.size(), 1u);
-        EXPECT_EQ(pictures[0].rows[16].substr(18, 43), std::string(43, '\xC4')) << "the set-up, standard time";
     }
+}
 
-    // The last screen, which waits for Enter after the choices, takes the set-up's
-    // keys too: F2 there steps the extended time its line shows.
-    TEST_F(DrillSetUp, TheLastScreenTakesTheSetUpKeys) {
-        PreviousUser();
-        Type({Typed('x')});
-        Type({kEnterKey});
-        Type({kEnterKey});
-        Type({kEnterKey, FunctionKey(2), kPictureKey, kEnterKey});
-        Run();
-        EXPECT_EQ(session.extendedTimePercent, 150);
-        ASSERT_EQ(pictures.size(), 1u);
-        EXPECT_EQ(pictures[0].rows[16].substr(18, 43), " Extended Time:  1.5 x The Seconds Allowed ");
-        EXPECT_EQ(pictures[0].rows[24], std::string(80, '\xDB')) << "still the last screen";
-        ExpectSettings(session.settings, 25, 10, 100, "the values chosen stay");
+TEST_F(DrillSetUp, F4ShowsTheWordsToReviewAndRAsksThemInTheNextDrill) {
+    PreviousUser();
+    Put("USR10001.RVW", "8\t1\t0\t03-21-2026 10:00\tWORD8 (wurd)\tsense 8\r\n");
+    Type({Typed('x'), Typed('x'), kPictureKey, FunctionKey(4), kPictureKey, Key(13, 28), kPictureKey});
+    Type({FunctionKey(4), Typed('r'), kPictureKey});
+    Select({}, {}, {});
+    Run();
+    ASSERT_EQ(pictures.size(), 4u);
+    EXPECT_NE(pictures[1].rows[3].find("WORD8 (wurd)"), std::string::npos);
+    EXPECT_NE(pictures[1].rows[4].find("Recall today"), std::string::npos);
+    EXPECT_TRUE(pictures[2] == pictures[0]) << "Enter: the set-up as it was";
+    EXPECT_EQ(pictures[3].rows[17].substr(19, 42), " The Next Drill Asks Your Words To Review ");
+    EXPECT_TRUE(session.reviewDrillNext);
+    ExpectSettings(session.settings, 25, 10, 100, "the selectors untouched");
+}
+
+TEST_F(DrillSetUp, WordsDueTodayAreToldInTheFirstFreeRowOfTheAdditions) {
+    PreviousUser();
+    // Two words last seen a week ago, one seen today.
+    Put("Usr10001.MEM",
+        "3\tWORD3\t2.3\t5\t03-15-2026\t1\t0\tgood\t2\t9\r\n"
+        "4\tWORD4\t0.2\t5\t03-15-2026\t1\t1\tagain\t9\t9\r\n"
+        "5\tWORD5\t2.3\t5\t03-22-2026\t1\t0\tgood\t2\t9\r\n");
+    Type({Typed('x'), Typed('x'), kPictureKey, FunctionKey(2), kPictureKey, FunctionKey(2), FunctionKey(2), kPictureKey,
+          FunctionKey(4), Typed('r'), kPictureKey});
+    Select({}, {}, {});
+    Run();
+    ASSERT_EQ(pictures.size(), 4u);
+    const std::string due = " 2 words are due today \xC4 F4 to see them ";
+    const std::string pattern(due.size(), '\xC4');
+    const std::string extended = " Extended Time:  1.5 x The Seconds Allowed ";
+    const std::string review = " The Next Drill Asks Your Words To Review ";
+    const struct {
+        const char* what;
+        std::string row17, row18;
+    } steps[] = {
+        {"standard time", due, pattern},
+        {"extended time on row 17", extended, due},
+        {"standard again", due, pattern},
+        {"a review drill asked for", due, review},
+    };
+    // Each line centred on its row, a half column rounded to the even one.
+    const auto centred = [](const std::string& row, const std::string& line) {
+        const size_t margin = 80 - line.size();
+        const size_t half = margin / 2;
+        return row.substr(margin % 2 == 1 && half % 2 == 1 ? half + 1 : half, line.size());
+    };
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(steps[i].what);
+        EXPECT_EQ(centred(pictures[i].rows[16], steps[i].row17), steps[i].row17);
+        EXPECT_EQ(centred(pictures[i].rows[17], steps[i].row18), steps[i].row18);
     }
+    EXPECT_EQ(pictures[0].attributes[16 * 80 + 40], 0x4E);
+    EXPECT_EQ(pictures[0].attributes[17 * 80 + 40], 0x19) << "row 18 keeps its pattern";
+}
 
-    TEST_F(DrillSetUp, F6StepsThroughTheBankAndTheListsAndTheChoiceIsKeptForTheUser) {
-        // The words as the list gives them, whatever dictionaries this machine has.
-        setenv("TARVELIN_WORDNET", "no-such-folder", 1);
-        setenv("TARVELIN_CMUDICT", "no-such-file", 1);
-        // The program folder is the scratch folder, scores below it.
-        std::filesystem::create_directory("scores");
-        Put("lists/Empty.txt", "");
-        const std::string mine = "wan\tpale\n\tno word\nlucid\tclear\n";
-        Put("lists/Mine.txt", mine);
-        ChangeFolder("scores");
-        PreviousUser();
-        // "@" shares F6's code but stays an ordinary key.
-        Type({Typed('x'), Typed('x'), kPictureKey, Typed('@'), kPictureKey});
-        Type({FunctionKey(6), kPictureKey, kEnterKey});  // Empty: cannot be used
-        Type({FunctionKey(6), kPictureKey, kEnterKey});  // Mine: one line left out
-        Type({kPictureKey});
-        Select({}, {}, {});
-        Run();
-        ASSERT_EQ(pictures.size(), 5u);
-        EXPECT_TRUE(pictures[1] == pictures[0]) << "\"@\" changes nothing";
-        EXPECT_NE(pictures[2].rows[2].find("This list cannot be used: the file is empty."), std::string::npos);
-        EXPECT_NE(pictures[3].rows[2].find("2 words taken; 1 line was left out:"), std::string::npos);
-        EXPECT_NE(pictures[3].rows[5].find("Line 2: there is no word"), std::string::npos);
-        EXPECT_EQ(pictures[4].rows[15].substr(27, 26), " Word List: Mine, 2 Words ");
-        EXPECT_EQ(pictures[4].attributes[15 * 80 + 30], 0x4E);
-        EXPECT_EQ(session.wordListName, "Mine");
-        ASSERT_EQ(session.wordListEntries.size(), 2u);
-        EXPECT_EQ(session.wordListEntries[1].headword, "LUCID");
-        EXPECT_EQ(Bytes("Usr10001.OPT"), "word list Mine\r\n");
-        EXPECT_EQ(Bytes("../lists/Mine.txt"), mine);
-        EXPECT_NE(Bytes("../lists/Mine.log").find("line 2: there is no word"), std::string::npos);
+TEST_F(DrillSetUp, PastScoresOnTheWordsSelectorRebuildTheScreenAndKeepTheValues) {
+    PreviousUser();  // its one drill: 10 words, 3 choices
+    Type({Typed('x'), kUpKey, kEnterKey, kDownKey, Typed('D')});
+    Type({kEnterKey, kEnterKey}, 1);  // the chart, then the statistics
+    Type({kPictureKey, kEnterKey, kEnterKey, kEnterKey});
+    Run();
+    ASSERT_EQ(pictures.size(), 1u);
+    const ScreenPicture& rebuilt = pictures[0];
+    EXPECT_EQ(rebuilt.rows[7].substr(24, 30), std::string("     Use the [\x18] [\x19] <Keys>   "));
+    EXPECT_EQ(rebuilt.rows[8].substr(24, 30), "     Reading Speed       120  ");
+    EXPECT_EQ(rebuilt.attributes[8 * 80 + 24], 0x0C);
+    EXPECT_EQ(rebuilt.rows[9].substr(24, 30), " Set Number of Words      20 \x18");
+    ExpectSettings(session.settings, 20, 10, 120, "after the past scores");
+    EXPECT_FALSE(session.setupRedrawPending);
+    EXPECT_EQ(session.userName, "ANN");
+}
 
-        // The next run: the list read again and named from the start; F2 keeps it.
-        const ScreenPicture withoutList = pictures[0];
+// The history read for the chart holds 10 words; the 20 chosen must survive it.
+TEST_F(DrillSetUp, PastScoresOnTheChoicesSelectorKeepTheWordsChosen) {
+    PreviousUser();
+    Type({Typed('x'), kEnterKey, kDownKey, kEnterKey, Typed('D')});
+    Type({kEnterKey, kEnterKey}, 1);
+    Type({kPictureKey, kEnterKey, kEnterKey});
+    Run();
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].rows[8].substr(24, 30), "     Reading Speed       100  ");
+    EXPECT_EQ(pictures[0].rows[9].substr(24, 30), "     Number Of Words      20  ");
+    ExpectSettings(session.settings, 20, 10, 100, "after the past scores");
+}
+
+TEST_F(DrillSetUp, AHistoryFileThatCannotBeMadeIsToldOnTheScreen) {
+    std::filesystem::create_directories("USR10002.PTS");  // in the way of the file
+    session.userName = "BOB";
+    session.historyFileName = "USR10002.PTS";
+    Type({kPictureKey, Typed('x')});
+    Select({}, {}, {});
+    Run();
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_NE(pictures[0].rows[13].find("cannot be stored in USR10002.PTS"), std::string::npos) << pictures[0].rows[13];
+    EXPECT_NE(pictures[0].rows[14].find(" It is not a plain file (a link, a folder or a device). "), std::string::npos)
+        << pictures[0].rows[14];
+    EXPECT_NE(pictures[0].rows[15].find("You may still drill"), std::string::npos) << pictures[0].rows[15];
+    ExpectSettings(session.settings, 25, 10, 100, "settings still made");
+}
+
+// The function keys of the name field: each empties the entry; help, the guide
+// and the history list come back to the field as it was, blanked.
+class NewUserNameKeys : public DrillSetUp {
+protected:
+    NewUserNameKeys() {
+        Put("fla.exe", "#!/bin/true\n");
+        chmod("fla.exe", 0755);
+    }
+};
+
+TEST_F(NewUserNameKeys, FunctionKeysEmptyTheEntryAndTheFieldGoesOn) {
+    struct Case {
+        const char* what;
+        KeyEvent key;
+        std::vector<KeyEvent> leave;  // what ends the screen the key shows
+    };
+    const Case cases[] = {
+        {"F3: help until q", FunctionKey(3), {Typed('q')}},
+        {"Shift+F3: the guide", kShiftF3Key, {}},
+        {"F5: the history files until Enter", FunctionKey(5), {kEnterKey}},
+        {"F10: nothing but the entry emptied", FunctionKey(10), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         session = SessionState{};
         pictures.clear();
-        PreviousUser();
-        Type({Typed('x'), kPictureKey, FunctionKey(2), FunctionKey(6), kPictureKey});
+        Type(TypedText("ab") + std::vector<KeyEvent>{kPictureKey, c.key});
+        Type(c.leave + std::vector<KeyEvent>{kPictureKey} + TypedText("cd") + std::vector<KeyEvent>{kEnterKey}, 1);
+        Type({Typed('x')});
         Select({}, {}, {});
         Run();
+        EXPECT_EQ(session.userName, "cd");
         ASSERT_EQ(pictures.size(), 2u);
-        EXPECT_EQ(pictures[0].rows[15].substr(27, 26), " Word List: Mine, 2 Words ");
-        EXPECT_EQ(Bytes("Usr10001.OPT"), "extended time 150\r\n") << "F6 after Mine: the standard bank, no line";
-        EXPECT_TRUE(session.wordListName.empty());
-        EXPECT_TRUE(session.wordListEntries.empty());
-        EXPECT_EQ(pictures[1].rows[15], withoutList.rows[15]) << "the row's pattern back";
-        unsetenv("TARVELIN_WORDNET");
-        unsetenv("TARVELIN_CMUDICT");
+        // The screen as it was, the typed letters blanked in white on black.
+        ScreenPicture expected = pictures[0];
+        EXPECT_EQ(expected.rows[17].substr(48, 2), "ab");
+        expected.rows[17].replace(48, 2, "  ");
+        expected.attributes[17 * 80 + 48] = expected.attributes[17 * 80 + 49] = 0x0F;
+        EXPECT_TRUE(pictures[1] == expected);
+        for (int row = 0; row < 25; ++row) EXPECT_EQ(pictures[1].rows[row], expected.rows[row]) << "row " << row + 1;
+        EXPECT_EQ(machine.block->display.visiblePage, 0);
     }
+}
 
-    TEST_F(DrillSetUp, AnotherUserOrAFileNotOursMeansStandardTime) {
-        for (const char* options : {"", "extended time 175\r\n", "time 200\r\n"}) {
-            SCOPED_TRACE(options);
-            Put("USR10001.OPT", options);
-            session = SessionState{};
-            session.extendedTimePercent = 200;  // the user before
-            PreviousUser();
-            Type({Typed('x')});
-            Select({}, {}, {});
-            Run();
-            EXPECT_EQ(session.extendedTimePercent, 100);
-        }
-    }
-
-    TEST_F(DrillSetUp, F4ShowsTheWordsToReviewAndRAsksThemInTheNextDrill) {
-        PreviousUser();
-        Put("USR10001.RVW", "8\t1\t0\t03-21-2026 10:00\tWORD8 (wurd)\tsense 8\r\n");
-        Type({Typed('x'), Typed('x'), kPictureKey, FunctionKey(4), kPictureKey, Key(13, 28), kPictureKey});
-        Type({FunctionKey(4), Typed('r'), kPictureKey});
-        Select({}, {}, {});
-        Run();
-        ASSERT_EQ(pictures.size(), 4u);
-        EXPECT_NE(pictures[1].rows[3].find("WORD8 (wurd)"), std::string::npos);
-        EXPECT_NE(pictures[1].rows[4].find("Recall today"), std::string::npos);
-        EXPECT_TRUE(pictures[2] == pictures[0]) << "Enter: the set-up as it was";
-        EXPECT_EQ(pictures[3].rows[17].substr(19, 42), " The Next Drill Asks Your Words To Review ");
-        EXPECT_TRUE(session.reviewDrillNext);
-        ExpectSettings(session.settings, 25, 10, 100, "the selectors untouched");
-    }
-
-    TEST_F(DrillSetUp, WordsDueTodayAreToldInTheFirstFreeRowOfTheAdditions) {
-        PreviousUser();
-        // Two words last seen a week ago, one seen today.
-        Put("Usr10001.MEM",
-            "3\tWORD3\t2.3\t5\t03-15-2026\t1\t0\tgood\t2\t9\r\n"
-            "4\tWORD4\t0.2\t5\t03-15-2026\t1\t1\tagain\t9\t9\r\n"
-            "5\tWORD5\t2.3\t5\t03-22-2026\t1\t0\tgood\t2\t9\r\n");
-        Type({Typed('x'), Typed('x'), kPictureKey, FunctionKey(2), kPictureKey, FunctionKey(2), FunctionKey(2),
-              kPictureKey, FunctionKey(4), Typed('r'), kPictureKey});
-        Select({}, {}, {});
-        Run();
-        ASSERT_EQ(pictures.size(), 4u);
-        const std::string due = " 2 words are due today \xC4 F4 to see them ";
-        const std::string pattern(due.size(), '\xC4');
-        const std::string extended = " Extended Time:  1.5 x The Seconds Allowed ";
-        const std::string review = " The Next Drill Asks Your Words To Review ";
-        const struct {
-            const char* what;
-            std::string row17, row18;
-        } steps[] = {
-            {"standard time", due, pattern},
-            {"extended time on row 17", extended, due},
-            {"standard again", due, pattern},
-            {"a review drill asked for", due, review},
-        };
-        // Each line centred on its row, a half column rounded to the even one.
-        const auto centred = [](const std::string& row, const std::string& line) {
-            const size_t margin = 80 - line.size();
-            const size_t half = margin / 2;
-            return row.substr(margin % 2 == 1 && half % 2 == 1 ? half + 1 : half, line.size());
-        };
-        for (size_t i = 0; i < 4; ++i) {
-            SCOPED_TRACE(steps[i].what);
-            EXPECT_EQ(centred(pictures[i].rows[16], steps[i].row17), steps[i].row17);
-            EXPECT_EQ(centred(pictures[i].rows[17], steps[i].row18), steps[i].row18);
-        }
-        EXPECT_EQ(pictures[0].attributes[16 * 80 + 40], 0x4E);
-        EXPECT_EQ(pictures[0].attributes[17 * 80 + 40], 0x19) << "row 18 keeps its pattern";
-    }
-
-    TEST_F(DrillSetUp, PastScoresOnTheWordsSelectorRebuildTheScreenAndKeepTheValues) {
-        PreviousUser();  // its one drill: 10 words, 3 choices
-        Type({Typed('x'), kUpKey, kEnterKey, kDownKey, Typed('D')});
-        Type({kEnterKey, kEnterKey}, 1);  // the chart, then the statistics
-        Type({kPictureKey, kEnterKey, kEnterKey, kEnterKey});
-        Run();
-        ASSERT_EQ(pictures.size(), 1u);
-        const ScreenPicture& rebuilt = pictures[0];
-        EXPECT_EQ(rebuilt.rows[7].substr(24, 30), std::string("     Use the [\x18] [\x19] <Keys>   "));
-        EXPECT_EQ(rebuilt.rows[8].substr(24, 30), "     Reading Speed       120  ");
-        EXPECT_EQ(rebuilt.attributes[8 * 80 + 24], 0x0C);
-        EXPECT_EQ(rebuilt.rows[9].substr(24, 30), " Set Number of Words      20 \x18");
-        ExpectSettings(session.settings, 20, 10, 120, "after the past scores");
-        EXPECT_FALSE(session.setupRedrawPending);
-        EXPECT_EQ(session.userName, "ANN");
-    }
-
-    // The history read for the chart holds 10 words; the 20 chosen must survive it.
-    TEST_F(DrillSetUp, PastScoresOnTheChoicesSelectorKeepTheWordsChosen) {
-        PreviousUser();
-        Type({Typed('x'), kEnterKey, kDownKey, kEnterKey, Typed('D')});
-        Type({kEnterKey, kEnterKey}, 1);
-        Type({kPictureKey, kEnterKey, kEnterKey});
-        Run();
-        ASSERT_EQ(pictures.size(), 1u);
-        EXPECT_EQ(pictures[0].rows[8].substr(24, 30), "     Reading Speed       100  ");
-        EXPECT_EQ(pictures[0].rows[9].substr(24, 30), "     Number Of Words      20  ");
-        ExpectSettings(session.settings, 20, 10, 100, "after the past scores");
-    }
-
-    TEST_F(DrillSetUp, AHistoryFileThatCannotBeMadeIsToldOnTheScreen) {
-        std::filesystem::create_directories("USR10002.PTS");  // in the way of the file
-        session.userName = "BOB";
-        session.historyFileName = "USR10002.PTS";
-        Type({kPictureKey, Typed('x')});
-        Select({}, {}, {});
-        Run();
-        ASSERT_EQ(pictures.size(), 1u);
-        EXPECT_NE(pictures[0].rows[13].find("cannot be stored in USR10002.PTS"), std::string::npos)
-            << pictures[0].rows[13];
-        EXPECT_NE(pictures[0].rows[14].find(" It is not a plain file (a link, a folder or a device). "),
-                  std::string::npos)
-            << pictures[0].rows[14];
-        EXPECT_NE(pictures[0].rows[15].find("You may still drill"), std::string::npos) << pictures[0].rows[15];
-        ExpectSettings(session.settings, 25, 10, 100, "settings still made");
-    }
-
-    // The function keys of the name field: each empties the entry; help, the guide
-    // and the history list come back to the field as it was, blanked.
-    class NewUserNameKeys : public DrillSetUp {
-    protected:
-        NewUserNameKeys() {
-            Put("fla.exe", "#!/bin/true\n");
-            chmod("fla.exe", 0755);
-        }
-    };
-
-    TEST_F(NewUserNameKeys, FunctionKeysEmptyTheEntryAndTheFieldGoesOn) {
-        struct Case {
-            const char* what;
-            KeyEvent key;
-            std::vector<KeyEvent> leave;  // what ends the screen the key shows
-        };
-        const Case cases[] = {
-            {"F3: help until q", FunctionKey(3), {Typed('q')}},
-            {"Shift+F3: the guide", kShiftF3Key, {}},
-            {"F5: the history files until Enter", FunctionKey(5), {kEnterKey}},
-            {"F10: nothing but the entry emptied", FunctionKey(10), {}},
-        };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.what);
-            session = SessionState{};
-            pictures.clear();
-            Type(TypedText("ab") + std::vector<KeyEvent>{kPictureKey, c.key});
-            Type(c.leave + std::vector<KeyEvent>{kPictureKey} + TypedText("cd") + std::vector<KeyEvent>{kEnterKey}, 1);
-            Type({Typed('x')});
-            Select({}, {}, {});
-            Run();
-            EXPECT_EQ(session.userName, "cd");
-            ASSERT_EQ(pictures.size(), 2u);
-            // The screen as it was, the typed letters blanked in white on black.
-            ScreenPicture expected = pictures[0];
-            EXPECT_EQ(expected.rows[17].substr(48, 2), "ab");
-            expected.rows[17].replace(48, 2, "  ");
-            expected.attributes[17 * 80 + 48] = expected.attributes[17 * 80 + 49] = 0x0F;
-            EXPECT_TRUE(pictures[1] == expected);
-            for (int row = 0; row < 25; ++row)
-                EXPECT_EQ(pictures[1].rows[row], expected.rows[row]) << "row " << row + 1;
-            EXPECT_EQ(machine.block->display.visiblePage, 0);
-        }
-    }
-
-    TEST_F(NewUserNameKeys, F7EndsTheProgramFromTheField) {
-        Type(TypedText("ab") + std::vector<KeyEvent>{FunctionKey(7)});
-        EXPECT_THROW(Run(), EndOfSession);
-        EXPECT_EQ(session.historyFileName, "") << "no file made for a name never entered";
-    }
+TEST_F(NewUserNameKeys, F7EndsTheProgramFromTheField) {
+    Type(TypedText("ab") + std::vector<KeyEvent>{FunctionKey(7)});
+    EXPECT_THROW(Run(), EndOfSession);
+    EXPECT_EQ(session.historyFileName, "") << "no file made for a name never entered";
+}
 
 }  // namespace
 }  // namespace tarvelin

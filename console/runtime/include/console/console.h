@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvelin {
 
@@ -135,6 +136,28 @@ void OnTimer(double seconds, TrapHandler handler);
 void SetTimerTrap(TrapState state);
 // The timer's state now (a handler that must put it back as it found it asks).
 TrapState TimerTrapState();
+TrapState KeyTrapState(int slot);
+
+// Traps set for the length of a scope, each put back as it was on leaving it:
+// on a return as SetKeyTrap and SetTimerTrap would (a handler may run at that
+// safe point), on an exception quietly, with no handler run.
+//   TrapScope helpShown({{kEscKeySlot, TrapState::Off}});
+struct KeyTrapSetting {
+    int slot;
+    TrapState state;
+};
+class TrapScope {
+public:
+    explicit TrapScope(std::initializer_list<KeyTrapSetting> keys, std::optional<TrapState> timer = std::nullopt);
+    ~TrapScope() noexcept(false);
+    TrapScope(const TrapScope&) = delete;
+    TrapScope& operator=(const TrapScope&) = delete;
+
+private:
+    std::vector<KeyTrapSetting> before_;
+    std::optional<TrapState> timerBefore_;
+    int exceptionsAtStart_;
+};
 void SleepSeconds(double seconds);  // 0: no limit
 void ClearLockFlags(int mask);      // 16 Scroll Lock, 32 Num Lock, 64 Caps Lock
 
