@@ -20,22 +20,35 @@ namespace {
 
 using namespace drill;
 
+// The time-out's colours.
+constexpr ColourPair kRevealedChoices{LightRed, kKeep};
+constexpr ColourPair kRevealedMark{LightRed + kBlink, kKeep};  // the check mark at the right meaning
+constexpr ColourPair kRevealedMeaning{LightRed, Blue};
+constexpr ColourPair kRevealPrompt{LightRed, White};
+constexpr ColourPair kWordBoxEdge{Black, BrightWhite};
+constexpr ColourPair kWordBoxInside{Black, White};
+constexpr ColourPair kWordBoxShadow{Black, Blue};
+constexpr ColourPair kSign{Red, Green};  // the right meaning on its sign
+constexpr ColourPair kSignShadow{Black, White};
+constexpr ColourPair kSignPost{Grey, White};
+constexpr ColourPair kTimeOutMessage{LightRed, Blue};  // "The time to study ... has expired."
+
 const std::string& CorrectDefinition(const DrillProgress& progress) {
     return progress.definitionTexts[static_cast<size_t>(progress.correctPosition)];
 }
 
 void RevealRightAnswer(const SessionState& session, const DrillProgress& progress) {
-    SetColour(LightRed);
+    SetColour(kRevealedChoices);
     if (HighlightedRow(progress) > kNoHighlightRow) {
         PrintAt(HighlightedRow(progress), CursorColumnOf(progress) + 2, std::string(13, ' '));
     }
     RedrawChoices(session, progress, 7);
     const int row = ChoiceRow(progress.correctPosition);
-    SetColour(LightRed + kBlink);
+    SetColour(kRevealedMark);
     PrintAt(row, 4, std::string(1, kCheckMark) + " ");
-    SetColour(LightRed, Blue);
+    SetColour(kRevealedMeaning);
     PrintAt(row, 5, CorrectDefinition(progress));
-    SetColour(LightRed, White);
+    SetColour(kRevealPrompt);
     PrintCentred(23, ContinuePrompt);
     BlinkEnterWord(20);
     SetColour(BrightWhite);
@@ -53,21 +66,21 @@ void ShowFixedWordBox(const DrillProgress& progress) {
     const auto left = static_cast<int>(std::nearbyint((80.0 - width) / 2 - 2));
     const std::string rule(static_cast<size_t>(width + 1), kDoubleHorizontal);
 
-    SetColour(Black, BrightWhite);
+    SetColour(kWordBoxEdge);
     PrintAt(5, left, std::string(" \xC9") + rule + "\xBB ");
-    SetColour(Black, Blue);
+    SetColour(kWordBoxShadow);
     PrintText(std::string(1, kLowerHalfBlock));
 
-    SetColour(Black, White);
+    SetColour(kWordBoxInside);
     PrintAt(6, left, " \xBA No.");
     PrintWithTemplate("###  ", {static_cast<int>(progress.questionNumber)});
     PrintText(headword + " \xBA ");
     SetColour(Black);
     PrintText(std::string(1, kFullBlock));
 
-    SetColour(Black, BrightWhite);
+    SetColour(kWordBoxEdge);
     PrintAt(7, left, std::string(" \xC8") + rule + "\xBC ");
-    SetColour(Black, Blue);
+    SetColour(kWordBoxShadow);
     PrintText(std::string(1, kFullBlock));
 
     if (width % 2 == 1) {
@@ -88,13 +101,13 @@ void ShowSign(const DrillProgress& progress) {
         pad = "  ";
     }
     const std::string rule(inner + 2, kLightHorizontal);
-    SetColour(Red, Green);
+    SetColour(kSign);
     PrintCentred(14, std::string(" \xDA") + rule + "\xBF ");
     PrintCentred(15, std::string(" \xB3") + pad + definition + " \xB3 ");
     PrintCentred(16, std::string(" \xC0") + rule + "\xD9 ");
-    SetColour(Black, White);
+    SetColour(kSignShadow);
     PrintCentred(17, std::string(inner + 4, kUpperHalfBlock));
-    SetColour(Grey, White);
+    SetColour(kSignPost);
     for (int row = 18; row <= 20; ++row) PrintCentred(row, std::string(10, kLeftHalfBlock));
     PrintCentred(21, std::string(14, kLowerHalfBlock));
 }
@@ -118,7 +131,7 @@ void ExplainTimeOut(SessionState& session, DrillProgress& progress) {
     ShowCumulativeScore(session, progress, progress.score, ContinuePrompt);
     SetTextWindow(4, 23);
 
-    SetColour(LightRed, Blue);
+    SetColour(kTimeOutMessage);
     Locate(10, 5);
     PrintWithTemplate("The time to study the definitions at ### words per minute has expired.",
                       {static_cast<int>(session.settings.readingSpeedWpm)});
