@@ -174,12 +174,17 @@ TEST_F(UsersTakeTurns, HelpTurnsThroughItsThreePages) {
     StartProgram(run, folder.path, folder.path + "/qvq.exe", kClockRate);
     ASSERT_TRUE(PassIntroduction(run)) << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "{F3}", [&] { return Shows(run, "Page 1 of 3"); })) << ScreenDump(run);
-    for (const auto& [key, page] : {std::pair{"{Down}", "Page 2 of 3"},
-                                    {"{Down}", "Page 3 of 3"},
-                                    {"{Down}", "Page 1 of 3"},
-                                    {"{Up}", "Page 3 of 3"},
-                                    {"{Up}", "Page 2 of 3"}}) {
-        ASSERT_TRUE(PressUntil(run, key, [&] { return Shows(run, page); })) << key << " " << page << ScreenDump(run);
+    const struct {
+        const char* key;
+        const char* page;
+    } turns[] = {{"{Down}", "Page 2 of 3"},
+                 {"{Down}", "Page 3 of 3"},
+                 {"{Down}", "Page 1 of 3"},
+                 {"{Up}", "Page 3 of 3"},
+                 {"{Up}", "Page 2 of 3"}};
+    for (const auto& turn : turns) {
+        ASSERT_TRUE(PressUntil(run, turn.key, [&] { return Shows(run, turn.page); }))
+            << turn.key << " " << turn.page << ScreenDump(run);
     }
     ASSERT_TRUE(PressUntil(run, "q", [&] { return Shows(run, "Type A New User-name"); })) << ScreenDump(run);
 }
