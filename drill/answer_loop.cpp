@@ -167,7 +167,8 @@ QuestionOutcome AnswerQuestion(SessionState& session, DrillProgress& progress,
     for (;;) {
         ShowReaderFocus(progress, readerMark);
         Locate(HighlightedRow(progress), CursorColumnOf(progress));
-        const int code = ReadMenuKey(endSession);
+        const int code = ReadMenuKey(endSession, progress.keyEndedReading);
+        progress.keyEndedReading = false;
         progress.lastKey = KeyTextOf(code);
         if (code >= '0' && code <= '9') {
             if (pendingLabel) {
@@ -223,7 +224,7 @@ QuestionOutcome AnswerQuestion(SessionState& session, DrillProgress& progress,
             case kShiftF3Code: ShowHelpOverQuestion(session, progress, true); break;
             case kF5Code:
                 CloseAllFiles();
-                session.setUpAgain = true;
+                session.nextStep = NextStep::SetUpAgain;
                 EndCountdown(progress);
                 SetKeyTrap(kSoundKeySlot, TrapState::On);
                 ClearScreen();

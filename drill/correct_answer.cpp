@@ -79,14 +79,14 @@ QuestionOutcome ConfirmCorrectAnswer(SessionState& session, DrillProgress& progr
             case kRightCode: LeaveForNextQuestion(progress); return QuestionOutcome::Next;
             case kF1Code:
                 CloseAllFiles();
-                session.setUpAgain = true;
+                session.nextStep = NextStep::SetUpAgain;
                 ClearScreen();
                 return QuestionOutcome::NewDrill;
-            case kF3Code:
-                SetKeyTrap(kEscKeySlot, TrapState::Off);
+            case kF3Code: {
+                TrapScope escOff({{kEscKeySlot, TrapState::Off}});
                 ShowOverQuestion(session, progress, [&] { ShowHelp(session); });
-                SetKeyTrap(kEscKeySlot, TrapState::On);
                 break;
+            }
             case kShiftF3Code: ShowOverQuestion(session, progress, [] { ShowDocumentation(); }); break;
             case kF5Code: ShowOverQuestion(session, progress, [] { ShowHistoryFileListing(); }); break;
             case kF7Code: EndSessionNow(endSession);

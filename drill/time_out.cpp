@@ -102,7 +102,7 @@ void ShowSign(const DrillProgress& progress) {
 }  // namespace
 
 void ExplainTimeOut(SessionState& session, DrillProgress& progress) {
-    SetKeyTrap(kSoundKeySlot, TrapState::Off);
+    TrapScope soundKeyOff({{kSoundKeySlot, TrapState::Off}});
     SetColour(1);
     PrintCentred(23, std::string(38, kFullBlock));
     UpdateScore(session, progress, session.settings.choices);
@@ -125,6 +125,7 @@ void ExplainTimeOut(SessionState& session, DrillProgress& progress) {
     PrintAt(12, 12,
             "Of the " + ChoicesAsWord(session.settings.choices) + " definitions shown, the nearest in meaning is;");
     ShowSign(progress);
+    ReadTimeOutAloud(session, progress);
 
     SetColour(15, 1);
     WaitForEnter();
@@ -134,7 +135,6 @@ void ExplainTimeOut(SessionState& session, DrillProgress& progress) {
     PrintCentred(23, ContinuePrompt);
     BlinkEnterWord(20);
     FlushKeys();
-    SetKeyTrap(kSoundKeySlot, TrapState::On);
 }
 
 namespace drill {

@@ -19,6 +19,7 @@
 #include "console/presenter/speaker_output.h"
 #include "install/program_folder_update.h"
 #include "reports/class_report.h"
+#include "reports/export_command.h"
 
 namespace tarvelin {
 namespace {
@@ -35,6 +36,7 @@ void PrintHelp(const std::optional<fs::path>& folder) {
     std::printf(
         "Usage: tarvelin [--help | --version | --screen-reader (for a screen reader)]\n"
         "       tarvelin report [--words] [--below PERCENT] [--output FILE] [--bom] [FOLDER ...]\n"
+        "       tarvelin export --user NAME [--folder DIR] [--format tsv|csv] [--stdout]\n"
         "Tarvelin: a timed vocabulary drill for the verbal sections of aptitude tests.\n"
         "Each start makes or updates your program folder from the installed programs,\n"
         "then starts the drill there. Your folder: %s\n"
@@ -69,6 +71,9 @@ int RunTarvelinCommand(int argc, char** argv) {
     const std::optional<fs::path> folder = UserProgramFolder();
     if (argc > 1 && std::string_view(argv[1]) == "report") {
         return RunReportCommand(std::vector<std::string>(argv + 2, argv + argc), folder, std::cout, std::cerr);
+    }
+    if (argc > 1 && std::string_view(argv[1]) == "export") {
+        return RunExportCommand(std::vector<std::string>(argv + 2, argv + argc), folder, std::cout, std::cerr);
     }
     if (argc > 1) {
         const std::string_view option = argv[1];

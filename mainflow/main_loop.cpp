@@ -29,7 +29,7 @@ constexpr int kCapsAndScrollLock = 64 | 16;
 struct DrillStartFailed {};
 
 enum class DrillEnd {
-    AnotherDrill,  // the same settings again, or a new set-up (setUpAgain)
+    AnotherDrill,  // the same settings again, or a new set-up (NextStep::SetUpAgain)
     StartOver,     // back to the user list
 };
 
@@ -73,7 +73,7 @@ void RestartProgram(SessionState& session) {
     RunProgram("..\\TARVELIN.EXE");
     session.programRestartFailed = true;
     CloseAllFiles();
-    session.setUpAgain = true;
+    session.nextStep = NextStep::SetUpAgain;
 }
 
 // One drill: its questions, then its results. Returns how the next one starts.
@@ -84,7 +84,6 @@ DrillEnd RunQuestionsAndResults(SessionState& session, DrillProgress& progress) 
     progress.credited = 0;
     progress.penalties = 0;
     progress.secondsAllowed = 0;
-    session.resetScoring = false;
     progress.backFillPosition = session.settings.words + 1;
     PrepareReviewDrill(session, progress);
 
@@ -129,7 +128,7 @@ DrillEnd RunQuestionsAndResults(SessionState& session, DrillProgress& progress) 
         SetKeyTrap(kSpeakKeySlot, TrapState::Off);
         switch (outcome) {
             case QuestionOutcome::Next: NoteAnsweredWord(progress); break;
-            case QuestionOutcome::NewDrill: session.setUpAgain = true; return DrillEnd::AnotherDrill;
+            case QuestionOutcome::NewDrill: session.nextStep = NextStep::SetUpAgain; return DrillEnd::AnotherDrill;
             case QuestionOutcome::Restart: RestartProgram(session); return DrillEnd::AnotherDrill;
         }
     }
@@ -147,7 +146,7 @@ DrillEnd RunQuestionsAndResults(SessionState& session, DrillProgress& progress) 
             PromptAnotherDrill(session, ContinuePrompt, endSession) == AnotherDrill::StartOver) {
             return DrillEnd::StartOver;
         }
-    } else if (session.startOverRequested) {  // F1 on the prompt shown in the chart's place
+    } else if (session.nextStep == NextStep::StartOver) {  // F1 on the prompt shown in the chart's place
         return DrillEnd::StartOver;
     }
     SetKeyTrap(kEscKeySlot, TrapState::On);
@@ -171,10 +170,10 @@ void FixNewSettings(SessionState& session, DrillProgress& progress) {
 // The drills of one user, until a start-over is asked for.
 void RunDrills(SessionState& session, DrillProgress& progress) {
     for (;;) {
-        if (session.setUpAgain) {
-            session.setUpAgain = false;
+        if (session.nextStep == NextStep::SetUpAgain) {
+            session.nextStep = NextStep::SameSettings;
             SetUpDrill(session, EndSessionOf(session));
-            if (session.startOverRequested) return;
+            if (session.nextStep == NextStep::StartOver) return;
             DrawBlockFrame();
             SetCursor(CursorVisibility::Visible);
             FixNewSettings(session, progress);
@@ -209,7 +208,7 @@ void RunUser(SessionState& session, DrillProgress& progress) {
     StoreDrillsKeptFromLastTime(session);
     SetUpDrill(session, EndSessionOf(session));
     SetKeyTrap(kSoundKeySlot, TrapState::On);
-    if (session.startOverRequested) return;
+    if (session.nextStep == NextStep::StartOver) return;
 
     SetColour(15, 1);
     DrawBlockFrame();

@@ -72,6 +72,13 @@ struct ListedWord {
 constexpr long kFirstListRecord = 10001;
 inline bool IsListRecord(double record) { return record >= kFirstListRecord; }
 
+// What the main loop does once a drill or a set-up is over.
+enum class NextStep {
+    SameSettings,  // another drill as set
+    SetUpAgain,    // the set-up screens first
+    StartOver,     // back to the user list, the session begun afresh
+};
+
 struct SessionState {
     std::string userName;
     std::string historyFileName;
@@ -80,8 +87,7 @@ struct SessionState {
     int32_t perfectScore = 0;
     bool soundOff = false;
     std::array<double, 2> tickLengths = kSoundOnTickLengths;
-    bool setUpAgain = false;
-    bool startOverRequested = false;
+    NextStep nextStep = NextStep::SameSettings;
     bool setupRedrawPending = false;
     bool programRestartFailed = false;
     bool remarksSuppressed = false;
@@ -90,13 +96,17 @@ struct SessionState {
     int16_t scoreRatio = 0;
     bool skipAnotherDrillPrompt = false;
     int promptKeyCode = 0;
-    bool resetScoring = false;
     // The history reader's copies of the record last read (and the date and time
     // texts of the last drill stored).
     std::string dateText;  // "mm-dd-yy"
     std::string timeText;  // "hh:mm"
     // The user's own time allowance, kept beside the history file: 100, 150 or 200.
     int extendedTimePercent = kStandardTimePercent;
+    // Speech, the user's choice (F9 on the set-up): each test word said as its
+    // question is drawn; or the question read aloud, the word and each choice
+    // with its number, the countdown starting when the reading ends.
+    bool speakEachWord = false;
+    bool readAloud = false;
     // The next drill asks the user's words to review first.
     bool reviewDrillNext = false;
     // The user's word list drilled in place of the bank (empty name: the
@@ -132,17 +142,18 @@ struct DrillProgress {
     std::vector<std::string> wrongLineTexts;    // 1 to choices
     std::vector<std::string> headwords;         // 1 to words
     std::vector<double> textLengths;            // 1 to words
-    std::vector<double> missedWords;            // 1 to words + 1; 0 = none
-    double backFillPosition = 0;
-    double missedCountLessOne = 0;
+    std::vector<long> missedWords;              // records, 1 to words + 1; 0 = none
+    int backFillPosition = 0;
+    int missedCountLessOne = 0;
     int16_t secondsAllowed = 0;  // 30000: unlimited
     double secondsElapsed = 0;
     int16_t secondsRemaining = 0;
     double columnsPerSecond = 0;
     int16_t barColumn = 0;
     bool timeExpired = false;
-    double highlightedRow = 11;  // 11: none
-    double cursorColumn = 3;
+    int highlightedRow = 11;       // 11: none
+    bool keyEndedReading = false;  // a key ended the question's reading aloud: it answers
+    int cursorColumn = 3;
     std::string lastKey;
     bool startPromptActive = false;
     int32_t pointsPerQuestion = 0;            // kept by the cumulative score line

@@ -19,8 +19,8 @@
 #include <map>
 #include <sstream>
 
-#include "reports/csv_text.h"
-#include "reports/history_text.h"
+#include "results/csv_text.h"
+#include "results/history_text.h"
 #include "results/word_memory.h"
 #include "wordlists/code_page.h"
 
@@ -52,17 +52,6 @@ bool HoldsHistoryFiles(const fs::path& folder) {
         if (name.size() == 12 && name.starts_with("usr") && name.ends_with(".pts")) return true;
     }
     return false;
-}
-
-std::vector<fs::path> HistoryFilesIn(const fs::path& scores) {
-    std::vector<fs::path> files;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(scores, error)) {
-        const std::string name = Lowered(entry.path().filename().string());
-        if (name.size() == 12 && name.starts_with("usr") && name.ends_with(".pts")) files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
 }
 
 // The whole file, read without a lock: a run that appends meanwhile leaves at
@@ -164,6 +153,17 @@ UserRow RowOf(const fs::path& programFolder, const fs::path& historyFile, long t
 }
 
 }  // namespace
+
+std::vector<fs::path> HistoryFilesIn(const fs::path& scores) {
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(scores, error)) {
+        const std::string name = Lowered(entry.path().filename().string());
+        if (name.size() == 12 && name.starts_with("usr") && name.ends_with(".pts")) files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
 
 std::vector<fs::path> ScoresFolders(const std::vector<fs::path>& named) {
     std::vector<fs::path> found;

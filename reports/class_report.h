@@ -24,6 +24,10 @@ struct ReportRequest {
 // (the folders of a folder of folders in name order).
 std::vector<std::filesystem::path> ScoresFolders(const std::vector<std::filesystem::path>& named);
 
+// The history files of a scores folder ("Usr" and five digits, ".PTS", in any
+// case), in name order.
+std::vector<std::filesystem::path> HistoryFilesIn(const std::filesystem::path& scores);
+
 // The report in CSV, UTF-8.
 std::string ClassReport(const ReportRequest& request);
 

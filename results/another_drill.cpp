@@ -102,7 +102,7 @@ AnotherDrill PromptAnotherDrill(SessionState& session, const std::string& contin
         if (key.size() != 2) break;
         session.promptKeyCode = static_cast<unsigned char>(key[1]);
         if (session.promptKeyCode == kF1Code) {
-            session.startOverRequested = true;
+            session.nextStep = NextStep::StartOver;
             outcome = AnotherDrill::StartOver;
         } else if (session.promptKeyCode == kF7Code) {
             if (endSession) endSession();
@@ -118,7 +118,6 @@ AnotherDrill PromptAnotherDrill(SessionState& session, const std::string& contin
         }
         break;
     }
-    session.resetScoring = true;
     SetCursor(CursorVisibility::Visible, 7, 0);
     // A tick held over from the result screens belongs to no question: it is
     // dropped before the countdown is switched on, or it would run the last

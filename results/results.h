@@ -95,7 +95,7 @@ void ShowFinalScore(SessionState& session, DrillProgress& progress);
 
 enum class AnotherDrill {
     SameSettings,  // Enter or any other key
-    StartOver,     // F1: back to the user list (session.startOverRequested set)
+    StartOver,     // F1: back to the user list (session.nextStep set to StartOver)
 };
 // F7 calls `endSession`, which does not return.
 AnotherDrill PromptAnotherDrill(SessionState& session, const std::string& continuePrompt,
@@ -118,7 +118,7 @@ void ShowLearningCurveIntro(SessionState& session, std::string_view historyFileN
 // With `followUp` (from the set-up), the statistics and the another-drill prompt follow.
 // False when the chart was abandoned (the file could not be opened, the graphics mode
 // failed): the statistics and the another-drill prompt have been shown in its place
-// (F1 there sets session.startOverRequested), and the caller goes on with another
+// (F1 there sets session.nextStep to StartOver), and the caller goes on with another
 // drill with the same settings.
 bool ShowTrendChart(SessionState& session, std::string_view historyFileName, bool followUp,
                     const std::function<void()>& endSession);

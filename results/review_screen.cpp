@@ -12,6 +12,7 @@
 #include "console/key_codes.h"
 #include "console/paths.h"
 #include "console/screen_kit.h"
+#include "results/word_export.h"
 #include "results/words_to_review.h"
 #include "wordbank/bank_files.h"
 
@@ -112,7 +113,22 @@ struct ReviewView {
     long bankEntries = 0;
     long today = 0;
     std::string trouble;
+    std::string exported;  // where the export went, or why it did not
 };
+
+// The words and the history into the program folder's exports: the place said
+// on the screen.
+std::string ExportForUser(const SessionState& session, long today) {
+    const std::string date = DateText();  // mm-dd-yyyy
+    const std::string iso = date.substr(6, 4) + "-" + date.substr(0, 2) + "-" + date.substr(3, 2);
+    // By name: a scores that is a link leads back to the program folder it was found in.
+    const ExportedFiles files =
+        ExportUserFiles(ResolvePath("..") + "/exports", session.historyFileName, session.userName, iso, today);
+    if (!files.problem.empty()) return "The export failed: " + files.problem + ".";
+    const auto name = [](const std::string& path) { return path.substr(path.rfind('/') + 1); };
+    // Both files have one name before their endings: "-words.txt" and "-history.csv".
+    return "Exported to exports\\" + name(files.words) + ", -history.csv";
+}
 
 std::string SummaryLine(const ReviewView& view) {
     const std::string dot = std::string(" ") + kMiddleDot + " ";
@@ -150,8 +166,14 @@ void DrawPage(const SessionState& session, const ReviewView& view, int page, int
     }
     SetColour(0, 7);
     PrintAt(25, 1, std::string(80, ' '));
-    PrintCentred(25, count == 0 ? "<Enter or Esc=Back>"
-                                : std::string("<PgUp PgDn \x18 \x19=Pages>  <R=Review Drill>  <Enter or Esc=Back>"));
+    const std::string exportKey = view.counts.seen > 0 ? "<X=Export>  " : "";
+    PrintCentred(25, count == 0
+                         ? exportKey + "<Enter or Esc=Back>"
+                         : "<PgUp PgDn \x18 \x19=Pages>  <R=Review Drill>  " + exportKey + "<Enter or Esc=Back>");
+    if (!view.exported.empty()) {
+        SetColour(14, 1);
+        PrintCentred(23, view.exported.substr(0, 78));
+    }
     SetColour(15, 1);
     Locate(25, 1);
 }
@@ -184,6 +206,10 @@ ReviewChoice ShowWordsToReview(SessionState& session) {
             if (!extended && (code == kEnterCode || code == kEscCode)) {
                 SetCursor(CursorVisibility::Visible);
                 return ReviewChoice::Back;
+            }
+            if (!extended && (code == 'x' || code == 'X') && view.counts.seen > 0) {
+                view.exported = ExportForUser(session, view.today);
+                break;
             }
             if (!extended && (code == 'r' || code == 'R') && !view.words.empty()) {
                 SetCursor(CursorVisibility::Visible);

@@ -204,11 +204,10 @@ void DrawChart(SessionState& session, std::string_view historyFileName) {
 // The statistics table and the another-drill prompt, with the Esc key off.
 void ShowStatisticsAndPrompt(SessionState& session, std::string_view historyFileName,
                              const std::function<void()>& endSession) {
-    SetKeyTrap(kEscKeySlot, TrapState::Off);
+    TrapScope escOff({{kEscKeySlot, TrapState::Off}});
     int recordCounter = 1;
     ShowDrillStatistics(session, historyFileName, recordCounter);
     PromptAnotherDrill(session, ContinuePrompt, endSession);
-    SetKeyTrap(kEscKeySlot, TrapState::On);
 }
 
 }  // namespace

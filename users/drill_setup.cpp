@@ -58,7 +58,7 @@ bool RunStage(SessionState& session, const std::function<void()>& stage, const s
     for (;;) {
         stage();
         FlushKeys();
-        if (session.startOverRequested) return false;
+        if (session.nextStep == NextStep::StartOver) return false;
         if (!session.setupRedrawPending) return true;
         session.setupRedrawPending = false;
         DrawScrollHint(session.userName);
@@ -104,6 +104,7 @@ void SetUpDrill(SessionState& session, const std::function<void()>& endSession) 
     }
     MakeHistoryFile(session);
     LoadExtendedTime(session);
+    LoadSpeechSettings(session);
     LoadWordListChoice(session);
 
     FlushKeys();

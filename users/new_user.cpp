@@ -48,8 +48,8 @@ FieldStep HandleFieldFunctionKey(SessionState& session, int code, const std::fun
             ResetTextWindow();
             return FieldStep::Return;
         case kF3Code:
-        case kShiftF3Code:
-            SetKeyTrap(kEscKeySlot, TrapState::Off);
+        case kShiftF3Code: {
+            TrapScope escOff({{kEscKeySlot, TrapState::Off}});
             SaveScreen();
             if (code == kF3Code) {
                 ShowHelp(session);
@@ -58,8 +58,8 @@ FieldStep HandleFieldFunctionKey(SessionState& session, int code, const std::fun
             }
             RestoreScreen();
             FlushKeys();
-            SetKeyTrap(kEscKeySlot, TrapState::On);
             return FieldStep::Continue;
+        }
         case kF5Code:
             SaveScreen();
             ShowHistoryFileListing();

@@ -162,7 +162,7 @@ void RunSelector(const SelectorRule& rule, SessionState& session, const std::fun
     SetColour(15, 0);
 
     for (;;) {
-        if (session.startOverRequested || session.setupRedrawPending) {
+        if (session.nextStep == NextStep::StartOver || session.setupRedrawPending) {
             lastUsed = value;
             return;
         }
@@ -184,7 +184,7 @@ void RunSelector(const SelectorRule& rule, SessionState& session, const std::fun
                 for (;;) {
                     FocusOnEnterKey();
                     if (TakeSetupKey(session, WaitForKey(), endSession) == kEnterCode) break;
-                    if (session.startOverRequested || session.setupRedrawPending) return;
+                    if (session.nextStep == NextStep::StartOver || session.setupRedrawPending) return;
                 }
             }
             return;

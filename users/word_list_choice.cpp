@@ -76,21 +76,22 @@ void DrawAccountPage(const WordList& list, int page, int pages) {
 
 // The faults of a list, or why it was refused, until Enter or Esc.
 void ShowListAccount(const WordList& list) {
-    SetKeyTrap(kEscKeySlot, TrapState::Off);
-    SaveScreen();
-    const int pages = std::max(1, static_cast<int>((list.faults.size() + kFaultsPerPage - 1) / kFaultsPerPage));
-    SetCursor(CursorVisibility::Hidden);
-    for (int page = 0;;) {
-        DrawAccountPage(list, page, pages);
-        const std::string key = WaitForKey();
-        const int code = static_cast<unsigned char>(key.back());
-        if (key.size() == 1 && (code == kEnterCode || code == kEscCode)) break;
-        if (key.size() == 2 && (code == kUpCode || code == kPageUpCode)) page = std::max(0, page - 1);
-        if (key.size() == 2 && (code == kDownCode || code == kPageDownCode)) page = std::min(pages - 1, page + 1);
+    {
+        TrapScope escOff({{kEscKeySlot, TrapState::Off}});
+        SaveScreen();
+        const int pages = std::max(1, static_cast<int>((list.faults.size() + kFaultsPerPage - 1) / kFaultsPerPage));
+        SetCursor(CursorVisibility::Hidden);
+        for (int page = 0;;) {
+            DrawAccountPage(list, page, pages);
+            const std::string key = WaitForKey();
+            const int code = static_cast<unsigned char>(key.back());
+            if (key.size() == 1 && (code == kEnterCode || code == kEscCode)) break;
+            if (key.size() == 2 && (code == kUpCode || code == kPageUpCode)) page = std::max(0, page - 1);
+            if (key.size() == 2 && (code == kDownCode || code == kPageDownCode)) page = std::min(pages - 1, page + 1);
+        }
+        SetCursor(CursorVisibility::Visible);
+        RestoreScreen();
     }
-    SetCursor(CursorVisibility::Visible);
-    RestoreScreen();
-    SetKeyTrap(kEscKeySlot, TrapState::On);
     FlushKeys();
 }
 

@@ -236,11 +236,14 @@ std::string Field(const std::vector<std::string>& fields, size_t index) {
     return index < fields.size() ? fields[index] : std::string();
 }
 
+// At semicolons, or where the text has the bank's own "|", at those alone:
+// then a semicolon belongs to its meaning ("love; ex. amorous").
 std::vector<std::string> SplitMeanings(std::string_view text) {
     std::vector<std::string> meanings;
+    const char separator = text.find('|') != std::string_view::npos ? '|' : ';';
     size_t start = 0;
     for (size_t i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || text[i] == ';' || text[i] == '|' || text[i] == '\n') {
+        if (i == text.size() || text[i] == separator || text[i] == '\n') {
             std::string meaning = Trimmed(text.substr(start, i - start));
             if (!meaning.empty()) meanings.push_back(std::move(meaning));
             start = i + 1;
@@ -249,15 +252,14 @@ std::vector<std::string> SplitMeanings(std::string_view text) {
     return meanings;
 }
 
+// Any text with a letter in it but the parentheses and the bar that the
+// headword's own format uses ("AM * AMOR" and "-FUL" are words of the bank).
 bool IsWord(std::string_view word) {
     bool letter = false;
     for (const char c : word) {
         const auto u = static_cast<unsigned char>(c);
-        if (std::isalpha(u) || u >= 0x80) {
-            letter = true;
-        } else if (!std::isdigit(u) && c != ' ' && c != '-' && c != '\'' && c != '.') {
-            return false;
-        }
+        if (std::isalpha(u) || u >= 0x80) letter = true;
+        if (c == '(' || c == ')' || c == '|') return false;
     }
     return letter;
 }
@@ -372,7 +374,7 @@ private:
         const std::optional<std::string> word = InCodePage(line, wordText, "the word");
         if (!word) return;
         if (!IsWord(*word)) {
-            Fault(line, "\"" + wordText + "\" is not a word (letters, digits, blanks, - ' and . only)");
+            Fault(line, "\"" + wordText + "\" is not a word (it needs a letter, and ( ) and | have no place in it)");
             return;
         }
         if (word->size() > kListWordWidth) {

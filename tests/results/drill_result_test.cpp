@@ -164,7 +164,6 @@ TEST_F(AnotherDrillPrompt, ShowsTheSettingsAndTheKeys) {
     EXPECT_EQ(RowText(16).substr(5, 71), std::string(71, '\xDB'));
     EXPECT_EQ(RowText(9).substr(74, 2), "\xDB\xDB");
     EXPECT_EQ(RowText(18).substr(22, 35), ContinuePrompt);
-    EXPECT_TRUE(session.resetScoring);
     EXPECT_EQ(RowText(21).find("F4"), std::string::npos) << "no words to review: no F4";
 
     // With words to review the key line and the backdrop's box name F4.
@@ -213,7 +212,7 @@ TEST_F(AnotherDrillPrompt, TheKeysDecideWhatFollows) {
         SetTimerTrap(TrapState::Stopped);
         EXPECT_EQ(Prompt(c.key), c.outcome);
         EXPECT_EQ(session.promptKeyCode, c.code);
-        EXPECT_EQ(session.startOverRequested, c.startOver);
+        EXPECT_EQ(session.nextStep == NextStep::StartOver, c.startOver);
         EXPECT_EQ(endSessionCalls, 0);
         EXPECT_EQ(TimerTrapState(), c.startOver ? TrapState::Off : TrapState::On) << "no countdown in the user list";
     }
@@ -270,7 +269,6 @@ TEST_F(AnotherDrillPrompt, TheSkipFlagShowsNothingOnce) {
     const std::string before = RowText(10);
     EXPECT_EQ(PromptAnotherDrill(session, ContinuePrompt, nullptr), AnotherDrill::SameSettings);
     EXPECT_FALSE(session.skipAnotherDrillPrompt);
-    EXPECT_FALSE(session.resetScoring);
     EXPECT_EQ(RowText(10), before);
 }
 

@@ -21,6 +21,7 @@
 #include "results/user_files.h"
 #include "results/word_memory.h"
 #include "results/words_to_review.h"
+#include "tests/console/screen_pictures.h"
 #include "tests/results/results_fixture.h"
 #include "tests/wordbank/private_mount.h"
 #include "wordbank/bank_files.h"
@@ -426,6 +427,12 @@ TEST_F(WordsToReview, AReviewDrillAsksTheDueWordsFirstThenTheMissedOnesEachOnce)
     // An ordinary drill draws every word.
     PrepareReviewDrill(session, progress);
     EXPECT_EQ(progress.reviewWords, (std::vector<double>{0, 0, 0}));
+
+    // The two-word review drill answered right: the words it had no room for stay due, first next time.
+    Drill({Answer(11, false), Answer(12, false)});
+    session.reviewDrillNext = true;
+    PrepareReviewDrill(session, progress);
+    EXPECT_EQ(progress.reviewWords, (std::vector<double>{0, 13, 14}));
 }
 
 TEST_F(WordsToReview, ScreenListsTheDueWordsFirstWithRecallDatesCountsAndMeanings) {
@@ -488,6 +495,33 @@ TEST_F(WordsToReview, AWordNoLongerInTheBankShowsNoMeanings) {
     EXPECT_EQ(RowText(4).substr(2, 12), "WORD9 (wurd)");
     EXPECT_EQ(RowText(6), std::string(80, ' ')) << "record 9 is beyond the bank";
     EXPECT_EQ(RowText(2).substr(2, 31), "Seen 2 of 3 \xFA known 0 \xFA due 1  ");
+}
+
+TEST_F(WordsToReview, XExportsTheWordsAndTheHistoryIntoTheProgramFoldersExports) {
+    // The program folder is the scratch folder, scores below it.
+    fs::create_directory("scores");
+    ChangeFolder("scores");
+    Put(kHistoryFile, "\"ANN LEE\",\"03-21-26\",\"10:00\",2,3,100,6,3\r\n");
+    WriteBank(3);
+    Drill({Answer(2, true), Answer(3, false)});
+    ScreenPictures shots{machine};
+    std::vector<ScreenPicture>& pictures = shots.pictures;
+    PressLater({Key('x', 45), kPictureKey, kEscKey}, 1, 1);
+    EXPECT_EQ(ShowWordsToReview(session), ReviewChoice::Back);
+    const std::string date = DateText();
+    const std::string base = "ANN_LEE-" + date.substr(6, 4) + "-" + date.substr(0, 2) + "-" + date.substr(3, 2);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_NE(pictures[0].rows[22].find("Exported to exports\\" + base + "-words.txt, -history.csv"), std::string::npos)
+        << pictures[0].rows[22];
+    EXPECT_NE(pictures[0].rows[24].find("<X=Export>"), std::string::npos);
+    const std::string words = Bytes("../exports/" + base + "-words.txt");
+    EXPECT_EQ(words,
+              "#separator:tab\n#html:false\n#columns:Front\tBack\tPronunciation\tMissed\n"
+              "WORD2\t\twurd\t1\nWORD3\t\twurd\t0\n")
+        << "the missed word first; these words are in no list of the bank's, so no meanings";
+    EXPECT_EQ(Bytes("../exports/" + base + "-history.csv"),
+              "date,time,words,choices,reading speed,perfect score,score,percentage\r\n"
+              "2026-03-21,10:00,2,3,100,6,3,50\r\n");
 }
 
 TEST_F(WordsToReview, EmptyMemorySaysSoAndOffersNoReviewDrill) {

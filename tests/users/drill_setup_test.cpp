@@ -105,7 +105,7 @@ TEST_F(DrillSetUp, ANewUserOfALinkedUsersNameIsWarned) {
         if (goesOn) Select({}, {}, {});
         pictures.clear();
         Run();
-        EXPECT_EQ(session.startOverRequested, !goesOn);
+        EXPECT_EQ(session.nextStep == NextStep::StartOver, !goesOn);
         ASSERT_FALSE(pictures.empty());
         EXPECT_NE(pictures[0].rows[13].find("Usr10002.PTS of this name is a link"), std::string::npos)
             << pictures[0].rows[13];
@@ -196,7 +196,7 @@ TEST_F(DrillSetUp, TheSelectorsStepAndWrap) {
         Type({Typed('x')});
         Select(c.speed, c.words, c.choices);
         Run();
-        EXPECT_FALSE(session.startOverRequested) << c.what;
+        EXPECT_FALSE(session.nextStep == NextStep::StartOver) << c.what;
         ExpectSettings(session.settings, c.expectedWords, c.expectedChoices, c.expectedSpeed, c.what);
         ExpectSettings(session.lastUsedSettings, c.expectedWords, c.expectedChoices, c.expectedSpeed, c.what);
     }
@@ -237,7 +237,7 @@ TEST_F(DrillSetUp, TheStartOverKeysEndTheSetUp) {
             Type(Times(stage, kEnterKey));
             Type({c.key});
             Run();
-            EXPECT_TRUE(session.startOverRequested) << c.what << " at stage " << stage;
+            EXPECT_TRUE(session.nextStep == NextStep::StartOver) << c.what << " at stage " << stage;
         }
     }
 }
@@ -249,12 +249,12 @@ TEST_F(DrillSetUp, F1AfterAFailedRestartTriesTheProgramFileAndComesBack) {
     session.programRestartFailed = true;
     Type({Typed('x'), FunctionKey(1)});
     Run();
-    EXPECT_TRUE(session.startOverRequested);
+    EXPECT_TRUE(session.nextStep == NextStep::StartOver);
     EXPECT_EQ(std::filesystem::current_path().filename(), "scores");
 
     Put("../tarvelin.exe", "#!/bin/true\n");
     chmod("../tarvelin.exe", 0755);
-    session.startOverRequested = false;
+    session.nextStep = NextStep::SameSettings;
     Type({Typed('x'), FunctionKey(1)});
     EXPECT_THROW(Run(), ProgramStartedInPlace);
 }
@@ -375,6 +375,37 @@ TEST_F(DrillSetUp, TheLastScreenTakesTheSetUpKeys) {
     EXPECT_EQ(pictures[0].rows[16].substr(18, 43), " Extended Time:  1.5 x The Seconds Allowed ");
     EXPECT_EQ(pictures[0].rows[24], std::string(80, '\xDB')) << "still the last screen";
     ExpectSettings(session.settings, 25, 10, 100, "the values chosen stay");
+}
+
+TEST_F(DrillSetUp, F9StepsTheSpeechShownOnlyWhenOnAndKeptForTheUser) {
+    PreviousUser();
+    Type({Typed('x'), Typed('x'), kPictureKey, FunctionKey(9), kPictureKey, FunctionKey(9), kPictureKey, FunctionKey(9),
+          kPictureKey, FunctionKey(9), kPictureKey});
+    Select({}, {}, {});
+    Run();
+    ASSERT_EQ(pictures.size(), 5u);
+    const std::string pattern(45, '\xC4');
+    const char* const steps[] = {" Speech:  Each Test Word Is Spoken           ",
+                                 " Speech:  Each Question Is Read Aloud First  ", pattern.c_str()};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pictures[i + 1].rows[14].substr(18, 45), steps[i]);
+    }
+    EXPECT_TRUE(pictures[3] == pictures[0]) << "off: the screen as it was";
+    EXPECT_TRUE(pictures[4] == pictures[1]);
+    EXPECT_EQ(Bytes("Usr10001.OPT"), "speak each word on\r\n") << "the last step kept, and only its line";
+
+    // The next run of the program: the choice read back and shown from the start.
+    session = SessionState{};
+    pictures.clear();
+    PreviousUser();
+    Type({Typed('x'), kPictureKey});
+    Select({}, {}, {});
+    Run();
+    EXPECT_TRUE(session.speakEachWord);
+    EXPECT_FALSE(session.readAloud);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].rows[14].substr(18, 45), steps[0]);
 }
 
 TEST_F(DrillSetUp, F6StepsThroughTheBankAndTheListsAndTheChoiceIsKeptForTheUser) {

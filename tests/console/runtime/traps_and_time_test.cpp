@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <stdexcept>
 #include <vector>
 
 #include "console/console.h"
@@ -147,6 +148,45 @@ TEST_F(KeyTraps, HandlerThatTurnsItsSlotOffStaysOff) {
     ReadKey();
     Press({kEscKey});
     EXPECT_EQ(ReadKey(), "\x1b");
+}
+
+// A scope's traps are its own: on leaving, by return or by exception, each is
+// as it was before, scopes inside others included.
+TEST_F(KeyTraps, AScopePutsItsTrapsBackOnLeavingItHoweverItIsLeft) {
+    int fired = 0;
+    DefineTrapKey(15, 0, 1);
+    OnKeyTrap(15, [&] { ++fired; });
+    DefineTrapKey(16, 0, 31);
+    SetKeyTrap(15, TrapState::On);
+    OnTimer(1, [] {});
+    {
+        TrapScope outer({{15, TrapState::Off}, {16, TrapState::On}}, TrapState::On);
+        {
+            TrapScope inner({{15, TrapState::Stopped}});
+            EXPECT_EQ(KeyTrapState(15), TrapState::Stopped);
+        }
+        EXPECT_EQ(KeyTrapState(15), TrapState::Off) << "the outer scope's state";
+        Press({kEscKey});
+        EXPECT_EQ(ReadKey(), "\x1b") << "off: the key is read, not trapped";
+    }
+    EXPECT_EQ(KeyTrapState(15), TrapState::On);
+    EXPECT_EQ(KeyTrapState(16), TrapState::Off);
+    EXPECT_EQ(TimerTrapState(), TrapState::Off);
+    EXPECT_EQ(fired, 0);
+
+    // Left by an exception with an Esc waiting in the stopped slot: put back
+    // quietly, the handler runs at the next safe point, not in the unwinding.
+    try {
+        TrapScope stopped({{15, TrapState::Stopped}});
+        Press({kEscKey});
+        ReadKey();
+        throw std::runtime_error("left");
+    } catch (const std::runtime_error&) {
+        EXPECT_EQ(fired, 0);
+        EXPECT_EQ(KeyTrapState(15), TrapState::On);
+    }
+    ReadKey();
+    EXPECT_EQ(fired, 1);
 }
 
 TEST_F(TimerTraps, TimerFiresEverySecondWhileWaiting) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvelin {
 
@@ -135,6 +136,28 @@ void OnTimer(double seconds, TrapHandler handler);
 void SetTimerTrap(TrapState state);
 // The timer's state now (a handler that must put it back as it found it asks).
 TrapState TimerTrapState();
+TrapState KeyTrapState(int slot);
+
+// Traps set for the length of a scope, each put back as it was on leaving it:
+// on a return as SetKeyTrap and SetTimerTrap would (a handler may run at that
+// safe point), on an exception quietly, with no handler run.
+//   TrapScope helpShown({{kEscKeySlot, TrapState::Off}});
+struct KeyTrapSetting {
+    int slot;
+    TrapState state;
+};
+class TrapScope {
+public:
+    explicit TrapScope(std::initializer_list<KeyTrapSetting> keys, std::optional<TrapState> timer = std::nullopt);
+    ~TrapScope() noexcept(false);
+    TrapScope(const TrapScope&) = delete;
+    TrapScope& operator=(const TrapScope&) = delete;
+
+private:
+    std::vector<KeyTrapSetting> before_;
+    std::optional<TrapState> timerBefore_;
+    int exceptionsAtStart_;
+};
 void SleepSeconds(double seconds);  // 0: no limit
 void ClearLockFlags(int mask);      // 16 Scroll Lock, 32 Num Lock, 64 Caps Lock
 
@@ -150,7 +173,10 @@ void Speak(std::string_view text);
 void StopSpeaking();
 // Still being said (or waiting for the tones before it).
 bool Speaking();
-// The presenter found no speech engine (or no sound to speak through).
+// Waits until what was asked has been said, or a key waits (it stays to be read).
+void WaitWhileSpeaking();
+// No speech engine ready (none found, no sound to speak through, or no
+// presenter that speaks, as in the rig).
 bool SpeechMissing();
 
 // ---- clock and random numbers ---------------------------------------------------

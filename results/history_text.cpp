@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "reports/history_text.h"
+#include "results/history_text.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "reports/csv_text.h"
+#include "results/csv_text.h"
 
 namespace tarvelin {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "reports/csv_text.h"
-#include "reports/history_text.h"
+#include "results/csv_text.h"
+#include "results/history_text.h"
 
 namespace tarvelin {
 namespace {
