@@ -138,6 +138,7 @@ void ExplainTimeOut(SessionState& session, DrillProgress& progress) {
     PrintAt(12, 12,
             "Of the " + ChoicesAsWord(session.settings.choices) + " definitions shown, the nearest in meaning is;");
     ShowSign(progress);
+    ReadTimeOutAloud(session, progress);
 
     SetColour(BrightWhite, Blue);
     WaitForEnter();
