@@ -19,17 +19,23 @@ PREFIX ?= /usr/local
 all: build
 
 # Configured once; after that the build itself sees to changed CMake lists. So
-# a `sudo make install` after the build writes nothing into the build folder.
-$(BUILD)/CMakeCache.txt:
+# a `sudo make install` after the build writes nothing into the build folder. A
+# configure that failed leaves no $(BUILD)/Makefile, so the next make tries again.
+$(BUILD)/Makefile:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
+# Said last, so that it stays on the screen.
+SOUND_NOTE = @if [ -s $(BUILD)/no-sound-note.txt ]; then cat $(BUILD)/no-sound-note.txt; fi
+
 # Only what a run needs: the programs, their data and the tarvelin command.
-programs: $(BUILD)/CMakeCache.txt
+programs: $(BUILD)/Makefile
 	cmake --build $(BUILD) --target programs -j $(JOBS)
+	$(SOUND_NOTE)
 
 # Everything: the tests, the benchmarks and the developer tools too.
-build: $(BUILD)/CMakeCache.txt
+build: $(BUILD)/Makefile
 	cmake --build $(BUILD) -j $(JOBS)
+	$(SOUND_NOTE)
 
 # The program folder: $(TARVELIN_HOME), else $(XDG_DATA_HOME)/tarvelin, else
 # ~/.local/share/tarvelin, made or updated from the programs just built.

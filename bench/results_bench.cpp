@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_clock.h"
 #include "console/console.h"
 #include "console/machine/machine_link.h"
 #include "mainflow/session_state.h"
@@ -26,12 +27,6 @@ using namespace tarvelin;
 namespace {
 
 constexpr const char* kHistoryFile = "Usr12345.PTS";
-
-double ProcessorSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 void WriteHistory(int lines) {
     std::ofstream out(kHistoryFile, std::ios::binary);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The words-to-review screen on a simulated machine, in this process: from the
-// key to the first page of a list of 300 words standing and waiting (the file
-// read, the page's meanings looked up in the bank, the page drawn), and a page
-// turned. Elapsed and processor time. Budget: one frame, 17 ms.
+// key to the first page of a memory of 351 words, all due, standing and waiting
+// (the file read, the words ordered, the page's meanings looked up in the bank,
+// the page drawn), and a page turned. Elapsed and processor time. Budget: one
+// frame, 17 ms.
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,14 +11,15 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "bench/bench_clock.h"
 #include "console/console.h"
 #include "console/machine/machine_link.h"
 #include "mainflow/session_state.h"
+#include "results/word_memory.h"
 #include "results/words_to_review.h"
 #include "wordbank/bank_files.h"
 
@@ -26,19 +28,8 @@ using namespace tarvelin;
 
 namespace {
 
-constexpr int kListedWords = 300;
 constexpr int kBankEntries = 351;
 constexpr double kFrameMillis = 17;
-
-double ProcessorSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-double ElapsedSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // A bank of entries with three meanings each, as long as the shipped ones.
 void WriteBank() {
@@ -57,14 +48,16 @@ void WriteBank() {
     CloseAllFiles();
 }
 
-void WriteList() {
-    std::vector<ReviewWord> words;
-    for (long n = 1; n <= kListedWords; ++n) {
+// Every word of the bank met on days long past, so that all are due today.
+void WriteMemory() {
+    WordMemory memory;
+    const long today = TodayOnMachine();
+    for (long n = 1; n <= kBankEntries; ++n) {
         const std::string number = std::to_string(n);
-        words.push_back({n, 1 + static_cast<int>(n % 3), 0, "03-22-2026 09:00", "HEADWORD" + number + " (HED wurd)",
-                         "a first meaning of some length " + number});
+        ApplyReviews(memory, {{n, "HEADWORD" + number + " (HED wurd)", n % 3 == 0 ? Grade::Again : Grade::Good, 5, 9}},
+                     today - 40 - n % 50);
     }
-    std::ofstream("Usr12345.RVW", std::ios::binary) << FormatReviewList(words);
+    WriteWordMemory(MemoryFileName("Usr12345.PTS"), memory);
 }
 
 struct Figures {
@@ -104,21 +97,22 @@ int main() {
     fs::current_path(folder);
 
     SimulatedMachine machine;
+    machine.block->clock.epochDayOffset = 20534;  // 03-22-2026
     AttachMachine(*machine.link);
     WriteBank();
-    WriteList();
+    WriteMemory();
     SessionState session;
     session.userName = "ANN LEE";
     session.historyFileName = "Usr12345.PTS";
     constexpr int kRuns = 50;
 
     std::printf("review screen bench\n");
-    Report("300 words: the first page ready", kRuns,
+    Report("351 words due: the first page ready", kRuns,
            Measure(
                kRuns, [] {}, [&] { ShowWordsToReview(session); }));
     // A page turn: the first page drawn and PgDn waiting, then the second page ready.
     const KeyEvent pageDown{81, 0, 0, kKeyExtended};
-    Report("300 words: the first page, PgDn and the second page ready", kRuns,
+    Report("351 words due: the first page, PgDn and the second page ready", kRuns,
            Measure(
                kRuns,
                [&] {

@@ -87,8 +87,7 @@ inline SoundServer StartSoundServer(ServerKind kind, int suspendSeconds = 1) {
         setpgid(0, 0);
         setenv("XDG_RUNTIME_DIR", dir, 1);
         setenv("HOME", dir, 1);
-        freopen("/dev/null", "w", stdout);
-        freopen("/dev/null", "w", stderr);
+        if (freopen("/dev/null", "w", stdout) == nullptr || freopen("/dev/null", "w", stderr) == nullptr) _exit(127);
         if (kind == ServerKind::PulseAudio) {
             const std::string suspend = "module-suspend-on-idle timeout=" + std::to_string(suspendSeconds);
             if (suspendSeconds >= 0) {

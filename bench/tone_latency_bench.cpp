@@ -17,6 +17,7 @@
 #include "console/console.h"
 #include "console/machine/machine_link.h"
 #include "console/presenter/speaker_output.h"
+#include "tests/console/presenter/speaker_observation.h"
 
 using namespace tarvelin;
 

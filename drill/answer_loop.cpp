@@ -88,6 +88,37 @@ void AnswerWrongByNumber(const SessionState& session, DrillProgress& progress, i
     MarkWrongLine(session, progress, row);
 }
 
+// The cell a reader's ">" mark stands on, and what it held before.
+struct ChoiceMark {
+    int row = 0;  // 0: no mark shown
+    int character = ' ';
+    int attribute = 0x17;
+};
+
+// For a screen reader the highlighted choice is marked by a ">" before it as
+// well as by its colours, and the cursor stands on its first letter; with no
+// highlight, on the first choice's label.
+void ShowReaderFocus(const DrillProgress& progress, ChoiceMark& mark) {
+    if (!ScreenReaderMode()) return;
+    constexpr int kMarkColumn = 4;
+    const int row = HighlightedRow(progress);
+    if (mark.row != row && mark.row != 0) {
+        const int blink = (mark.attribute & 0x80) != 0 ? 16 : 0;
+        SetColour((mark.attribute & 15) + blink, (mark.attribute >> 4) & 7);
+        PrintAt(mark.row, kMarkColumn, std::string(1, static_cast<char>(mark.character)));
+        mark.row = 0;
+    }
+    if (row == kNoHighlightRow) {
+        SetFocus(kFirstChoiceRow, 2);
+    } else {
+        if (mark.row != row) mark = {row, CellCharacter(row, kMarkColumn), CellAttribute(row, kMarkColumn)};
+        SetColour(15, 1);
+        PrintAt(row, kMarkColumn, ">");
+        SetFocus(row, 5);
+    }
+    SetColour(15, 1);
+}
+
 bool IsCorrectRow(const DrillProgress& progress, int row) { return row == ChoiceRow(progress.correctPosition); }
 
 // Help or the guide over the question: the countdown waits meanwhile and the
@@ -132,7 +163,9 @@ QuestionOutcome AnswerQuestion(SessionState& session, DrillProgress& progress,
     // A number beyond the last choice leaves its label to be written over the
     // last row's by the next number key.
     std::optional<char> pendingLabel;
+    ChoiceMark readerMark;
     for (;;) {
+        ShowReaderFocus(progress, readerMark);
         Locate(HighlightedRow(progress), CursorColumnOf(progress));
         const int code = ReadMenuKey(endSession);
         progress.lastKey = KeyTextOf(code);
@@ -190,7 +223,7 @@ QuestionOutcome AnswerQuestion(SessionState& session, DrillProgress& progress,
             case kShiftF3Code: ShowHelpOverQuestion(session, progress, true); break;
             case kF5Code:
                 CloseAllFiles();
-                session.setUpAgain = true;
+                session.nextStep = NextStep::SetUpAgain;
                 EndCountdown(progress);
                 SetKeyTrap(kSoundKeySlot, TrapState::On);
                 ClearScreen();

@@ -56,6 +56,7 @@ void LeaveForNextQuestion(DrillProgress& progress) {
 
 QuestionOutcome ConfirmCorrectAnswer(SessionState& session, DrillProgress& progress, AnsweredBy way,
                                      const std::function<void()>& endSession) {
+    NoteAnswerTime(progress);
     if (way == AnsweredBy::Highlight) {
         SetTimerTrap(TrapState::Off);
         RedrawChoices(session, progress, 7);
@@ -71,20 +72,21 @@ QuestionOutcome ConfirmCorrectAnswer(SessionState& session, DrillProgress& progr
     progress.secondsElapsed = 0;
     FlushKeys();
     for (;;) {
+        if (ScreenReaderMode()) FocusOnText("Enter> To");
         switch (ReadMenuKey(endSession)) {
             case kEnterCode:
             case kLeftCode:
             case kRightCode: LeaveForNextQuestion(progress); return QuestionOutcome::Next;
             case kF1Code:
                 CloseAllFiles();
-                session.setUpAgain = true;
+                session.nextStep = NextStep::SetUpAgain;
                 ClearScreen();
                 return QuestionOutcome::NewDrill;
-            case kF3Code:
-                SetKeyTrap(kEscKeySlot, TrapState::Off);
+            case kF3Code: {
+                TrapScope escOff({{kEscKeySlot, TrapState::Off}});
                 ShowOverQuestion(session, progress, [&] { ShowHelp(session); });
-                SetKeyTrap(kEscKeySlot, TrapState::On);
                 break;
+            }
             case kShiftF3Code: ShowOverQuestion(session, progress, [] { ShowDocumentation(); }); break;
             case kF5Code: ShowOverQuestion(session, progress, [] { ShowHistoryFileListing(); }); break;
             case kF7Code: EndSessionNow(endSession);

@@ -34,6 +34,15 @@ void DrawBottomLine() {
     PrintAt(24, 1, std::string(80, kTeeUp));
 }
 
+// Beside the seconds while they are stretched: by how much ("1.5 x", "2 x").
+void ShowExtendedTime(int percent) {
+    if (percent == kStandardTimePercent) return;
+    std::string factor = std::to_string(percent / 100);
+    if (percent % 100 != 0) factor += "." + std::to_string(percent % 100 / 10);
+    SetColour(14, 2);
+    PrintAt(3, 22, " " + factor + " x ");
+}
+
 }  // namespace
 
 void DrawDrillHeader(const SessionState& session, const DrillProgress& progress) {
@@ -65,6 +74,7 @@ void DrawDrillHeader(const SessionState& session, const DrillProgress& progress)
     PrintAt(3, 1, std::string(34, ' '));
     SetColour(15, 2);
     PrintAt(3, 5, " Seconds Allowed ");
+    ShowExtendedTime(session.extendedTimePercent);
 
     SetColour(4, 15);
     PrintAt(1, 4, session.userName);

@@ -39,7 +39,7 @@ void ShowMissedCount(const DrillProgress& progress) {
     for (std::string_view line : kLongFormLines) PrintCentred(row++, line);
     SetColour(kYellow);
     Locate(7, 26);
-    PrintWithTemplate(" ## ", {static_cast<int>(std::nearbyint(progress.missedCountLessOne + 1))});
+    PrintWithTemplate(" ## ", {progress.missedCountLessOne + 1});
     SetColour(kLightRed);
     row = 10;
     for (std::string_view line : kPointsLines) PrintCentred(row++, line);
@@ -51,8 +51,9 @@ void StoreMissedWord(const SessionState& session, DrillProgress& progress) {
     const int words = session.settings.words;
     progress.backFillPosition -= 1;
     if (progress.backFillPosition < 1) progress.backFillPosition = words + 1;
-    const auto slot = static_cast<long>(std::nearbyint(progress.backFillPosition));
-    if (drill::InTable(progress.missedWords.size(), slot)) progress.missedWords[slot] = progress.correctRecord;
+    const long slot = progress.backFillPosition;
+    if (drill::InTable(progress.missedWords.size(), slot))
+        progress.missedWords[slot] = std::lround(progress.correctRecord);
     progress.missedCountLessOne = words - progress.backFillPosition;
 }
 

@@ -12,6 +12,8 @@
 namespace tarvelin {
 namespace {
 
+using drill::RecordDraw;
+
 // The drill draws from the first 350 records; the bank holds at least as many.
 constexpr int kRecordsDrawn = 350;
 constexpr int kRepeatedWord = 4;
@@ -23,6 +25,31 @@ int DrawFromOne(int n) {
 }
 
 long RecordNumber(double record) { return static_cast<long>(std::nearbyint(record)); }
+
+int DrawListRecord(const SessionState& session) {
+    return static_cast<int>(kFirstListRecord) - 1 + DrawFromOne(static_cast<int>(session.wordListEntries.size()));
+}
+
+// With a list, every choice is drawn from it; where it has fewer words than
+// there are choices, the choices beyond its words come from the bank.
+RecordDraw DrawFor(const SessionState& session, const DrillProgress& progress, int choice) {
+    const size_t listed = session.wordListEntries.size();
+    if (listed == 0) return DrawRecord;
+    const bool isTestWord = choice == progress.correctPosition;
+    const int otherChoice = choice > progress.correctPosition ? choice - 1 : choice;
+    if (isTestWord || listed >= static_cast<size_t>(session.settings.choices) ||
+        static_cast<size_t>(otherChoice) < listed) {
+        return [&session] { return DrawListRecord(session); };
+    }
+    return DrawRecord;
+}
+
+WordEntry ListEntry(const SessionState& session, long record) {
+    const size_t index = static_cast<size_t>(record - kFirstListRecord);
+    if (index >= session.wordListEntries.size()) return {};
+    const ListedWord& word = session.wordListEntries[index];
+    return {word.headword, word.definitions};
+}
 
 // Choice `choice` of question `question`: its record, its text read from the
 // bank, its meaning picked. A failing step is skipped.
@@ -40,11 +67,13 @@ void ComposeChoice(const SessionState& session, DrillProgress& progress, int que
     // A repeated missed word stays as it came.
     const double record = repeated   ? progress.missedWords[question]
                           : reviewed ? progress.reviewWords[question]
-                                     : drill::DrawChoiceRecord(progress.choiceEntries, choice, choices, DrawRecord);
+                                     : drill::DrawChoiceRecord(progress.choiceEntries, choice, choices,
+                                                               DrawFor(session, progress, choice));
     if (drill::InTable(progress.choiceEntries.size(), choice)) progress.choiceEntries[choice] = record;
     if (isTestWord) progress.correctRecord = record;
 
-    const WordEntry entry = ReadEntry(RecordNumber(record), isTestWord);
+    const WordEntry entry = IsListRecord(record) ? ListEntry(session, RecordNumber(record))
+                                                 : ReadEntry(RecordNumber(record), isTestWord);
     if (isTestWord && drill::InTable(progress.headwords.size(), question)) {
         progress.headwords[question] = entry.headword;
     }

@@ -3,7 +3,6 @@
 // steps that end a question.
 #pragma once
 
-#include <cmath>
 #include <functional>
 #include <string_view>
 
@@ -25,13 +24,15 @@ struct CountdownExpired {};
 
 inline int ChoiceRow(int choice) { return kNoHighlightRow + choice; }
 inline int LastChoiceRow(const SessionState& session) { return kNoHighlightRow + session.settings.choices; }
-inline int HighlightedRow(const DrillProgress& progress) {
-    return static_cast<int>(std::nearbyint(progress.highlightedRow));
-}
-inline int CursorColumnOf(const DrillProgress& progress) {
-    return static_cast<int>(std::nearbyint(progress.cursorColumn));
-}
+inline int HighlightedRow(const DrillProgress& progress) { return progress.highlightedRow; }
+inline int CursorColumnOf(const DrillProgress& progress) { return progress.cursorColumn; }
 inline bool TimeIsLimited(const DrillProgress& progress) { return progress.secondsAllowed != kUnlimitedSeconds; }
+
+// The countdown as it stood when the answer was taken, before it is cleared.
+inline void NoteAnswerTime(DrillProgress& progress) {
+    progress.answerSecondsUsed = static_cast<int>(progress.secondsElapsed);
+    progress.answerSecondsAllowed = TimeIsLimited(progress) ? progress.secondsAllowed : 0;
+}
 
 // "1" to "9", and "0" for the tenth choice.
 inline char ChoiceLabel(int choice) { return choice == 10 ? '0' : static_cast<char>('0' + choice); }

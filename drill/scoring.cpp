@@ -4,14 +4,15 @@
 #include <cstdint>
 
 #include "drill/drill.h"
+#include "mainflow/whole_ratio.h"
 
 namespace tarvelin {
 namespace {
 
-// Points scale with the reading speed, but never below one point a choice.
-double SpeedFactor(const DrillSettings& settings) {
-    const double factor = settings.readingSpeedWpm / 100.0;
-    return factor < 1 ? 1 : factor;
+// Points scale with the reading speed (wpm / 100), but never below one point a choice.
+int16_t ScaledBySpeed(int64_t points, const DrillSettings& settings) {
+    const int64_t wpm = settings.readingSpeedWpm;
+    return static_cast<int16_t>(wpm < 100 ? points : RoundedHalfEven(points * wpm, 100));
 }
 
 }  // namespace
@@ -30,8 +31,7 @@ void UpdateScore(const SessionState& session, DrillProgress& progress, int16_t p
     if (penalty > 0) progress.questionMissed = true;
     // Penalties beyond the credit so far are forgiven for good.
     if (progress.credited < progress.penalties) progress.penalties = progress.credited;
-    progress.score =
-        static_cast<int16_t>(std::nearbyint((progress.credited - progress.penalties) * SpeedFactor(settings)));
+    progress.score = ScaledBySpeed(progress.credited - progress.penalties, settings);
 }
 
 }  // namespace tarvelin

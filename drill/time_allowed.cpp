@@ -3,12 +3,13 @@
 // meanings shown, read at the user's speed; half as much again for a repeated
 // word; stretched by the user's extended time; never more than a minute;
 // unlimited below two words per minute.
-#include <cmath>
+#include <cstdint>
 
 #include "console/console.h"
 #include "console/screen_kit.h"
 #include "drill/question_parts.h"
 #include "drill/table_guard.h"
+#include "mainflow/whole_ratio.h"
 
 namespace tarvelin::drill {
 namespace {
@@ -31,21 +32,22 @@ void ShowSecondsAllowed(int seconds) {
 }  // namespace
 
 void ShowTimeAllowed(SessionState& session, DrillProgress& progress) {
-    const double textLength = InTable(progress.textLengths.size(), progress.questionNumber)
-                                  ? progress.textLengths[static_cast<size_t>(progress.questionNumber)]
-                                  : 0;
-    const double wordsToRead = textLength / 6;
-    const double wordsPerSecond = session.settings.readingSpeedWpm / 60.0;
-    if (!(wordsPerSecond > 0.02)) {
+    const int64_t textLength =
+        InTable(progress.textLengths.size(), progress.questionNumber)
+            ? static_cast<int64_t>(progress.textLengths[static_cast<size_t>(progress.questionNumber)])
+            : 0;
+    const int64_t wpm = session.settings.readingSpeedWpm;
+    if (!(wpm * 50 > 60)) {  // words per second (wpm / 60) not above 0.02
         progress.secondsAllowed = kUnlimitedSeconds;
         SetColour(12, 7);
         PrintCentred(9, "  Unlimited Time is Allowed For Your Response  ");
         return;
     }
-    double seconds = std::nearbyint(wordsToRead / wordsPerSecond);
-    if (progress.repeatFlag == 4) seconds = std::nearbyint(seconds * 1.5);
+    // Words to read (a word a six characters) over words per second: 10 x characters / wpm.
+    int64_t seconds = RoundedHalfEven(10 * textLength, wpm);
+    if (progress.repeatFlag == 4) seconds = RoundedHalfEven(seconds * 3, 2);
     if (session.extendedTimePercent != kStandardTimePercent) {
-        seconds = std::nearbyint(seconds * session.extendedTimePercent / 100.0);
+        seconds = RoundedHalfEven(seconds * session.extendedTimePercent, 100);
     }
     SetTextWindow(2, 23);
     if (seconds >= kMostSeconds) {

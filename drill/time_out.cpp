@@ -102,7 +102,7 @@ void ShowSign(const DrillProgress& progress) {
 }  // namespace
 
 void ExplainTimeOut(SessionState& session, DrillProgress& progress) {
-    SetKeyTrap(kSoundKeySlot, TrapState::Off);
+    TrapScope soundKeyOff({{kSoundKeySlot, TrapState::Off}});
     SetColour(1);
     PrintCentred(23, std::string(38, kFullBlock));
     UpdateScore(session, progress, session.settings.choices);
@@ -134,12 +134,12 @@ void ExplainTimeOut(SessionState& session, DrillProgress& progress) {
     PrintCentred(23, ContinuePrompt);
     BlinkEnterWord(20);
     FlushKeys();
-    SetKeyTrap(kSoundKeySlot, TrapState::On);
 }
 
 namespace drill {
 
 QuestionOutcome RunTimeOut(SessionState& session, DrillProgress& progress, const std::function<void()>& endSession) {
+    NoteAnswerTime(progress);
     SetKeyTrap(kSoundKeySlot, TrapState::On);
     SetTimerTrap(TrapState::Off);
     FlushKeys();

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/machine/machine_link.h"
@@ -23,6 +24,20 @@ namespace tarvelin {
             std::abort();                                                                  \
         }                                                                                  \
     } while (false)
+
+// The lines a file of ours reads, empty ones left out (an LF ends a line, a CR before it is dropped).
+inline size_t NonEmptyLines(std::string_view bytes) {
+    size_t lines = 0;
+    for (size_t at = 0; at < bytes.size();) {
+        size_t end = bytes.find('\n', at);
+        if (end == std::string_view::npos) end = bytes.size();
+        std::string_view line = bytes.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty()) ++lines;
+        at = end + 1;
+    }
+    return lines;
+}
 
 // The machine every Console operation of the run works on. Failing operations
 // are skipped (as a program with an error handler that resumes would), so that

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The history file read back. Any file reads to its end (each record takes at
-// least a byte) and the reader closes its channel; and records written by
-// AppendHistoryRecord, followed by any bytes, read back first and as they were
-// written.
+// least a byte) and the reader closes its channel; and the line of a finished
+// drill, followed by any bytes, reads back first and as it was written.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <fstream>
@@ -72,7 +71,7 @@ void WrittenThenAnyBytes(FuzzedDataProvider& in) {
         session.perfectScore = in.ConsumeIntegralInRange<int32_t>(0, 200000);
         DrillProgress progress;
         progress.score = in.ConsumeIntegral<int16_t>();
-        AppendHistoryRecord(session, progress);
+        AppendHistoryLine(FinishedDrill(session, progress));
         record = {session.userName,
                   session.dateText,
                   session.timeText,

@@ -7,9 +7,16 @@
 #include <bit>
 
 #include "fuzz/fuzz_support.h"
+#include "operation.h"
+#include "screen_internal.h"
 
 namespace tarvelin {
 namespace {
+
+// The text PrintWithTemplate would print, as one operation.
+std::string TemplateText(std::string_view pattern, std::initializer_list<Value> values) {
+    return RunOperation([&] { return FormatTemplate(pattern, values); });
+}
 
 Value AnyValue(FuzzedDataProvider& in) {
     switch (in.ConsumeIntegralInRange(0, 2)) {

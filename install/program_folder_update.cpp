@@ -246,6 +246,20 @@ bool IsDocument(const std::string& name) {
 
 bool AnyFile(const std::string&) { return true; }
 
+// The lists folder is made once, with the example list in it; from then on it
+// is the user's, and an update leaves it alone. True when it was made now.
+bool PutFirstLists(Update& update, const fs::path& programs, const fs::path& folder) {
+    if (!FindNoCase(folder, "lists").empty()) return false;
+    std::error_code error;
+    fs::create_directory(folder / "lists", error);
+    if (error) {
+        update.errors << "tarvelin: cannot make " << (folder / "lists").string() << ": " << error.message() << "\n";
+        return false;
+    }
+    PutData(update, programs / "lists", folder / "lists", AnyFile);
+    return true;
+}
+
 // The lock a run of Tarvelin holds on the folder, taken for the time of the
 // update so that no run starts on half-replaced files; -1 where there is no lock
 // file (no run has been there yet) or it cannot be opened. `inUse` tells that a
@@ -300,6 +314,7 @@ FolderUpdateResult UpdateProgramFolder(const fs::path& programs, const fs::path&
             update.failed = true;
         }
     }
+    bool freshLists = false;
     if (!update.failed) {
         PutProgram(update, "qvq.exe", {{folder, "qvq.exe"}});
         PutProgram(update, "lexbld_9.exe", {{folder, "lexbld_9.exe"}, {folder, "qv-rwrds.{e}"}});
@@ -310,6 +325,7 @@ FolderUpdateResult UpdateProgramFolder(const fs::path& programs, const fs::path&
         if (PutData(update, programs, folder, IsDocument) == 0) update.missing.push_back("the document of qv-doc.exe");
         if (PutData(update, programs / "scores", scores, AnyFile) == 0)
             update.missing.push_back("the prepared screens");
+        freshLists = PutFirstLists(update, programs, folder);
     }
     Finish(update);
     if (lock >= 0) close(lock);
@@ -319,6 +335,7 @@ FolderUpdateResult UpdateProgramFolder(const fs::path& programs, const fs::path&
     }
     if (update.failed) {
         // A first install that could not finish leaves nothing behind.
+        if (freshLists) fs::remove(folder / "lists", error);
         if (freshScores) fs::remove(scores, error);
         if (freshFolder) fs::remove(folder, error);
         errors << "tarvelin: " << folder.string() << (freshFolder ? " was not made" : " is left as it was") << "\n";

@@ -5,16 +5,21 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "console/console.h"
+#include "console/machine/machine_link.h"
 #include "console/presenter/speaker_output.h"
 #include "install/program_folder_update.h"
+#include "reports/class_report.h"
+#include "reports/export_command.h"
 
 namespace tarvelin {
 namespace {
@@ -29,7 +34,9 @@ std::string SoundLine() {
 
 void PrintHelp(const std::optional<fs::path>& folder) {
     std::printf(
-        "Usage: tarvelin [--help | --version]\n"
+        "Usage: tarvelin [--help | --version | --screen-reader (for a screen reader)]\n"
+        "       tarvelin report [--words] [--below PERCENT] [--output FILE] [--bom] [FOLDER ...]\n"
+        "       tarvelin export --user NAME [--folder DIR] [--format tsv|csv] [--stdout]\n"
         "Tarvelin: a timed vocabulary drill for the verbal sections of aptitude tests.\n"
         "Each start makes or updates your program folder from the installed programs,\n"
         "then starts the drill there. Your folder: %s\n"
@@ -37,7 +44,7 @@ void PrintHelp(const std::optional<fs::path>& folder) {
         "Your history files are scores/Usr*.PTS in it; updates never touch them.\n"
         "Needs a terminal of at least 80 x 25, and one run at a time per folder.\n"
         "Keys: Up, Down, Enter or 1 to 9, 0 answer; F3 help; S sound; F7 or Esc leaves.\n"
-        "On the set-up: F2 more time, F4 your words to review, F10 your past scores.\n",
+        "On the set-up: F2 more time, F4 your words to review, F6 word lists, F10 scores.\n",
         folder ? folder->c_str() : "(none: set HOME or TARVELIN_HOME)");
     std::printf("%s\n", SoundLine().c_str());
 }
@@ -62,6 +69,12 @@ Programs InstalledOrBuiltPrograms() {
 
 int RunTarvelinCommand(int argc, char** argv) {
     const std::optional<fs::path> folder = UserProgramFolder();
+    if (argc > 1 && std::string_view(argv[1]) == "report") {
+        return RunReportCommand(std::vector<std::string>(argv + 2, argv + argc), folder, std::cout, std::cerr);
+    }
+    if (argc > 1 && std::string_view(argv[1]) == "export") {
+        return RunExportCommand(std::vector<std::string>(argv + 2, argv + argc), folder, std::cout, std::cerr);
+    }
     if (argc > 1) {
         const std::string_view option = argv[1];
         if (argc == 2 && (option == "--help" || option == "-h")) {
@@ -77,12 +90,16 @@ int RunTarvelinCommand(int argc, char** argv) {
                 TARVELIN_VERSION, SoundLine().c_str());
             return 0;
         }
-        if (argc > 2) {
-            std::fprintf(stderr, "tarvelin: one option at most (see tarvelin --help)\n");
+        if (argc == 2 && option == "--screen-reader") {
+            setenv(kScreenReaderVariable, "1", 1);  // the machine, made by the launcher, reads it
         } else {
-            std::fprintf(stderr, "tarvelin: unknown option %s (see tarvelin --help)\n", argv[1]);
+            if (argc > 2) {
+                std::fprintf(stderr, "tarvelin: one option at most (see tarvelin --help)\n");
+            } else {
+                std::fprintf(stderr, "tarvelin: unknown option %s (see tarvelin --help)\n", argv[1]);
+            }
+            return 2;
         }
-        return 2;
     }
     if (!folder) {
         std::fprintf(stderr, "tarvelin: neither HOME nor TARVELIN_HOME is set: no place for the program folder\n");

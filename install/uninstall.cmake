@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # make uninstall: removes the files an installation listed in its manifest
-# (MANIFEST), below DESTDIR as it was given then, and the folders of Tarvelin's
-# own that this leaves empty.
+# (MANIFEST), below DESTDIR as it was given then, the folders of Tarvelin's own
+# that this leaves empty, and the folders the installation made (listed in
+# install_folders_made.txt beside the manifest) once they are empty.
 #   DESTDIR=... cmake -DMANIFEST=build/install_manifest.txt -P install/uninstall.cmake
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "No ${MANIFEST}: nothing was installed from this build")
@@ -15,14 +16,21 @@ foreach(listed ${installed})
     file(REMOVE "${file}")
   endif()
   get_filename_component(folder "${file}" DIRECTORY)
-  # lib/tarvelin and its scores/ are ours; bin/ and share/* are not.
+  # lib/tarvelin and its scores/ and lists/ are ours; bin/ and share/* are not.
   get_filename_component(name "${folder}" NAME)
-  while(name STREQUAL "tarvelin" OR name STREQUAL "scores")
+  while(name STREQUAL "tarvelin" OR name STREQUAL "scores" OR name STREQUAL "lists")
     list(APPEND folders "${folder}")
     get_filename_component(folder "${folder}" DIRECTORY)
     get_filename_component(name "${folder}" NAME)
   endwhile()
 endforeach()
+get_filename_component(build "${MANIFEST}" DIRECTORY)
+set(made_list "${build}/install_folders_made.txt")
+set(made)
+if(EXISTS "${made_list}")
+  file(STRINGS "${made_list}" made)
+  list(APPEND folders ${made})
+endif()
 list(REMOVE_DUPLICATES folders)
 list(SORT folders ORDER DESCENDING)
 foreach(folder ${folders})
@@ -31,3 +39,16 @@ foreach(folder ${folders})
     file(REMOVE_RECURSE "${folder}")
   endif()
 endforeach()
+# What another installation still fills stays on the list for its uninstall.
+set(left_made)
+foreach(folder ${made})
+  if(IS_DIRECTORY "${folder}")
+    list(APPEND left_made "${folder}")
+  endif()
+endforeach()
+if(left_made)
+  list(JOIN left_made "\n" lines)
+  file(WRITE "${made_list}" "${lines}\n")
+elseif(EXISTS "${made_list}")
+  file(REMOVE "${made_list}")
+endif()

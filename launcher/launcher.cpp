@@ -34,8 +34,7 @@ constexpr ProgramName kProgramNames[] = {
 void RunLauncher() {
     // Taken before anything in the folder changes, held by every program of the run.
     if (!ClaimProgramFolder(".")) {
-        ShowFolderInUse();
-        EndProgram();
+        RefuseFolderInUse();
     }
     // The folder the run's programs look in for outside programs: their files
     // may be links into an installation, whose folder is not this one.

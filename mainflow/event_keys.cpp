@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Esc and S key handlers. Both run at a safe point between two steps of
-// whatever screen is up, and return to it.
+// The Esc, S and F9 key handlers. Each runs at a safe point between two steps
+// of whatever screen is up, and returns to it.
 #include "mainflow/event_keys.h"
 
 #include <cctype>
@@ -10,6 +10,7 @@
 #include "console/machine/scan_codes.h"
 #include "console/screen_kit.h"
 #include "mainflow/program_end.h"
+#include "wordbank/respelling.h"
 
 namespace tarvelin {
 namespace {
@@ -34,6 +35,7 @@ void OnEscKey(SessionState& session) {
     // stopped until the handler returns.
     for (;;) {
         AskReturnToDos();
+        if (ScreenReaderMode()) FocusOnText("Y/N");
         const std::string key = WaitForKey();
         const int answer = std::toupper(static_cast<unsigned char>(key[0]));
         if (answer == 'Y') EndSession(session);
@@ -56,12 +58,32 @@ void OnSoundKey(SessionState& session, DrillProgress& progress) {
     if (!progress.startPromptActive && countdownWasRunning) SetTimerTrap(TrapState::On);
 }
 
+// F9 during a question: its test word spoken, with the stress the bank gives.
+// Without a speech engine it says so, once a run, where the time notice goes.
+void OnSpeakKey(SessionState& session, const DrillProgress& progress) {
+    if (session.soundOff) return;
+    if (SpeechMissing()) {
+        if (session.speechNoticeShown) return;
+        session.speechNoticeShown = true;
+        const int row = CursorRow();
+        const int column = CursorColumn();
+        SetColour(12, 7);
+        PrintCentred(9, "  Speech Is Not Installed (libespeak-ng1)  ");
+        SetColour(15, 1);
+        Locate(row, column);
+        return;
+    }
+    const auto question = static_cast<size_t>(progress.questionNumber);
+    if (question >= 1 && question < progress.headwords.size()) Speak(SpokenHeadword(progress.headwords[question]));
+}
+
 }  // namespace
 
 void ToggleSound(SessionState& session) {
     ResetTextWindow();
     if (!session.soundOff) {
         session.soundOff = true;
+        StopSpeaking();
         SetColour(12, 7);
         PrintAt(2, 2, "<s>");
         PrintAt(2, 19, " Off   ");
@@ -81,6 +103,8 @@ void ToggleSound(SessionState& session) {
 void InstallEventKeyHandlers(SessionState& session, DrillProgress& progress) {
     OnKeyTrap(kEscKeySlot, [&session] { OnEscKey(session); });
     OnKeyTrap(kSoundKeySlot, [&session, &progress] { OnSoundKey(session, progress); });
+    OnKeyTrap(kSpeakKeySlot, [&session, &progress] { OnSpeakKey(session, progress); });
+    DefineTrapKey(kSpeakKeySlot, 0, kScanF1 + 8);
 }
 
 void DefineEscKey() { DefineTrapKey(kEscKeySlot, 0, kScanEsc); }

@@ -29,7 +29,7 @@ constexpr int kCapsAndScrollLock = 64 | 16;
 struct DrillStartFailed {};
 
 enum class DrillEnd {
-    AnotherDrill,  // the same settings again, or a new set-up (setUpAgain)
+    AnotherDrill,  // the same settings again, or a new set-up (NextStep::SetUpAgain)
     StartOver,     // back to the user list
 };
 
@@ -52,7 +52,7 @@ void ClearForNextDrill(DrillProgress& progress) {
     std::fill(progress.missedWords.begin(), progress.missedWords.end(), 0);
 }
 
-// The question just left, as the words to review need it.
+// The question just left, as the memory of the user's words needs it.
 void NoteAnsweredWord(DrillProgress& progress) {
     const auto question = static_cast<size_t>(progress.questionNumber);
     const auto right = static_cast<size_t>(progress.correctPosition);
@@ -61,6 +61,8 @@ void NoteAnsweredWord(DrillProgress& progress) {
     if (question < progress.headwords.size()) answer.headword = progress.headwords[question];
     if (right < progress.definitionCopies.size()) answer.meaningAsked = progress.definitionCopies[right];
     answer.missed = progress.questionMissed;
+    answer.secondsUsed = progress.answerSecondsUsed;
+    answer.secondsAllowed = progress.answerSecondsAllowed;
     progress.answeredWords.push_back(std::move(answer));
 }
 
@@ -71,7 +73,7 @@ void RestartProgram(SessionState& session) {
     RunProgram("..\\TARVELIN.EXE");
     session.programRestartFailed = true;
     CloseAllFiles();
-    session.setUpAgain = true;
+    session.nextStep = NextStep::SetUpAgain;
 }
 
 // One drill: its questions, then its results. Returns how the next one starts.
@@ -82,13 +84,13 @@ DrillEnd RunQuestionsAndResults(SessionState& session, DrillProgress& progress) 
     progress.credited = 0;
     progress.penalties = 0;
     progress.secondsAllowed = 0;
-    session.resetScoring = false;
     progress.backFillPosition = session.settings.words + 1;
     PrepareReviewDrill(session, progress);
 
     OnError([](int) -> ErrorResume { throw DrillStartFailed{}; });
     while (progress.questionNumber < session.settings.words) {
         ++progress.questionNumber;
+        StopSpeaking();  // a new question's tones cut what was still said
         const bool firstQuestion = progress.questionNumber == 1;
         SetColour(kKeep, 1);
         SetScreenMode(ScreenMode::Text, kWorkingPage, kWorkingPage);
@@ -121,9 +123,12 @@ DrillEnd RunQuestionsAndResults(SessionState& session, DrillProgress& progress) 
         if (progress.repeatFlag == 4 && !session.sequelNoticeShown) ShowSequelNotice(session, progress);
 
         progress.questionMissed = false;
-        switch (AskQuestion(session, progress, endSession)) {
+        SetKeyTrap(kSpeakKeySlot, TrapState::On);
+        const QuestionOutcome outcome = AskQuestion(session, progress, endSession);
+        SetKeyTrap(kSpeakKeySlot, TrapState::Off);
+        switch (outcome) {
             case QuestionOutcome::Next: NoteAnsweredWord(progress); break;
-            case QuestionOutcome::NewDrill: session.setUpAgain = true; return DrillEnd::AnotherDrill;
+            case QuestionOutcome::NewDrill: session.nextStep = NextStep::SetUpAgain; return DrillEnd::AnotherDrill;
             case QuestionOutcome::Restart: RestartProgram(session); return DrillEnd::AnotherDrill;
         }
     }
@@ -141,7 +146,7 @@ DrillEnd RunQuestionsAndResults(SessionState& session, DrillProgress& progress) 
             PromptAnotherDrill(session, ContinuePrompt, endSession) == AnotherDrill::StartOver) {
             return DrillEnd::StartOver;
         }
-    } else if (session.startOverRequested) {  // F1 on the prompt shown in the chart's place
+    } else if (session.nextStep == NextStep::StartOver) {  // F1 on the prompt shown in the chart's place
         return DrillEnd::StartOver;
     }
     SetKeyTrap(kEscKeySlot, TrapState::On);
@@ -165,10 +170,10 @@ void FixNewSettings(SessionState& session, DrillProgress& progress) {
 // The drills of one user, until a start-over is asked for.
 void RunDrills(SessionState& session, DrillProgress& progress) {
     for (;;) {
-        if (session.setUpAgain) {
-            session.setUpAgain = false;
+        if (session.nextStep == NextStep::SetUpAgain) {
+            session.nextStep = NextStep::SameSettings;
             SetUpDrill(session, EndSessionOf(session));
-            if (session.startOverRequested) return;
+            if (session.nextStep == NextStep::StartOver) return;
             DrawBlockFrame();
             SetCursor(CursorVisibility::Visible);
             FixNewSettings(session, progress);
@@ -200,9 +205,10 @@ void RunUser(SessionState& session, DrillProgress& progress) {
     std::string chosenUserName;
     ShowUserDirectory(session, chosenUserName, EndSessionOf(session));
     session.userName = chosenUserName;
+    StoreDrillsKeptFromLastTime(session);
     SetUpDrill(session, EndSessionOf(session));
     SetKeyTrap(kSoundKeySlot, TrapState::On);
-    if (session.startOverRequested) return;
+    if (session.nextStep == NextStep::StartOver) return;
 
     SetColour(15, 1);
     DrawBlockFrame();
@@ -216,12 +222,13 @@ void RunDrillProgram() {
     SessionState session;
     DrillProgress progress;
     InstallEventKeyHandlers(session, progress);
-    StartUp();
+    StartUp(session);
     for (;;) {
         // A start-over forgets all but the drills still to be stored and the
         // damaged files already told.
         SessionState fresh;
         fresh.unstoredDrills = std::move(session.unstoredDrills);
+        fresh.unstoredReviews = std::move(session.unstoredReviews);
         fresh.damagedFilesTold = std::move(session.damagedFilesTold);
         session = std::move(fresh);
         progress = DrillProgress{};

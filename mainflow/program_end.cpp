@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/screen_kit.h"
 #include "results/results.h"
+#include "results/words_to_review.h"
 
 namespace tarvelin {
 namespace {
@@ -34,21 +35,43 @@ void HideProgramFiles() {
     for (const HiddenName& name : kHiddenNames) RenameFile(name.working, name.hidden);
 }
 
-void EndSession(SessionState& session) {
-    SetTimerTrap(TrapState::Off);
-    StoreUnstoredDrillsBeforeLeaving(session);
+namespace {
+
+// From scores: the bank deleted, the program files under their hidden names.
+void ClearBankAndHideProgramFiles() {
     // No bank to delete (a second start's end, say) must not stop the end
     // halfway with the program files under their working names.
     OnError([](int) { return ResumeNext(); });
     DeleteFiles("wrd???4.bin");
     ChangeFolder("..");
     HideProgramFiles();
+}
+
+}  // namespace
+
+void EndSession(SessionState& session) {
+    SetTimerTrap(TrapState::Off);
+    StoreUnstoredDrillsBeforeLeaving(session);
+    // A signal from here on is late: this end is under way.
+    session.leaving = true;
+    ClearBankAndHideProgramFiles();
     FlushKeys();
     SetScreenMode(ScreenMode::Text, kWorkingPage, kWorkingPage);
     ResetTextWindow();
     SetColour(7, 0);
     ClearScreen();
     EndProgram();
+}
+
+void EndSessionBySignal(SessionState& session, int signal) {
+    if (session.leaving) return;
+    session.leaving = true;
+    SetTimerTrap(TrapState::Off);
+    // Quietly: nobody may be there to answer.
+    StoreUnstoredReviews(session);
+    if (StoreUnstoredDrills(session) != 0) KeepUnstoredDrillsForNextStart(session);
+    ClearBankAndHideProgramFiles();
+    EndBySignal(signal);
 }
 
 }  // namespace tarvelin

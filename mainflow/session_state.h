@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ struct DrillSettings {
 // Key-trap slots of the drill program's asynchronous keys.
 constexpr int kEscKeySlot = 15;    // shift state 0, scan code 1
 constexpr int kSoundKeySlot = 16;  // shift state 0, scan code 31 (S)
+constexpr int kSpeakKeySlot = 17;  // shift state 0, scan code 67 (F9): the word heard
 
 // A finished drill whose history line could not be stored yet: kept, byte for
 // byte as it is to be written, to be tried again.
@@ -47,6 +49,34 @@ struct AnsweredWord {
     std::string headword;
     std::string meaningAsked;
     bool missed = false;  // the time ran out, or a wrong choice came first
+    int secondsUsed = 0;
+    int secondsAllowed = 0;  // 0: no limit
+};
+
+// The answers of a drill whose memory of words could not be written: applied
+// on its day with the next write of that memory.
+struct UnstoredReviews {
+    std::string historyFileName;
+    std::vector<AnsweredWord> answers;
+    long day = 0;
+};
+
+// A word of the user's own list, in the bank's format: the headword with its
+// pronunciation, the meanings separated by "|".
+struct ListedWord {
+    std::string headword;
+    std::string definitions;
+};
+
+// A list's words are records from this number on, beyond any bank record.
+constexpr long kFirstListRecord = 10001;
+inline bool IsListRecord(double record) { return record >= kFirstListRecord; }
+
+// What the main loop does once a drill or a set-up is over.
+enum class NextStep {
+    SameSettings,  // another drill as set
+    SetUpAgain,    // the set-up screens first
+    StartOver,     // back to the user list, the session begun afresh
 };
 
 struct SessionState {
@@ -57,16 +87,15 @@ struct SessionState {
     int32_t perfectScore = 0;
     bool soundOff = false;
     std::array<double, 2> tickLengths = kSoundOnTickLengths;
-    bool setUpAgain = false;
-    bool startOverRequested = false;
+    NextStep nextStep = NextStep::SameSettings;
     bool setupRedrawPending = false;
     bool programRestartFailed = false;
     bool remarksSuppressed = false;
     bool sequelNoticeShown = false;
+    bool speechNoticeShown = false;  // F9 said once that speech is not installed
     int16_t scoreRatio = 0;
     bool skipAnotherDrillPrompt = false;
     int promptKeyCode = 0;
-    bool resetScoring = false;
     // The history reader's copies of the record last read (and the date and time
     // texts of the last drill stored).
     std::string dateText;  // "mm-dd-yy"
@@ -75,11 +104,23 @@ struct SessionState {
     int extendedTimePercent = kStandardTimePercent;
     // The next drill asks the user's words to review first.
     bool reviewDrillNext = false;
+    // The user's word list drilled in place of the bank (empty name: the
+    // standard bank), and the list the set-up's key last stepped to.
+    std::string wordListName;
+    std::vector<ListedWord> wordListEntries;
+    std::string wordListStepped;
     // Drills not yet in their history files, oldest first; a start-over keeps them.
     std::vector<UnstoredDrill> unstoredDrills;
+    // So too the reviews of drills not yet in their memory of words.
+    std::vector<UnstoredReviews> unstoredReviews;
     // The history files whose damaged line the user has been told about; a
     // start-over keeps them too.
     std::set<std::string> damagedFilesTold;
+    // The users of the list whose history file is a link (upper-case name to
+    // the file), so that a new user of the same name is warned.
+    std::map<std::string, std::string> linkedUsers;
+    // The program end is under way: a signal that comes now changes nothing.
+    bool leaving = false;
 };
 
 struct DrillProgress {
@@ -96,21 +137,23 @@ struct DrillProgress {
     std::vector<std::string> wrongLineTexts;    // 1 to choices
     std::vector<std::string> headwords;         // 1 to words
     std::vector<double> textLengths;            // 1 to words
-    std::vector<double> missedWords;            // 1 to words + 1; 0 = none
-    double backFillPosition = 0;
-    double missedCountLessOne = 0;
+    std::vector<long> missedWords;              // records, 1 to words + 1; 0 = none
+    int backFillPosition = 0;
+    int missedCountLessOne = 0;
     int16_t secondsAllowed = 0;  // 30000: unlimited
     double secondsElapsed = 0;
     int16_t secondsRemaining = 0;
     double columnsPerSecond = 0;
     int16_t barColumn = 0;
     bool timeExpired = false;
-    double highlightedRow = 11;  // 11: none
-    double cursorColumn = 3;
+    int highlightedRow = 11;  // 11: none
+    int cursorColumn = 3;
     std::string lastKey;
     bool startPromptActive = false;
     int32_t pointsPerQuestion = 0;            // kept by the cumulative score line
     bool questionMissed = false;              // a penalty in the question being asked
+    int answerSecondsUsed = 0;                // when the question's answer was taken
+    int answerSecondsAllowed = 0;             // 0: no limit
     std::vector<double> reviewWords;          // 1 to words: test words of a review drill; 0 = drawn
     std::vector<AnsweredWord> answeredWords;  // the questions of this drill so far
 };

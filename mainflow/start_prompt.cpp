@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The start prompt before the first question of every drill: the speed-reader
 // banner runs across the screen, then a white box asks for Enter or c.
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <string>
@@ -70,6 +71,14 @@ void PrintPromptTexts(const SessionState& session) {
     PrintCentred(23, "*Note: Pressing <c> Begins Drill And Also <C>lears Screen Of Remarks");
 }
 
+// A review drill says so here whichever way it began (from the set-up, whose
+// screen said so too, or straight from the another-drill prompt).
+void ShowReviewDrillNote(const DrillProgress& progress) {
+    if (std::none_of(progress.reviewWords.begin(), progress.reviewWords.end(), [](double w) { return w != 0; })) return;
+    SetColour(14, 1);
+    PrintCentred(18, " Review drill: your words first ");
+}
+
 }  // namespace
 
 char RunStartPrompt(SessionState& session, DrillProgress& progress) {
@@ -84,6 +93,7 @@ char RunStartPrompt(SessionState& session, DrillProgress& progress) {
 
     AnimateBanner();
     DrawWhiteBox();
+    ShowReviewDrillNote(progress);
     SetColour(1, 7);
     PrintPromptTexts(session);
     SetColour(26);
@@ -93,6 +103,7 @@ char RunStartPrompt(SessionState& session, DrillProgress& progress) {
 
     for (;;) {
         SetKeyTrap(kSoundKeySlot, TrapState::Off);
+        SetFocus(13, 37);
         const std::string key = WaitForKey();
         const char typed = static_cast<char>(std::tolower(static_cast<unsigned char>(key[0])));
         if (key.size() == 1 && typed == 's') {
@@ -105,6 +116,7 @@ char RunStartPrompt(SessionState& session, DrillProgress& progress) {
             PrintPromptTexts(session);
             SetColour(14, 4);
             PrintCentred(22, kBanner);
+            ShowReviewDrillNote(progress);
             SetColour(kKeep, 1);
         } else if (key.size() == 1 && (typed == '\r' || typed == ' ' || typed == 'c')) {
             progress.startPromptActive = false;

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/folder_lock.h"
+#include "mainflow/program_end.h"
 #include "mainflow/program_texts.h"
 #include "users/users.h"
 #include "wordbank/failure_screen.h"
@@ -26,8 +27,7 @@ void ExplainMissingScoresFolder() {
 // hand; the program folder is the one above scores.
 void EndIfAnotherRunHoldsProgramFolder() {
     if (ClaimProgramFolder("..")) return;
-    ShowFolderInUse();
-    EndProgram();
+    RefuseFolderInUse();
 }
 
 }  // namespace
@@ -56,12 +56,14 @@ void ChangeIntoScoresFolder() {
     OnError(nullptr);
 }
 
-void StartUp() {
+void StartUp(SessionState& session) {
     SetTextWidth(80);
     // Finding scores changes nothing in the folder, and finds the program folder
     // when started by hand from scores or below.
     ChangeIntoScoresFolder();
     EndIfAnotherRunHoldsProgramFolder();
+    // From here the folder is this run's own to tidy, whatever ends it.
+    OnEndingSignal([&session](int signal) { EndSessionBySignal(session, signal); });
     SetScreenMode(ScreenMode::Text, 0, 0);
     SetCursor(CursorVisibility::Visible, 7, 0);
     DrawTitleBackdrop();

@@ -3,9 +3,13 @@
 // introduction.
 #pragma once
 
+#include "mainflow/session_state.h"
+
 namespace tarvelin {
 
-void StartUp();
+// A hang-up or a signal to stop ends the session as EndSessionBySignal does
+// from the moment the program folder is known to be this run's.
+void StartUp(SessionState& session);
 // Into scores, looked for in the current folder and then in each folder above;
 // found nowhere, the program ends naming the error.
 void ChangeIntoScoresFolder();

@@ -30,7 +30,7 @@ void PrintSettingsLine(const SessionState& session, std::string_view wordsWith) 
     PrintText(ChoicesAsWord(session.settings.choices) + " Definition Choices, at");
 }
 
-void DrawPromptBox(const SessionState& session) {
+void DrawPromptBox(const SessionState& session, bool wordsToReview) {
     const std::string boxRow(72, ' ');
     for (int row = 8; row <= 15; ++row) PrintAt(row, 3, boxRow);
     SetColour(0);
@@ -49,11 +49,22 @@ void DrawPromptBox(const SessionState& session) {
     PrintText(" Points.");
     SetColour(14);
     PrintText("  Press <Enter> when ready  or . . .");
-    PrintAt(14, 5, "            <F1=Setup A New Drill>  <F7=End This Session> ");
+    PrintAt(14, 5,
+            wordsToReview ? "  <F1=Setup A New Drill>  <F4=Words To Review>  <F7=End This Session> "
+                          : "            <F1=Setup A New Drill>  <F7=End This Session> ");
     if (session.settings.words == 1) {
         SetColour(15);
         PrintSettingsLine(session, "Word  with ");
     }
+}
+
+// The backdrop's box says that every drill is kept; with words to review it
+// names the key that lists them instead. The prompt's box is drawn in 7 on 1 next.
+void NameTheReviewKey() {
+    SetColour(10, 4);
+    PrintAt(21, 19, std::string(44, ' '));
+    PrintCentred(21, "F4: your words to review");
+    SetColour(7, 1);
 }
 
 // The prompt centred on `row` with its shadow right of it and below it.
@@ -79,16 +90,19 @@ AnotherDrill PromptAnotherDrill(SessionState& session, const std::string& contin
     PlayAnotherDrillSignal(session);
     AnotherDrill outcome = AnotherDrill::SameSettings;
     for (;;) {
-        DrawPromptBox(session);
+        const bool wordsToReview = HasWordsToReview(session);
+        if (wordsToReview) NameTheReviewKey();
+        DrawPromptBox(session, wordsToReview);
         ShowPromptWithShadow(18, continuePrompt);
 
         FlushKeys();
         SetKeyTrap(kEscKeySlot, TrapState::Off);
+        if (ScreenReaderMode()) FocusOnText("Enter");
         const std::string key = WaitForKey();
         if (key.size() != 2) break;
         session.promptKeyCode = static_cast<unsigned char>(key[1]);
         if (session.promptKeyCode == kF1Code) {
-            session.startOverRequested = true;
+            session.nextStep = NextStep::StartOver;
             outcome = AnotherDrill::StartOver;
         } else if (session.promptKeyCode == kF7Code) {
             if (endSession) endSession();
@@ -104,7 +118,6 @@ AnotherDrill PromptAnotherDrill(SessionState& session, const std::string& contin
         }
         break;
     }
-    session.resetScoring = true;
     SetCursor(CursorVisibility::Visible, 7, 0);
     // A tick held over from the result screens belongs to no question: it is
     // dropped before the countdown is switched on, or it would run the last

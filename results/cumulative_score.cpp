@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The cumulative score line on row 3 of the question screen: the points so far
 // and their share of the points possible so far, coloured by the ratio scale.
-#include <cmath>
 #include <cstdint>
 
 #include "console/console.h"
 #include "console/screen_kit.h"
+#include "mainflow/whole_ratio.h"
 #include "results/results.h"
 
 namespace tarvelin {
@@ -29,13 +29,12 @@ void ShowCumulativeScore(SessionState& session, DrillProgress& progress, int poi
                          const std::string& continuePrompt) {
     const int words = session.settings.words;
     const int speed = session.settings.readingSpeedWpm;
-    progress.pointsPerQuestion =
-        words == 0 ? 0 : static_cast<int32_t>(std::nearbyint(static_cast<double>(session.perfectScore) / words));
+    progress.pointsPerQuestion = words <= 0 ? 0 : static_cast<int32_t>(RoundedHalfEven(session.perfectScore, words));
     SetColour(12, 7);
     if (progress.questionNumber > 1 && speed >= 1) {
         int32_t possible = progress.questionNumber * progress.pointsPerQuestion;
         if (possible < 1) possible = 1;
-        double ratio = std::nearbyint(static_cast<double>(points) / possible * 100);
+        int64_t ratio = RoundedHalfEven(int64_t{points} * 100, possible);
         if (ratio > 100) ratio = 100;
         session.scoreRatio = static_cast<int16_t>(ratio);
         ResetTextWindow();

@@ -2,12 +2,12 @@
 // The first two result screens: the rating of the drill just finished (which
 // also stores it in the history file) and the final-score box.
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "console/console.h"
 #include "console/screen_kit.h"
+#include "mainflow/whole_ratio.h"
 #include "results/results.h"
 
 namespace tarvelin {
@@ -60,7 +60,7 @@ const RatingBand* BandFor(long ratio) {
 // Score to perfect score in percent, halves to even; 0 without a perfect score.
 long RatioOf(int32_t perfectScore, int16_t score) {
     if (perfectScore < 1) return 0;
-    return std::lround(std::nearbyint(static_cast<double>(score) / perfectScore * 100));
+    return static_cast<long>(RoundedHalfEven(int64_t{score} * 100, perfectScore));
 }
 
 int16_t AsPercentField(long ratio) {

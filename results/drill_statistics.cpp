@@ -70,10 +70,12 @@ TimeCell TwelveHourTime(const std::string& time) {
     return cell;
 }
 
-// Score to perfect score in percent, the fraction dropped.
+// Score to perfect score in percent, the fraction dropped. Multiplied first:
+// with whole numbers the product is exact and the quotient can fall on a
+// whole number only where it is one (29 of 50 is 58, not 57.99...).
 int PercentOf(const HistoryRecord& record) {
     if (record.perfectScore < 1 || record.perfectScore > kLargestRatedPerfectScore) return 0;
-    return static_cast<int>(std::floor(record.score / record.perfectScore * 100));
+    return static_cast<int>(std::floor(record.score * 100 / record.perfectScore));
 }
 
 }  // namespace

@@ -148,10 +148,6 @@ void AppendHistoryLine(const UnstoredDrill& drill) {
     CloseFile(channel);
 }
 
-void AppendHistoryRecord(SessionState& session, const DrillProgress& progress) {
-    AppendHistoryLine(FinishedDrill(session, progress));
-}
-
 bool ReadHistoryRecords(SessionState& session, std::string_view fileName,
                         const std::function<void(const HistoryRecord&)>& eachRecord, bool* opened,
                         std::vector<int>* damagedLines) {

@@ -37,7 +37,8 @@ void ShowHistoryFileListing() {
     SetColour(7, 1);
     SetTextWindow(5, 24);
     RunCommand("fla sho *.pts");
-    WaitForEnter();
+    // Paged through, the listing ended on the user's Enter or Esc already.
+    if (LastCommandExitCode() != kListingEndedByTheUser) WaitForEnter();
     // The callers draw on the whole screen again.
     ResetTextWindow();
     SetScreenMode(ScreenMode::Text, kWorkingPage, kWorkingPage);

@@ -41,8 +41,6 @@ UnstoredDrill FinishedDrill(SessionState& session, const DrillProgress& progress
 // Appends the line to its file (made if missing); a failing open or write raises
 // its error and leaves the file as it was.
 void AppendHistoryLine(const UnstoredDrill& drill);
-// FinishedDrill, then AppendHistoryLine.
-void AppendHistoryRecord(SessionState& session, const DrillProgress& progress);
 // Every record, oldest first, each also copied into `session` (user name, date,
 // time, words, choices, perfect score; not the reading speed). A line ends at
 // CR, CR LF or LF. A line that cannot be read (a field missing, failing or
@@ -76,9 +74,19 @@ enum class StoringMoment {
 // Tells which drill failed and why, and lets the user free space and try again
 // (R) or go on without it (Enter) as often as the try fails.
 void OfferToStoreAgain(SessionState& session, int failure, StoringMoment moment);
-// Before the program ends or starts anew: one more try, and the offer on a
-// screen of its own if that fails too.
+// Before the program ends or starts anew: one more try (the kept reviews of
+// words too), and the offer on a screen of its own if that fails too; the
+// drills still not stored are kept for the next start.
 void StoreUnstoredDrillsBeforeLeaving(SessionState& session);
+// The kept drills added to the file beside their history file that keeps them
+// for the user's next start ("Usr12345.PTS.unstored").
+void KeepUnstoredDrillsForNextStart(SessionState& session);
+// At a user's start (session.historyFileName): the drills kept from the last
+// time stored, each once (a line the history file holds already is not stored
+// again), the file beside it removed once they all are; those that still
+// cannot be stored stay kept in the session. The user is told in a box above
+// the past-scores notice when there were any.
+void StoreDrillsKeptFromLastTime(SessionState& session);
 
 // ---- the drill result -------------------------------------------------------------
 
@@ -87,7 +95,7 @@ void ShowFinalScore(SessionState& session, DrillProgress& progress);
 
 enum class AnotherDrill {
     SameSettings,  // Enter or any other key
-    StartOver,     // F1: back to the user list (session.startOverRequested set)
+    StartOver,     // F1: back to the user list (session.nextStep set to StartOver)
 };
 // F7 calls `endSession`, which does not return.
 AnotherDrill PromptAnotherDrill(SessionState& session, const std::string& continuePrompt,
@@ -110,7 +118,7 @@ void ShowLearningCurveIntro(SessionState& session, std::string_view historyFileN
 // With `followUp` (from the set-up), the statistics and the another-drill prompt follow.
 // False when the chart was abandoned (the file could not be opened, the graphics mode
 // failed): the statistics and the another-drill prompt have been shown in its place
-// (F1 there sets session.startOverRequested), and the caller goes on with another
+// (F1 there sets session.nextStep to StartOver), and the caller goes on with another
 // drill with the same settings.
 bool ShowTrendChart(SessionState& session, std::string_view historyFileName, bool followUp,
                     const std::function<void()>& endSession);

@@ -1,24 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The screen of the words to review: five words a page, newest miss first, each
-// with the meaning that was asked and its other meanings from the word bank.
+// The screen of the words to review: four words a page, the due words first,
+// each with the recall predicted today, when it is next due, how often it was
+// seen and missed, and all its meanings from the word bank.
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "console/key_codes.h"
+#include "console/paths.h"
 #include "console/screen_kit.h"
+#include "results/word_export.h"
 #include "results/words_to_review.h"
 #include "wordbank/bank_files.h"
 
 namespace tarvelin {
 namespace {
 
-constexpr int kWordsPerPage = 5;
+constexpr int kWordsPerPage = 4;
 constexpr int kFirstWordRow = 4;
-constexpr int kRowsPerWord = 4;
+constexpr int kRowsPerWord = 5;  // the meanings may take two
 constexpr int kTextWidth = 76;
 constexpr int kEscCode = 27;
+constexpr char kMiddleDot = '\xFA';
 
 std::string Trimmed(std::string_view text) {
     const size_t first = text.find_first_not_of(' ');
@@ -31,9 +37,15 @@ std::string CutToWidth(std::string text, size_t width) {
     return text;
 }
 
-// The entry's meanings from the bank other than the one asked; empty when the
-// bank no longer holds the word at that record.
-std::string OtherMeanings(const ReviewWord& word) {
+long BankEntries() {
+    std::error_code failed;
+    const auto bytes = std::filesystem::file_size(ResolvePath(kBankIndexName), failed);
+    return failed ? 0 : static_cast<long>(bytes / kIndexRecordLength);
+}
+
+// The entry's meanings from the bank today; empty when the bank no longer holds
+// the word at that record.
+std::string Meanings(const RememberedWord& word) {
     OnError([](int) { return ResumeNext(); });
     const BankIndexRecord index = ReadIndexRecord(word.record);
     std::string headword;
@@ -47,41 +59,84 @@ std::string OtherMeanings(const ReviewWord& word) {
     }
     OnError(nullptr);
     if (Trimmed(headword) != Trimmed(word.headword)) return {};
-    const std::string asked = Trimmed(word.meaningAsked);
-    std::string others;
+    std::string meanings;
     size_t start = 0;
     for (;;) {
         const size_t bar = definitions.find('|', start);
         const std::string meaning = Trimmed(std::string_view(definitions).substr(start, bar - start));
-        if (!meaning.empty() && meaning != asked) others += (others.empty() ? "" : "; ") + meaning;
-        if (bar == std::string::npos) return others;
+        // Apart by a sign no meaning holds: many hold "; " themselves.
+        if (!meaning.empty()) meanings += (meanings.empty() ? "" : std::string(" ") + kMiddleDot + " ") + meaning;
+        if (bar == std::string::npos) return meanings;
         start = bar + 1;
     }
 }
 
-std::string MissedLine(const ReviewWord& word) {
-    std::string line = "missed " + std::to_string(word.timesMissed) + (word.timesMissed == 1 ? " time" : " times");
-    line += ", last " + word.missedWhen.substr(0, 6) + word.missedWhen.substr(8, 2);
-    if (word.firstTryRights > 0) line += ", right once since";
-    return line;
+std::string Times(int count) { return std::to_string(count) + (count == 1 ? " time" : " times"); }
+
+std::string CountsLine(const RememberedWord& word) {
+    return "seen " + Times(word.reviews) + ", missed " + std::to_string(word.lapses);
 }
 
-void DrawWord(int row, const ReviewWord& word) {
-    const std::string missed = MissedLine(word);
+std::string RecallLine(const RememberedWord& word, long today) {
+    const long days = DueDay(word) - today;
+    const std::string due = days <= 0 ? "today" : days == 1 ? "tomorrow" : "in " + std::to_string(days) + " days";
+    return "Recall today " + std::to_string(std::lround(RecallOn(word, today) * 100)) + " %  " + kMiddleDot +
+           "  next due " + due + (word.missed ? "  " + std::string(1, kMiddleDot) + "  missed last time" : "");
+}
+
+void DrawWord(int row, const RememberedWord& word, long today) {
+    const std::string counts = CountsLine(word);
     SetColour(14, 1);
-    PrintAt(row, 3, CutToWidth(word.headword, kTextWidth - missed.size() - 2));
+    PrintAt(row, 3, CutToWidth(word.headword, kTextWidth - counts.size() - 2));
     SetColour(7, 1);
-    PrintAt(row, 79 - static_cast<int>(missed.size()), missed);
+    PrintAt(row, 79 - static_cast<int>(counts.size()), counts);
     SetColour(15, 1);
-    PrintAt(row + 1, 5, CutToWidth("Asked:  " + word.meaningAsked, kTextWidth - 2));
-    const std::string others = OtherMeanings(word);
-    if (!others.empty()) {
-        SetColour(11, 1);
-        PrintAt(row + 2, 5, CutToWidth("Also:   " + others, kTextWidth - 2));
+    PrintAt(row + 1, 5, RecallLine(word, today));
+    const std::string meanings = Meanings(word);
+    if (meanings.empty()) return;
+    SetColour(11, 1);
+    std::string text = "Meanings:  " + meanings;
+    const size_t width = kTextWidth - 2;
+    if (text.size() > width) {
+        // The second line starts at a word, under the first meaning.
+        const size_t cut = text.rfind(' ', width);
+        PrintAt(row + 2, 5, text.substr(0, cut));
+        text = CutToWidth(std::string(11, ' ') + text.substr(cut + 1), width);
+        ++row;
     }
+    PrintAt(row + 2, 5, text);
 }
 
-void DrawPage(const SessionState& session, const ReviewList& list, int page, int pages) {
+struct ReviewView {
+    std::vector<const RememberedWord*> words;
+    MemoryCounts counts;
+    long bankEntries = 0;
+    long today = 0;
+    std::string trouble;
+    std::string exported;  // where the export went, or why it did not
+};
+
+// The words and the history into the program folder's exports: the place said
+// on the screen.
+std::string ExportForUser(const SessionState& session, long today) {
+    const std::string date = DateText();  // mm-dd-yyyy
+    const std::string iso = date.substr(6, 4) + "-" + date.substr(0, 2) + "-" + date.substr(3, 2);
+    // By name: a scores that is a link leads back to the program folder it was found in.
+    const ExportedFiles files =
+        ExportUserFiles(ResolvePath("..") + "/exports", session.historyFileName, session.userName, iso, today);
+    if (!files.problem.empty()) return "The export failed: " + files.problem + ".";
+    const auto name = [](const std::string& path) { return path.substr(path.rfind('/') + 1); };
+    // Both files have one name before their endings: "-words.txt" and "-history.csv".
+    return "Exported to exports\\" + name(files.words) + ", -history.csv";
+}
+
+std::string SummaryLine(const ReviewView& view) {
+    const std::string dot = std::string(" ") + kMiddleDot + " ";
+    return "Seen " + std::to_string(view.counts.seen) + " of " + std::to_string(view.bankEntries) + dot + "known " +
+           std::to_string(view.counts.known) + dot + "due " + std::to_string(view.counts.due);
+}
+
+void DrawPage(const SessionState& session, const ReviewView& view, int page, int pages) {
     SetTextWindow(1, 25);
     SetColour(15, 1);
     ClearScreen();
@@ -89,47 +144,60 @@ void DrawPage(const SessionState& session, const ReviewList& list, int page, int
     PrintAt(1, 1, std::string(80, ' '));
     PrintCentred(1, "Words To Review For " + session.userName);
     SetColour(7, 1);
-    const size_t count = list.words.size();
-    if (count > 0) {
-        PrintAt(2, 3,
-                count == 1 ? "1 word, the newest miss first" : std::to_string(count) + " words, the newest miss first");
-    }
+    if (view.counts.seen > 0) PrintAt(2, 3, SummaryLine(view));
     if (pages > 1) {
         const std::string pageText = "page " + std::to_string(page + 1) + " of " + std::to_string(pages);
         PrintAt(2, 79 - static_cast<int>(pageText.size()), pageText);
     }
+    const size_t count = view.words.size();
     if (count == 0) {
         SetColour(15, 1);
         PrintCentred(11, "No words to review yet.");
-        PrintCentred(13, "Words you miss in a drill are kept here until you have");
-        PrintCentred(14, "answered each one right at the first try in two later drills.");
+        PrintCentred(13, "Tarvelin remembers every word of your drills. A word comes here when");
+        PrintCentred(14, "you miss it, and again when you are about to forget it.");
     }
     const size_t first = static_cast<size_t>(page) * kWordsPerPage;
     for (size_t i = first; i < count && i < first + kWordsPerPage; ++i) {
-        DrawWord(kFirstWordRow + static_cast<int>(i - first) * kRowsPerWord, list.words[i]);
+        DrawWord(kFirstWordRow + static_cast<int>(i - first) * kRowsPerWord, *view.words[i], view.today);
     }
-    const std::string trouble = ReviewListTrouble(list, session.historyFileName);
-    if (!trouble.empty()) {
+    if (!view.trouble.empty()) {
         SetColour(14, 4);
-        PrintCentred(24, " " + trouble + " ");
+        PrintCentred(24, " " + view.trouble + " ");
     }
     SetColour(0, 7);
     PrintAt(25, 1, std::string(80, ' '));
-    PrintCentred(25, count == 0 ? "<Enter or Esc=Back>"
-                                : std::string("<PgUp PgDn \x18 \x19=Pages>  <R=Review Drill>  <Enter or Esc=Back>"));
+    const std::string exportKey = view.counts.seen > 0 ? "<X=Export>  " : "";
+    PrintCentred(25, count == 0
+                         ? exportKey + "<Enter or Esc=Back>"
+                         : "<PgUp PgDn \x18 \x19=Pages>  <R=Review Drill>  " + exportKey + "<Enter or Esc=Back>");
+    if (!view.exported.empty()) {
+        SetColour(14, 1);
+        PrintCentred(23, view.exported.substr(0, 78));
+    }
     SetColour(15, 1);
     Locate(25, 1);
 }
 
 }  // namespace
 
-ReviewChoice ShowWordsToReview(const SessionState& session) {
-    const ReviewList list = ReadReviewList(session.historyFileName);
-    const int pages = std::max(1, static_cast<int>((list.words.size() + kWordsPerPage - 1) / kWordsPerPage));
+bool HasWordsToReview(const SessionState& session) {
+    const long today = TodayOnMachine();
+    return !WordsToReviewOn(ReadUserMemory(session.historyFileName, today), today).empty();
+}
+
+ReviewChoice ShowWordsToReview(SessionState& session) {
+    ReviewView view;
+    view.today = TodayOnMachine();
+    const WordMemory memory = ReadUserMemory(session.historyFileName, view.today);
+    view.words = WordsToReviewOn(memory, view.today);
+    view.counts = CountWords(memory, view.today);
+    view.bankEntries = BankEntries();
+    view.trouble = MemoryTroubleToTell(session, memory);
+    const int pages = std::max(1, static_cast<int>((view.words.size() + kWordsPerPage - 1) / kWordsPerPage));
     int page = 0;
     SetCursor(CursorVisibility::Hidden);
     for (;;) {
-        DrawPage(session, list, page, pages);
+        DrawPage(session, view, page, pages);
         for (;;) {
             const std::string key = WaitForKey();
             const int code = static_cast<unsigned char>(key.back());
@@ -139,7 +207,11 @@ ReviewChoice ShowWordsToReview(const SessionState& session) {
                 SetCursor(CursorVisibility::Visible);
                 return ReviewChoice::Back;
             }
-            if (!extended && (code == 'r' || code == 'R') && !list.words.empty()) {
+            if (!extended && (code == 'x' || code == 'X') && view.counts.seen > 0) {
+                view.exported = ExportForUser(session, view.today);
+                break;
+            }
+            if (!extended && (code == 'r' || code == 'R') && !view.words.empty()) {
                 SetCursor(CursorVisibility::Visible);
                 return ReviewChoice::ReviewDrill;
             }

@@ -59,11 +59,11 @@ ChartRecords SurveyRecords(SessionState& session, std::string_view historyFileNa
     return records;
 }
 
-// The second pass: the bar values of the latest records, oldest first.
-std::vector<float> LatestBarValues(SessionState& session, std::string_view historyFileName) {
-    std::deque<float> latest;
+// The second pass: the scores of the latest records, oldest first.
+std::vector<double> LatestScores(SessionState& session, std::string_view historyFileName) {
+    std::deque<double> latest;
     const auto reading = ReadCheckedHistoryRecords(session, historyFileName, [&](const HistoryRecord& record) {
-        latest.push_back(static_cast<float>(std::nearbyint(record.score / 10)));
+        latest.push_back(record.score);
         if (latest.size() > static_cast<size_t>(kLatestBars)) latest.pop_front();
     });
     AbandonOnError();
@@ -135,6 +135,22 @@ void DrawBars(const std::vector<float>& values, const Scale& scale) {
     }
 }
 
+// For a screen reader the bars are told in words too, over the rows of their
+// numbers: "Points by drill: 1: 34, 2: 41, best 52".
+void TellChartAsText(const std::vector<double>& scores, int32_t best) {
+    std::string text = "Points by drill:";
+    for (size_t i = 0; i < scores.size(); ++i) {
+        text += " " + std::to_string(i + 1) + ":" + NumberText(static_cast<long long>(std::nearbyint(scores[i]))) + ",";
+    }
+    text += " best" + NumberText(static_cast<long long>(best));
+    constexpr size_t kWidth = 73;  // columns 8 to 80 of rows 22 and 23
+    const size_t cut = text.size() <= kWidth ? text.size() : text.rfind(' ', kWidth);
+    SetColour(15);
+    PrintAt(22, 8, (text.substr(0, cut) + std::string(kWidth, ' ')).substr(0, kWidth));
+    const std::string rest = cut < text.size() ? text.substr(cut + 1) : std::string();
+    PrintAt(23, 8, (rest + std::string(kWidth, ' ')).substr(0, kWidth));
+}
+
 void PrintDownwards(int column, int firstRow, std::string_view word) {
     for (size_t i = 0; i < word.size(); ++i) PrintAt(firstRow + static_cast<int>(i), column, word.substr(i, 1));
 }
@@ -163,9 +179,12 @@ void DrawChart(SessionState& session, std::string_view historyFileName) {
     SetColour(15, 7);
     for (int row = 3; row <= 21; row += 2) PrintAt(row, 9, std::string(69, kLightHorizontal));
 
-    std::vector<float> values = LatestBarValues(session, historyFileName);
+    const std::vector<double> scores = LatestScores(session, historyFileName);
+    std::vector<float> values;
+    for (double score : scores) values.push_back(static_cast<float>(std::nearbyint(score / 10)));
     values.push_back(static_cast<float>(scale.step));
     DrawBars(values, scale);
+    if (ScreenReaderMode() && records.count > 0) TellChartAsText(scores, records.highestScore);
 
     SetColour(12);
     if (records.count == 0) {
@@ -185,11 +204,10 @@ void DrawChart(SessionState& session, std::string_view historyFileName) {
 // The statistics table and the another-drill prompt, with the Esc key off.
 void ShowStatisticsAndPrompt(SessionState& session, std::string_view historyFileName,
                              const std::function<void()>& endSession) {
-    SetKeyTrap(kEscKeySlot, TrapState::Off);
+    TrapScope escOff({{kEscKeySlot, TrapState::Off}});
     int recordCounter = 1;
     ShowDrillStatistics(session, historyFileName, recordCounter);
     PromptAnotherDrill(session, ContinuePrompt, endSession);
-    SetKeyTrap(kEscKeySlot, TrapState::On);
 }
 
 }  // namespace

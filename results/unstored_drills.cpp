@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/paths.h"
 #include "console/screen_kit.h"
 #include "results/notice_box.h"
 #include "results/results.h"
+#include "results/words_to_review.h"
 
 namespace tarvelin {
 namespace {
@@ -23,7 +25,8 @@ void DrawBox(int top, const std::vector<std::string>& lines) { DrawNoticeBox(top
 
 std::string WhatFailed(const UnstoredDrill& drill, StoringMoment moment) {
     const std::string which = " Your drill of " + drill.dateText + " " + drill.timeText;
-    const std::string where = " in " + drill.historyFileName + ".";
+    // Spelt as it stands on the disk, whatever the case the list gave it in.
+    const std::string where = " in " + ResolvePath(drill.historyFileName) + ".";
     return which + (moment == StoringMoment::Leaving ? " was not stored" : " could not be stored") + where;
 }
 
@@ -95,6 +98,7 @@ void OfferToStoreAgain(SessionState& session, int failure, StoringMoment moment)
 }
 
 void StoreUnstoredDrillsBeforeLeaving(SessionState& session) {
+    StoreUnstoredReviews(session);
     if (session.unstoredDrills.empty()) return;
     const int failure = StoreUnstoredDrills(session);
     if (failure == 0) return;
@@ -103,6 +107,7 @@ void StoreUnstoredDrillsBeforeLeaving(SessionState& session) {
     SetColour(15, 1);
     ClearScreen();
     OfferToStoreAgain(session, failure, StoringMoment::Leaving);
+    if (!session.unstoredDrills.empty()) KeepUnstoredDrillsForNextStart(session);
 }
 
 }  // namespace tarvelin

@@ -47,6 +47,28 @@ std::string CompanionFileName(std::string_view historyFileName, std::string_view
     return ResolvePath(name);
 }
 
+std::vector<std::string_view> TextLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty()) lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string_view> TabFields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    for (;;) {
+        const size_t at = line.find('\t');
+        fields.push_back(line.substr(0, at));
+        if (at == std::string_view::npos) return fields;
+        line.remove_prefix(at + 1);
+    }
+}
+
 std::optional<std::string> ReadWholeFile(const std::string& fileName) {
     const int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;

@@ -6,12 +6,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvelin {
 
 // "Usr12345.PTS" with `extension` in place of "PTS", spelt as an existing file
 // of any case spells it.
 std::string CompanionFileName(std::string_view historyFileName, std::string_view extension);
+
+// The lines of a file of ours without their CR LF (or bare LF), empty lines left out.
+std::vector<std::string_view> TextLines(std::string_view text);
+// The fields of a line between tabs.
+std::vector<std::string_view> TabFields(std::string_view line);
 
 // The whole file; nothing when it does not exist or cannot be read.
 std::optional<std::string> ReadWholeFile(const std::string& fileName);

@@ -5,8 +5,11 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/key_codes.h"
+#include "console/paths.h"
 #include "console/screen_kit.h"
 #include "results/results.h"
+#include "users/linked_history.h"
 #include "users/setup_screens.h"
 #include "users/users.h"
 
@@ -44,7 +47,7 @@ void MakeHistoryFile(SessionState& session) {
     if (failure == 0) return;
     SetColour(14, 4);
     // Between the notices above and below, which stay readable.
-    PrintCentred(14, " The scores of this user cannot be stored in " + session.historyFileName + ": ");
+    PrintCentred(14, " The scores of this user cannot be stored in " + ResolvePath(session.historyFileName) + ": ");
     PrintCentred(15, " " + StoringFailureReason(failure) + " ");
     PrintCentred(16, " You may still drill: Tarvelin keeps each drill and tries again. ");
 }
@@ -55,7 +58,7 @@ bool RunStage(SessionState& session, const std::function<void()>& stage, const s
     for (;;) {
         stage();
         FlushKeys();
-        if (session.startOverRequested) return false;
+        if (session.nextStep == NextStep::StartOver) return false;
         if (!session.setupRedrawPending) return true;
         session.setupRedrawPending = false;
         DrawScrollHint(session.userName);
@@ -95,14 +98,24 @@ void SetUpDrill(SessionState& session, const std::function<void()>& endSession) 
     CloseAllFiles();
     PassOverFailures();
     DeleteFiles("FILELIST.TXT");
-    if (session.historyFileName.empty()) EnterNewUserName(session, endSession);
+    if (session.historyFileName.empty()) {
+        EnterNewUserName(session, endSession);
+        WarnOfLinkedUserOfSameName(session);
+    }
     MakeHistoryFile(session);
     LoadExtendedTime(session);
+    LoadWordListChoice(session);
 
     FlushKeys();
     SetColour(4, 2);
     PrintCentred(20, std::string("\x10") + " Press Any <Key> To Continue . . .   " + "\x11");
-    ReadSetupKey(session, endSession);
+    if (ScreenReaderMode()) FocusOnText("<Key>");
+    Locate(25, 1);
+    SetColour(1, 7);
+    // F2 only goes on here: the extended time it would step is on no screen yet.
+    if (const std::string key = WaitForKey(); key.size() != 2 || static_cast<unsigned char>(key[1]) != kF2Code) {
+        TakeSetupKey(session, key, endSession);
+    }
 
     DrawPanelBackdrop();
     SetColour(14, 4);

@@ -16,10 +16,8 @@ namespace {
 
 constexpr int kExtendedTimeRow = 17;
 constexpr int kReviewDrillRow = 18;
-constexpr std::string_view kSettingWord = "extended time ";
-
-// "Usr12345.PTS" keeps its user's options in "Usr12345.OPT".
-std::string OptionsFileName(const SessionState& session) { return CompanionFileName(session.historyFileName, "OPT"); }
+constexpr int kWordListRow = 16;
+constexpr std::string_view kSettingName = "extended time";
 
 bool IsOffered(int percent) { return percent == 100 || percent == 150 || percent == 200; }
 
@@ -38,21 +36,17 @@ void PrintAddition(int row, const std::string& text) {
 
 void LoadExtendedTime(SessionState& session) {
     session.extendedTimePercent = kStandardTimePercent;
-    if (session.historyFileName.empty()) return;
-    const std::optional<std::string> text = ReadWholeFile(OptionsFileName(session));
     // A file that is not ours leaves the time standard.
-    if (!text || text->rfind(kSettingWord, 0) != 0) return;
-    const int percent = std::atoi(text->c_str() + kSettingWord.size());
+    const std::optional<std::string> value = ReadUserOption(session, kSettingName);
+    if (!value) return;
+    const int percent = std::atoi(value->c_str());
     if (IsOffered(percent)) session.extendedTimePercent = percent;
 }
 
 void StepExtendedTime(SessionState& session) {
     const int percent = session.extendedTimePercent;
     session.extendedTimePercent = percent == 100 ? 150 : percent == 150 ? 200 : kStandardTimePercent;
-    if (!session.historyFileName.empty()) {
-        ReplaceWholeFile(OptionsFileName(session),
-                         std::string(kSettingWord) + std::to_string(session.extendedTimePercent) + "\r\n");
-    }
+    KeepUserOption(session, kSettingName, std::to_string(session.extendedTimePercent));
     if (session.extendedTimePercent == kStandardTimePercent) {
         // The line gives way to the backdrop's pattern again.
         SetColour(9, 1);
@@ -62,11 +56,20 @@ void StepExtendedTime(SessionState& session) {
     ShowSetupAdditions(session);
 }
 
+void ClearWordListLine() {
+    SetColour(9, 1);
+    PrintAt(kWordListRow, 3, std::string(76, kLightHorizontal));
+    SetColour(7, 1);
+}
+
 void ShowSetupAdditions(const SessionState& session) {
     if (session.extendedTimePercent != kStandardTimePercent) {
         PrintAddition(kExtendedTimeRow, TimeLine(session.extendedTimePercent));
     }
+    if (!session.wordListName.empty()) PrintAddition(kWordListRow, WordListLine(session));
     if (session.reviewDrillNext) PrintAddition(kReviewDrillRow, " The Next Drill Asks Your Words To Review ");
+    const bool standardTime = session.extendedTimePercent == kStandardTimePercent;
+    ShowDueWordsLine(session, standardTime ? kExtendedTimeRow : session.reviewDrillNext ? 0 : kReviewDrillRow);
 }
 
 }  // namespace tarvelin

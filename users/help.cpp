@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Help: two prepared pages shown by the screen utility on page 1, turned with
-// Up and Down until q.
+// Help: three prepared pages shown by the screen utility on page 1, turned
+// with Down (the next) and Up (the one before) until q.
+#include <iterator>
 #include <string>
 
 #include "console/console.h"
@@ -32,13 +33,15 @@ void ShowHelp(const SessionState& session) {
     SetScreenMode(ScreenMode::Text, kHelpPage, kHelpPage);
     SetColour(kKeep, 1);
     ClearScreen();
-    const char* const pages[] = {"FLA HELP1.COM", "FLA HELP2.COM"};
+    const char* const pages[] = {"FLA HELP1.COM", "FLA HELP2.COM", "FLA HELP3.COM"};
+    constexpr int kPages = static_cast<int>(std::size(pages));
     int page = 0;
     for (;;) {
         RunCommand(pages[page]);
         DrawPagerBar();
-        if (ReadPagerKey(session) == kQuitCode) return;
-        page = 1 - page;
+        const int key = ReadPagerKey(session);
+        if (key == kQuitCode) return;
+        page = (page + (key == kDownCode ? 1 : kPages - 1)) % kPages;
     }
 }
 

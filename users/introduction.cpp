@@ -204,8 +204,9 @@ void ShowIntroduction(const std::string& titleLine, const std::string& noticeLin
     PrintAt(24, 35, "Enter");
     SetColour(14, 1);
     FlushKeys();
-    while (WaitForKey() != "\r") {
-    }
+    do {
+        SetFocus(24, 35);
+    } while (WaitForKey() != "\r");
 }
 
 }  // namespace tarvelin

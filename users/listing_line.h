@@ -10,6 +10,7 @@ struct UserListEntry {
     std::string historyFileName;
     std::string userName;
     std::string dateTime;  // as the listing shows it, up to 17 characters
+    bool linked = false;   // a symbolic link: listed, never read as history nor chosen
 };
 
 // True when the line (leading blanks already dropped) names a history file that

@@ -28,6 +28,8 @@ void DropTrailingPts(std::string& name) {
     if (tail == "PTS") name.erase(name.size() - 3);
 }
 
+bool IsBlanksOnly(const std::string& name) { return !name.empty() && name.find_first_not_of(' ') == std::string::npos; }
+
 struct RememberedColours {
     bool kept = false;
     int foreground = 0;
@@ -46,8 +48,8 @@ FieldStep HandleFieldFunctionKey(SessionState& session, int code, const std::fun
             ResetTextWindow();
             return FieldStep::Return;
         case kF3Code:
-        case kShiftF3Code:
-            SetKeyTrap(kEscKeySlot, TrapState::Off);
+        case kShiftF3Code: {
+            TrapScope escOff({{kEscKeySlot, TrapState::Off}});
             SaveScreen();
             if (code == kF3Code) {
                 ShowHelp(session);
@@ -56,8 +58,8 @@ FieldStep HandleFieldFunctionKey(SessionState& session, int code, const std::fun
             }
             RestoreScreen();
             FlushKeys();
-            SetKeyTrap(kEscKeySlot, TrapState::On);
             return FieldStep::Continue;
+        }
         case kF5Code:
             SaveScreen();
             ShowHistoryFileListing();
@@ -141,10 +143,19 @@ void EnterNewUserName(SessionState& session, const std::function<void()>& endSes
     SetColour(5, 5);
     PrintCentred(17, std::string(60, ' '));
     PrintCentred(20, std::string(60, ' '));
-    FlushKeys();
-    EditTextField(session, session.userName,
-                  " Type A New User-name And Press <Enter>: ", {kMaxUserNameLength, 18, 49, 15, 0}, endSession);
-    DropTrailingPts(session.userName);
+    for (;;) {
+        FlushKeys();
+        EditTextField(session, session.userName,
+                      " Type A New User-name And Press <Enter>: ", {kMaxUserNameLength, 18, 49, 15, 0}, endSession);
+        DropTrailingPts(session.userName);
+        if (!IsBlanksOnly(session.userName)) break;
+        // Blanks alone would be a user no list can tell from another: typed again.
+        SetColour(12, 0);
+        PrintCentredLeft(18, "    A User-name Needs A Letter Or A Digit - Retype    ");
+        FlushKeys();
+        SleepSeconds(3);
+        session.userName.clear();
+    }
     SetColour(7, 1);
     DrawSetupKeyBar(session.userName);
     SetColour(7, 1);

@@ -75,6 +75,7 @@ struct Timing {
 Timing TimeTheReading() {
     const double start = SecondsSinceMidnight();
     SetColour(15, 0);
+    if (ScreenReaderMode()) FocusOnText("Enter");
     Timing timing;
     for (;;) {
         const double seconds = SecondsSinceMidnight() - start;
@@ -84,6 +85,7 @@ Timing TimeTheReading() {
             SetColour(kKeep, 1);
             PrintCentred(23, std::string(68, ' '));
             SetColour(kKeep, 0);
+            if (ScreenReaderMode()) FocusOnText("Enter");
         }
         PrintCentred(3, " MEASURE READING SPEED " + RightAligned(NumberText(timing.elapsed), 4) + " Seconds ");
         if (!timing.key.empty()) break;
@@ -112,6 +114,7 @@ Offer OfferSpeed(SessionState& session, int elapsed) {
     SetColour(14, 1);
     PrintCentred(24, "     Press <Any Other Key> To Continue . . .     ");
     SetColour(9, 1);
+    if (ScreenReaderMode()) FocusOnText("<U>");
     const std::string key = WaitForKey();
     const char answer = key.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(key[0]))) : 0;
     if (answer == 'R') {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The three scroll selectors of the set-up: one procedure, one table row each.
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/glyphs.h"
@@ -129,6 +131,15 @@ const SelectorRule kChoiceCountRule = {
     .waitsForEnterAtEnd = true,
 };
 
+// A reader's cursor on the value's first digit.
+void FocusOnValue(const SelectorRule& rule, int value) {
+    if (!ScreenReaderMode()) return;
+    const std::string_view pattern = rule.stepTemplate;
+    const auto places = static_cast<int>(pattern.find_last_of('#') - pattern.find('#') + 1);
+    const auto digits = static_cast<int>(std::to_string(value).size());
+    SetFocus(rule.row, kValueColumn + static_cast<int>(pattern.find('#')) + std::max(0, places - digits));
+}
+
 void PrintValue(int row, int column, const char* pattern, int value) {
     Locate(row, column);
     PrintWithTemplate(pattern, {Number(value)});
@@ -151,11 +162,12 @@ void RunSelector(const SelectorRule& rule, SessionState& session, const std::fun
     SetColour(15, 0);
 
     for (;;) {
-        if (session.startOverRequested || session.setupRedrawPending) {
+        if (session.nextStep == NextStep::StartOver || session.setupRedrawPending) {
             lastUsed = value;
             return;
         }
         FlushKeys();
+        FocusOnValue(rule, value);
         const std::optional<int> key = ReadSetupKey(session, endSession);
         if (key == kEnterCode) {
             SetColour(2, 1);
@@ -167,7 +179,13 @@ void RunSelector(const SelectorRule& rule, SessionState& session, const std::fun
             if (rule.waitsForEnterAtEnd) {
                 SetColour(9);
                 PrintAt(25, 1, std::string(80, '\xDB'));
-                WaitForEnter();
+                // The set-up's keys work on here too, where its extended-time line still shows.
+                FlushKeys();
+                for (;;) {
+                    FocusOnEnterKey();
+                    if (TakeSetupKey(session, WaitForKey(), endSession) == kEnterCode) break;
+                    if (session.nextStep == NextStep::StartOver || session.setupRedrawPending) return;
+                }
             }
             return;
         }

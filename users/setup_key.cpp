@@ -20,16 +20,17 @@ void StartOver(SessionState& session) {
         // Still here afterwards: it did not start, and the user list follows.
         InProgramFolder([] { RunProgram("tarvelin.exe"); });
     }
-    session.startOverRequested = true;
+    session.nextStep = NextStep::StartOver;
 }
 
 // Help or documentation over the set-up screen, which comes back as it was.
 void ShowOverScreen(const std::function<void()>& show) {
-    SetKeyTrap(kEscKeySlot, TrapState::Off);
-    SaveScreen();
-    show();
-    RestoreScreen();
-    SetKeyTrap(kEscKeySlot, TrapState::On);
+    {
+        TrapScope escOff({{kEscKeySlot, TrapState::Off}});
+        SaveScreen();
+        show();
+        RestoreScreen();
+    }
     FlushKeys();
 }
 
@@ -37,30 +38,32 @@ void ShowPastScores(SessionState& session, const std::function<void()>& endSessi
     CloseAllFiles();
     if (session.userName.empty()) return;
     session.skipAnotherDrillPrompt = true;
-    SetKeyTrap(kEscKeySlot, TrapState::Off);
-    SaveScreen();
-    // Reading the history copies its last record into the session: the values
-    // chosen so far and the name on the banner stay the set-up's own.
-    const DrillSettings chosen = session.settings;
-    const std::string userName = session.userName;
-    ShowTrendChart(session, session.historyFileName, true, endSession);
-    session.settings = chosen;
-    session.userName = userName;
-    PassOverFailures();
-    RestoreScreen();
-    SetKeyTrap(kEscKeySlot, TrapState::On);
+    {
+        TrapScope escOff({{kEscKeySlot, TrapState::Off}});
+        SaveScreen();
+        // Reading the history copies its last record into the session: the values
+        // chosen so far and the name on the banner stay the set-up's own.
+        const DrillSettings chosen = session.settings;
+        const std::string userName = session.userName;
+        ShowTrendChart(session, session.historyFileName, true, endSession);
+        session.settings = chosen;
+        session.userName = userName;
+        PassOverFailures();
+        RestoreScreen();
+    }
     FlushKeys();
     session.setupRedrawPending = true;
 }
 
 // The words to review over the set-up screen; R there makes the coming drill a review drill.
 void ShowReviewOverScreen(SessionState& session) {
-    SetKeyTrap(kEscKeySlot, TrapState::Off);
-    SaveScreen();
-    if (ShowWordsToReview(session) == ReviewChoice::ReviewDrill) session.reviewDrillNext = true;
-    PassOverFailures();
-    RestoreScreen();
-    SetKeyTrap(kEscKeySlot, TrapState::On);
+    {
+        TrapScope escOff({{kEscKeySlot, TrapState::Off}});
+        SaveScreen();
+        if (ShowWordsToReview(session) == ReviewChoice::ReviewDrill) session.reviewDrillNext = true;
+        PassOverFailures();
+        RestoreScreen();
+    }
     FlushKeys();
     ShowSetupAdditions(session);
 }
@@ -76,7 +79,11 @@ void PassOverFailures() {
 std::optional<int> ReadSetupKey(SessionState& session, const std::function<void()>& endSession) {
     Locate(25, 1);
     SetColour(1, 7);
-    const std::string key = WaitForKey();
+    return TakeSetupKey(session, WaitForKey(), endSession);
+}
+
+std::optional<int> TakeSetupKey(SessionState& session, const std::string& key,
+                                const std::function<void()>& endSession) {
     SetColour(14, 4);
     PrintCentred(3, SetupBanner(session.userName));
     const int code = static_cast<unsigned char>(key.back());
@@ -85,6 +92,10 @@ std::optional<int> ReadSetupKey(SessionState& session, const std::function<void(
     // Only the keys themselves: the characters of their codes act as before.
     if (key.size() == 2 && code == kF2Code) {
         StepExtendedTime(session);
+        return std::nullopt;
+    }
+    if (key.size() == 2 && code == kF6Code) {
+        StepWordList(session);
         return std::nullopt;
     }
     if (key.size() == 2 && code == kF4Code) {
@@ -97,13 +108,13 @@ std::optional<int> ReadSetupKey(SessionState& session, const std::function<void(
         case kShiftF3Code: ShowOverScreen([] { ShowDocumentation(); }); return std::nullopt;
         case kTabCode:
         case kShiftTabCode:
-            session.startOverRequested = true;
+            session.nextStep = NextStep::StartOver;
             ClearScreen();
             PrintCentred(10, "Check The User Name And Reset The Drill Parameters");
             PrintCentred(12, "Hit A <Key> To Continue . . . . ");
             SleepSeconds(5);
             return std::nullopt;
-        case kF5Code: session.startOverRequested = true; return std::nullopt;
+        case kF5Code: session.nextStep = NextStep::StartOver; return std::nullopt;
         case kF7Code: endSession(); return std::nullopt;
         case kF10Code: ShowPastScores(session, endSession); return std::nullopt;
         case kUpCode:

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "mainflow/session_state.h"
 
@@ -19,6 +20,8 @@ void PassOverFailures();
 // One key of a set-up screen with its function keys handled; Up, Down or Enter
 // is returned, nothing for any other key.
 std::optional<int> ReadSetupKey(SessionState& session, const std::function<void()>& endSession);
+// The same for a key already read, the cursor left where it was.
+std::optional<int> TakeSetupKey(SessionState& session, const std::string& key, const std::function<void()>& endSession);
 
 // The new-user screen: fills userName and historyFileName.
 void EnterNewUserName(SessionState& session, const std::function<void()>& endSession);
@@ -43,8 +46,26 @@ void LoadExtendedTime(SessionState& session);
 // F2: standard, 1.5 x, 2 x and back, kept for the user at once.
 void StepExtendedTime(SessionState& session);
 // The set-up's lines for what is not as usual: an extended time, a review
-// drill to come. Nothing is drawn for the standard time and an ordinary drill.
+// drill to come, words due today. Nothing is drawn for the standard time, an
+// ordinary drill and no word due.
 void ShowSetupAdditions(const SessionState& session);
+// On `row` (17 or 18; 0: no room), when any word is due today.
+void ShowDueWordsLine(const SessionState& session, int row);
+
+// The user's options file: one "name value" line a setting. Nothing for a
+// setting it does not hold; an empty value takes the setting's line away.
+std::optional<std::string> ReadUserOption(const SessionState& session, std::string_view name);
+void KeepUserOption(const SessionState& session, std::string_view name, std::string_view value);
+
+// The user's word list, read from the options file and loaded (a list that
+// cannot be used is told, and the standard bank is used).
+void LoadWordListChoice(SessionState& session);
+// F6: the standard bank, then each list of the lists folder in turn; a list
+// with faults or that cannot be used is told on its own screen.
+void StepWordList(SessionState& session);
+// The set-up's line for a list in use, and the pattern back in its place.
+std::string WordListLine(const SessionState& session);
+void ClearWordListLine();
 
 void SelectReadingSpeed(SessionState& session, const std::function<void()>& endSession);
 void SelectWordCount(SessionState& session, const std::function<void()>& endSession);

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/key_codes.h"
 #include "console/screen_kit.h"
+#include "users/linked_history.h"
 #include "users/listing_line.h"
 #include "users/users.h"
 
@@ -175,7 +176,10 @@ std::vector<UserListEntry> ReadUserList(SessionState& session, int& listingFailu
             failure = number;
             return ResumeNext();
         });
-        if (!stored) continue;
+        if (!stored) {
+            if (ReadLinkedHistoryFile(entry.historyFileName, entry)) entries.push_back(entry);
+            continue;
+        }
         entry.userName = session.userName;
         entries.push_back(entry);
     }
@@ -216,6 +220,7 @@ bool OfferListingAgain(int error, const std::function<void()>& endSession) {
     SetColour(7, 1);
     FlushKeys();
     for (;;) {
+        if (ScreenReaderMode()) FocusOnText("Enter");
         const std::string key = WaitForKey();
         if (key == "\r") return true;
         if (key.size() == 2 && key[0] == '\0' && key[1] == kF7ScanCode) {
@@ -241,10 +246,21 @@ void ShowPastScoresNotice(const std::string& userName) {
     SetColour(15, 1);
 }
 
-// Up, Down, Enter or n: the arrows' second bytes, lowered, are h and p.
-int ReadListKey() {
+// Between the list and its keys' box; the list stays, for another choice.
+void TellLinkedFile(const UserListEntry& entry) {
+    ResetTextWindow();
+    SetColour(14, 4);
+    PrintCentred(15, " " + LinkedFileReason(entry) + " ");
+    SetColour(7, 1);
+    SetTextWindow(kWindowTop, kScrollRow);
+}
+
+// Up, Down, Enter or n: the arrows' second bytes, lowered, are h and p. F7
+// ends the session, as on the screens after the list.
+int ReadListKey(const std::function<void()>& endSession) {
     for (;;) {
         std::string key = WaitForKey();
+        if (key.size() == 2 && key[0] == '\0' && key[1] == kF7ScanCode) endSession();
         for (char& c : key) {
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         }
@@ -322,16 +338,22 @@ void ShowUserDirectory(SessionState& session, std::string& chosenUserName, const
     }
 
     session.historyFileName.clear();
+    NoteLinkedUsers(session, entries);
     if (!entries.empty()) {
         window.selected = 1;
         DrawWindow(entries, window);
         FlushKeys();
         for (bool chosen = false; !chosen;) {
-            switch (ReadListKey()) {
+            SetFocus(window.barRow, 1);
+            switch (ReadListKey(endSession)) {
                 case kListDownCode: MoveDown(entries, window); break;
                 case kListUpCode: MoveUp(entries, window); break;
                 case kEnterCode: {
                     const UserListEntry& entry = entries[static_cast<size_t>(window.selected - 1)];
+                    if (entry.linked) {
+                        TellLinkedFile(entry);
+                        break;
+                    }
                     chosenUserName = ShownName(entry.userName);
                     session.historyFileName = entry.historyFileName;
                     ClearTextWindow();

@@ -23,7 +23,7 @@ void ShowIntroduction(const std::string& titleLine, const std::string& noticeLin
 // Sets session.historyFileName (empty for a new user) and `chosenUserName`. A
 // listing that cannot be made is told and tried again; F7 there calls `endSession`.
 void ShowUserDirectory(SessionState& session, std::string& chosenUserName, const std::function<void()>& endSession);
-// Sets session.settings, or session.startOverRequested. F7 calls `endSession`.
+// Sets session.settings, or session.nextStep to StartOver. F7 calls `endSession`.
 void SetUpDrill(SessionState& session, const std::function<void()>& endSession);
 // May replace session.settings.readingSpeedWpm.
 void MeasureReadingSpeed(SessionState& session);

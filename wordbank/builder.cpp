@@ -146,8 +146,7 @@ void RunBuild(const BuilderDesign& design, BuilderState& state) {
 void RunBuilder(const BuilderDesign& design) {
     // Inherited from the launcher; a builder started by hand takes it itself.
     if (!ClaimProgramFolder(".")) {
-        ShowFolderInUse();
-        EndProgram();
+        RefuseFolderInUse();
     }
     BuilderState state;
     state.recordCounter = design.firstRecordCounter;

@@ -46,12 +46,14 @@ void ShowStartFailure(std::string_view shownName, int errorNumber) {
     ShowFailureScreen({"This file could not be started.", name, reason, "You should probably re-install Tarvelin."});
 }
 
-void ShowFolderInUse() {
+void RefuseFolderInUse() {
     SetColour(7, 0);
     SetTextWidth(80);
     ShowFailureScreen({"Tarvelin is already running from this folder, in another terminal.",
                        "Nothing has been changed here.",
                        "Go on with it there, or end it there and start Tarvelin again."});
+    // The same status as the tarvelin command's own refusal.
+    EndProgram(1);
 }
 
 void ShowBankWriteFailure(const BankWriteFailure& failure, bool folderIsAFile, bool bankDeleted) {

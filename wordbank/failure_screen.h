@@ -26,8 +26,8 @@ std::string FailureReason(int errorNumber, std::string_view permissionFor);
 void ShowStartFailure(std::string_view shownName, int errorNumber);
 
 // A start refused because another run of Tarvelin holds the program folder, in
-// 80 columns and the usual colours.
-void ShowFolderInUse();
+// 80 columns and the usual colours; the program ends with status 1.
+[[noreturn]] void RefuseFolderInUse();
 
 // A bank file that could not be written: which one, why, and whether the broken
 // bank is gone. `folderIsAFile`: the folder of the bank is a plain file.

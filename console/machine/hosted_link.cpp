@@ -124,6 +124,10 @@ HostedMachine CreateHostedMachine(uint32_t rate) {
     if (memory == MAP_FAILED) throw std::system_error(errno, std::generic_category(), "mmap");
     machine.block = static_cast<MachineBlock*>(memory);
     InitialiseMachineBlock(*machine.block);
+    // Asked for before a user is known (the tarvelin command's --screen-reader
+    // sets it): the first screens are drawn for the reader too.
+    const char* reader = std::getenv(kScreenReaderVariable);
+    machine.block->display.screenReader = reader != nullptr && std::string(reader) == "1";
 
     Clock& clock = machine.block->clock;
     clock.rate = std::max<uint32_t>(rate, 1);

@@ -14,6 +14,9 @@ void InitialiseMachineBlock(MachineBlock& block) {
     new (&block.keyboard.answerAwaited) std::atomic<uint32_t>(0);
     new (&block.speaker.queued) std::atomic<uint32_t>(0);
     new (&block.speaker.listened) std::atomic<uint32_t>(0);
+    new (&block.speech.asked) std::atomic<uint32_t>(0);
+    new (&block.speech.spoken) std::atomic<uint32_t>(0);
+    new (&block.speech.engine) std::atomic<uint32_t>(0);
     new (&block.changes) std::atomic<uint32_t>(kFreshChanges);
     new (&block.changeWatched) std::atomic<uint32_t>(0);
     new (&block.clock.epochMonotonicMicros) std::atomic<int64_t>(0);

@@ -25,7 +25,10 @@ bool PresenterGone(const TerminalHandback& terminal, const siginfo_t* info) {
     return info->si_pid == terminal.presenter && terminal.presenterEnds.load(std::memory_order_acquire) == 0;
 }
 
-void GiveTerminalBack(int signal, siginfo_t* info, void*) {
+}  // namespace
+
+void HandBackTerminalIfPresenterGone(const siginfo_t* info) {
+    if (g_guarded == nullptr) return;
     TerminalHandback& terminal = g_guarded->terminal;
     if (PresenterGone(terminal, info) && terminal.inUse.load(std::memory_order_acquire) != 0) {
         // Modes first: once the screen is back, the terminal is usable.
@@ -38,6 +41,12 @@ void GiveTerminalBack(int signal, siginfo_t* info, void*) {
             if (n > 0) done += static_cast<uint32_t>(n);
         }
     }
+}
+
+namespace {
+
+void GiveTerminalBack(int signal, siginfo_t* info, void*) {
+    HandBackTerminalIfPresenterGone(info);
     // SA_RESETHAND put back the default action: the same signal ends the program
     // once the handler returns (it is held until then).
     raise(signal);

@@ -32,6 +32,7 @@
 #include "console/presenter/renderer.h"
 #include "console/presenter/size_notice.h"
 #include "console/presenter/speaker_output.h"
+#include "console/presenter/speech_output.h"
 #include "terminal.h"
 #include "console/presenter/terminal_capabilities.h"
 #include "console/presenter/terminal_queries.h"
@@ -94,9 +95,15 @@ bool TooSmall(const TerminalSize& size) {
 
 void ShowSizeMessage(Presenter& p) {
     // A picture lies over the cells: it would cover the notice.
-    std::string text = PictureRemoval(p.renderer) + "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
+    // Light grey on black, as every screen is; every cell written, since many
+    // terminals clear in their own colours whatever the pen.
+    std::string text = PictureRemoval(p.renderer) + "\x1b[0m" + PenColours(p.renderer.depth, 7, 0) + "\x1b[?25l";
     const std::vector<std::string> lines = SizeNoticeLines(p.size.rows, p.size.columns, p.caps.host);
-    for (size_t i = 0; i < lines.size(); ++i) text += (i > 0 ? "\r\n" : "") + lines[i];
+    for (int row = 0; row < p.size.rows; ++row) {
+        std::string line = row < static_cast<int>(lines.size()) ? lines[row] : "";
+        line.resize(static_cast<size_t>(std::max(p.size.columns, 0)), ' ');
+        text += "\x1b[" + std::to_string(row + 1) + "H" + line;
+    }
     WriteAll(STDOUT_FILENO, text);
     ForgetTerminal(p.renderer);
 }
@@ -347,6 +354,7 @@ int PresentMachine(HostedMachine& machine, pid_t child) {
     // it opens beside the first frame, not before it. Declared first, so that
     // the opener is joined before the output it made goes.
     std::unique_ptr<SpeakerOutput, void (*)(SpeakerOutput*)> speaker{nullptr, nullptr};
+    std::unique_ptr<SpeechOutput, void (*)(SpeechOutput*)> speech{nullptr, nullptr};  // speaks through `speaker`
     std::jthread soundOpener;
     try {
         p.caps = LoadTerminalCapabilities();
@@ -363,7 +371,10 @@ int PresentMachine(HostedMachine& machine, pid_t child) {
         if (p.onTerminal) AskToFit(p);
         p.mustDraw = TooSmall(p.size);  // the notice, and the pause, from the start
         // Started after the signals are blocked, so that its threads never take them.
-        soundOpener = std::jthread([&] { speaker = StartSpeakerOutput(p.block); });
+        soundOpener = std::jthread([&] {
+            speaker = StartSpeakerOutput(p.block);
+            speech = StartSpeechOutput(p.block, speaker.get());
+        });
         Run(p);
     } catch (const std::exception& error) {
         failure = error.what();
@@ -371,6 +382,7 @@ int PresentMachine(HostedMachine& machine, pid_t child) {
         if (waitpid(p.child, &p.childStatus, 0) == p.child) p.childEnded = true;
     }
     if (soundOpener.joinable()) soundOpener.join();
+    speech.reset();
     speaker.reset();  // it silences stderr while it opens the device
     if (p.onTerminal) WriteAll(STDOUT_FILENO, PictureRemoval(p.renderer));
     LeaveTerminal();

@@ -28,12 +28,6 @@ void AttachMachine(MachineLink& link) {
     g_console->link = &link;
 }
 
-void ResetConsoleProgramState() {
-    MachineLink* link = Con().link;
-    g_console = std::make_unique<ConsoleState>();
-    g_console->link = link;
-}
-
 void DetachMachine() {
     if (g_console) CloseChannels(g_console->files, false);
     g_console.reset();

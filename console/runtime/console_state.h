@@ -26,13 +26,11 @@ struct ConsoleState {
     uint64_t operationCount = 0;
     PollingState polling;
     uint64_t randomState = 0;
+    int lastCommandExitCode = 0;  // of the outside program RunCommand started last
 };
 
 // The state of the running program. Fails loudly when no machine is attached.
 ConsoleState& Con();
 MachineBlock& Block();
-// The console state of a freshly started program, on the same machine (files
-// must be closed first).
-void ResetConsoleProgramState();
 
 }  // namespace tarvelin

@@ -68,8 +68,6 @@ ErrorResume DispatchError(int errorNumber) {
 
 void OnError(ErrorHandler handler) { Con().errorHandler = std::move(handler); }
 
-int CurrentError() { return Con().errorBeingHandled; }
-
 void RaiseError(int errorNumber) {
     SafePoint();
     DispatchError(errorNumber);
@@ -78,11 +76,6 @@ void RaiseError(int errorNumber) {
 ErrorResume ResumeNext() {
     if (Con().errorBeingHandled == 0) return DispatchError(kResumeWithoutError);
     return ErrorResume::Next;
-}
-
-ErrorResume ResumeRetry() {
-    if (Con().errorBeingHandled == 0) return DispatchError(kResumeWithoutError);
-    return ErrorResume::Retry;
 }
 
 }  // namespace tarvelin

@@ -176,6 +176,36 @@ int WriteWhole(int fd, std::string_view bytes) {
     return 0;
 }
 
+// A plain file moved where a rename cannot take it: copied whole to the new
+// name (made anew, never through a link), forced to the disk, then the old
+// name removed. Returns 0, or the errno of the step that failed; the old file
+// stays whole and no part of the new one is left.
+int MoveByCopy(const std::string& from, const std::string& to, mode_t mode) {
+    const int in = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) return errno;
+    const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (out < 0) {
+        const int failed = errno;
+        close(in);
+        return failed;
+    }
+    int failed = 0;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) failed = errno;
+        if (got <= 0) break;
+        if ((failed = WriteWhole(out, std::string_view(buffer, static_cast<size_t>(got)))) != 0) break;
+    }
+    if (failed == 0 && fsync(out) != 0) failed = errno;
+    if (close(out) != 0 && failed == 0) failed = errno;
+    close(in);
+    if (failed == 0 && unlink(from.c_str()) != 0) failed = errno;
+    if (failed != 0) unlink(to.c_str());
+    return failed;
+}
+
 // Reads up to `count` bytes at the 0-based offset; returns how many there were.
 size_t ReadAt(OpenChannel& channel, char* into, size_t count, off_t offset) {
     size_t got = 0;
@@ -374,21 +404,6 @@ void WriteFields(int channel, std::initializer_list<Value> values) {
     });
 }
 
-std::string ReadBytes(int channel, int count) {
-    return RunOperation([&] {
-        OpenChannel& slot = OpenedChannel(channel);
-        RequireMode(slot, {FileMode::Binary});
-        if (count < 0) Fail(kIllegalFunctionCall);
-        off_t offset = ByteOffset(slot.position);
-        // No more room than the file holds: a count may come from a damaged file.
-        off_t left = std::max<off_t>(0, FileSize(slot) - offset);
-        std::string bytes(static_cast<size_t>(std::min<off_t>(count, left)), '\0');
-        bytes.resize(ReadAt(slot, bytes.data(), bytes.size(), offset));
-        slot.position += static_cast<long>(bytes.size());
-        return bytes;
-    });
-}
-
 void GetRecord(int channel, long position, std::string& buffer) {
     RunOperation([&] {
         OpenChannel& slot = OpenedChannel(channel);
@@ -444,12 +459,20 @@ void RenameFile(std::string_view oldName, std::string_view newName) {
         CheckFileName(newName);
         std::string from = ResolvePath(oldName);
         std::string to = ResolvePath(newName);
+        struct stat source {};
         struct stat status {};
-        if (lstat(from.c_str(), &status) != 0) FailFor(errno, from);
+        if (lstat(from.c_str(), &source) != 0) FailFor(errno, from);
         if (lstat(to.c_str(), &status) == 0) Fail(kFileAlreadyExists);
         if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
         // A file system without the no-replace rename: the check above stands in.
-        if (errno != EINVAL || rename(from.c_str(), to.c_str()) != 0) FailFor(errno, to);
+        if (errno == EINVAL && rename(from.c_str(), to.c_str()) == 0) return;
+        // Onto another file system (a folder that is a link to another disk):
+        // a plain file moves as a copy and a delete.
+        if (errno == EXDEV && S_ISREG(source.st_mode)) {
+            if (int failed = MoveByCopy(from, to, source.st_mode & 07777)) FailFor(failed, to);
+            return;
+        }
+        FailFor(errno, to);
     });
 }
 

@@ -2,6 +2,7 @@
 // Reading keys: the oldest waiting key as a one- or two-character code.
 #include "console_state.h"
 #include "operation.h"
+#include "screen_internal.h"
 #include "console/waiting.h"
 
 namespace tarvelin {
@@ -35,6 +36,7 @@ std::string ReadKey() {
         if (!KeyWaiting()) PacePoll(polling.emptyKeyRead, kTightKeyLoopOperations);
         std::string key = TakeWaitingKey();
         if (key.empty() && !polling.discarding) polling.keyAsked = true;
+        if (!key.empty() && !polling.discarding) ForgetFocus();
         return key;
     });
 }

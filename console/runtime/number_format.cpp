@@ -137,8 +137,4 @@ std::string NumberText(Number number) {
     return RunOperation([&] { return FormatNumber(number); });
 }
 
-std::string TemplateText(std::string_view pattern, std::initializer_list<Value> values) {
-    return RunOperation([&] { return FormatTemplate(pattern, values); });
-}
-
 }  // namespace tarvelin

@@ -20,8 +20,13 @@ struct ConsoleError {
 // Runs pending trap handlers if none is running and no error is being handled.
 void SafePoint();
 
-// Hands an error to the installed handler. Returns Next or Retry; ends the
-// program when no handler is installed.
+// The ending handler of a signal that came, when one came and it is not running yet.
+void RunPendingEnding();
+// After the program has been detached: the process ends by `signal`.
+void EndProcessBySignal(int signal);
+
+// Hands an error to the installed handler, which resumes with the next
+// operation or throws; ends the program when no handler is installed.
 ErrorResume DispatchError(int errorNumber);
 
 // The wording of an error number, for the message of an error no handler takes.
@@ -31,17 +36,14 @@ template <class Body>
 auto RunOperation(Body&& body) -> decltype(body()) {
     using Result = decltype(body());
     SafePoint();
-    for (;;) {
-        try {
-            return body();
-        } catch (const ConsoleError& error) {
-            if (DispatchError(error.number) == ErrorResume::Next) {
-                if constexpr (std::is_void_v<Result>) {
-                    return;
-                } else {
-                    return Result{};
-                }
-            }
+    try {
+        return body();
+    } catch (const ConsoleError& error) {
+        DispatchError(error.number);
+        if constexpr (std::is_void_v<Result>) {
+            return;
+        } else {
+            return Result{};
         }
     }
 }

@@ -14,8 +14,13 @@
 namespace tarvelin {
 
 void RunCommand(std::string_view commandLine) {
-    RunOperation([&] { InterpretCommand(commandLine); });
+    RunOperation([&] {
+        Con().lastCommandExitCode = 0;
+        InterpretCommand(commandLine);
+    });
 }
+
+int LastCommandExitCode() { return Con().lastCommandExitCode; }
 
 void RunProgram(std::string_view fileName) {
     RunOperation([&] {
@@ -32,9 +37,9 @@ void RunProgram(std::string_view fileName) {
     });
 }
 
-void EndProgram() {
+void EndProgram(int exitCode) {
     CloseChannels(Con().files, false);
-    throw ProgramEnded{0};
+    throw ProgramEnded{exitCode};
 }
 
 void StoreHandoffWord(uint16_t value) {

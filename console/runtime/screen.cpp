@@ -259,16 +259,6 @@ void PrintWithTemplate(std::string_view pattern, std::initializer_list<Value> va
     });
 }
 
-void TabTo(int column) {
-    RunOperation([&] {
-        Display& d = Screen();
-        Check(column >= 1 && column <= d.width);
-        if (d.cursorColumn > column) NextRow();
-        for (; d.cursorColumn < column; ++d.cursorColumn) WriteCell(d.cursorRow, d.cursorColumn, ' ');
-        Con().link->Changed();
-    });
-}
-
 void ClearScreen() {
     RunOperation([] {
         BlankRows(1, kScreenRows);

@@ -28,6 +28,10 @@ std::string FormatTemplate(std::string_view pattern, std::initializer_list<Value
 // of its own, so that no trap handler runs halfway through that operation.
 void WriteLine(std::string_view text);
 
+// A key answered the wait its focus was named for: the cursor serves again
+// until the next wait names one.
+void ForgetFocus();
+
 // Attribute byte of a colour pair: foreground bits 0-3, background bits 4-6,
 // blinking foreground (16-31) bit 7.
 uint8_t TextAttribute(int foreground, int background);

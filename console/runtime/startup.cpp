@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "console_state.h"
+#include "operation.h"
 #include "console/presenter/presenter.h"
 #include "console/waiting.h"
 
@@ -69,16 +70,19 @@ int RunConsoleProgram(int /*argc*/, char** /*argv*/, const std::function<void()>
     std::unique_ptr<MachineLink> link = MakeHostedLink(*machine.block, machine.changeNotice);
     AttachMachine(*link);
     int exitCode = 0;
+    int endingSignal = 0;
     try {
         body();
     } catch (const ProgramEnded& ended) {
         exitCode = ended.exitCode;
+        endingSignal = ended.signal;
     } catch (const std::exception& error) {
         std::snprintf(machine.block->lastError, sizeof machine.block->lastError, "%s", error.what());
         exitCode = 1;
     }
     ReturnWaitingKeys();
     DetachMachine();
+    if (endingSignal != 0) EndProcessBySignal(endingSignal);
     return exitCode;
 }
 

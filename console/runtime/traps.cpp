@@ -2,6 +2,7 @@
 // Trap slots: user keys 15-25 and the timer. Handlers run at safe points only,
 // on the program's own stack, with their slot stopped while they run.
 #include <algorithm>
+#include <exception>
 
 #include "console_state.h"
 #include "operation.h"
@@ -134,6 +135,7 @@ void SafePoint() {
     TakeKeyEvents();
     CheckTimer();
     if (con.errorBeingHandled != 0) return;
+    RunPendingEnding();
     for (bool ran = true; ran;) {
         ran = false;
         for (TrapSlot& slot : con.traps.keys) {
@@ -176,16 +178,50 @@ void OnTimer(double seconds, TrapHandler handler) {
     });
 }
 
+namespace {
+
+// A timer switched on from off counts its interval from now.
+void SetTimerState(TrapState state) {
+    TimerTrap& timer = Con().traps.timer;
+    if (timer.state == TrapState::Off && state != TrapState::Off) {
+        timer.nextFireMicros = MachineNow() + static_cast<int64_t>(timer.seconds * 1e6);
+    }
+    SetState(timer, state);
+}
+
+}  // namespace
+
 void SetTimerTrap(TrapState state) {
-    RunOperation([&] {
-        TimerTrap& timer = Con().traps.timer;
-        if (timer.state == TrapState::Off && state != TrapState::Off) {
-            timer.nextFireMicros = MachineNow() + static_cast<int64_t>(timer.seconds * 1e6);
-        }
-        SetState(timer, state);
-    });
+    RunOperation([&] { SetTimerState(state); });
 }
 
 TrapState TimerTrapState() { return Con().traps.timer.state; }
+
+TrapState KeyTrapState(int slot) {
+    return RunOperation([&] { return Slot(slot).state; });
+}
+
+TrapScope::TrapScope(std::initializer_list<KeyTrapSetting> keys, std::optional<TrapState> timer)
+    : exceptionsAtStart_(std::uncaught_exceptions()) {
+    for (const KeyTrapSetting& key : keys) {
+        before_.push_back({key.slot, KeyTrapState(key.slot)});
+        SetKeyTrap(key.slot, key.state);
+    }
+    if (timer) {
+        timerBefore_ = TimerTrapState();
+        SetTimerTrap(*timer);
+    }
+}
+
+TrapScope::~TrapScope() noexcept(false) {
+    if (std::uncaught_exceptions() > exceptionsAtStart_) {
+        // Unwinding: no safe point, so no handler can throw into the unwinding.
+        if (timerBefore_) SetTimerState(*timerBefore_);
+        for (auto key = before_.rbegin(); key != before_.rend(); ++key) SetState(Slot(key->slot), key->state);
+        return;
+    }
+    if (timerBefore_) SetTimerTrap(*timerBefore_);
+    for (auto key = before_.rbegin(); key != before_.rend(); ++key) SetKeyTrap(key->slot, key->state);
+}
 
 }  // namespace tarvelin

@@ -4,6 +4,7 @@
 
 #include "console_state.h"
 #include "operation.h"
+#include "screen_internal.h"
 #include "console/waiting.h"
 
 namespace tarvelin {
@@ -82,7 +83,10 @@ std::string WaitForKeyCode() {
     for (;;) {
         SafePoint();
         std::string key = TakeWaitingKey();
-        if (!key.empty()) return key;
+        if (!key.empty()) {
+            ForgetFocus();
+            return key;
+        }
         BlockForKey(NextTrapDeadline(), true);
     }
 }

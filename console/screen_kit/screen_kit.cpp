@@ -63,10 +63,16 @@ bool FlushKeysFinding(std::initializer_list<std::string_view> wanted) {
     });
 }
 
+void FocusOnEnterKey() {
+    // The prompt's key, not the Enter a key bar names.
+    if (ScreenReaderMode() && !FocusOnText("Enter> To")) FocusOnText("Enter");
+}
+
 void WaitForEnter() {
     FlushKeys();
-    while (WaitForKeyCode() != "\r") {
-    }
+    do {
+        FocusOnEnterKey();
+    } while (WaitForKeyCode() != "\r");
 }
 
 std::string WaitForKey() { return WaitForKeyCode(); }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -35,14 +36,21 @@ inline const KeyEvent kEndKey = Key(0, kScanEnd, kKeyExtended);
 inline const KeyEvent kPgUpKey = Key(0, kScanPgUp, kKeyExtended);
 inline const KeyEvent kPgDnKey = Key(0, kScanPgDn, kKeyExtended);
 inline const KeyEvent kDelKey = Key(0, kScanDel, kKeyExtended);
-// F1 to F10.
-inline KeyEvent FunctionKey(int number) { return Key(0, FunctionKeyScan(number)); }
+// F1 to F10, whose scan codes follow one another.
+inline KeyEvent FunctionKey(int number) { return Key(0, kScanF1 + number - 1); }
 inline const KeyEvent kF1Key = FunctionKey(1);
 inline const KeyEvent kF3Key = FunctionKey(3);
 inline const KeyEvent kF5Key = FunctionKey(5);
 inline const KeyEvent kF7Key = FunctionKey(7);
 inline const KeyEvent kF10Key = FunctionKey(10);
 inline const KeyEvent kShiftF3Key = Key(0, kScanShiftF3, 0, kShiftLeft);
+
+// A whole number right-aligned in `width` columns, as a template of `width`
+// "#" prints one that fits.
+inline std::string RightAligned(long value, int width) {
+    std::string digits = std::to_string(value);
+    return std::string(static_cast<size_t>(std::max(0, width - static_cast<int>(digits.size()))), ' ') + digits;
+}
 
 class SimulatedConsole : public ::testing::Test {
 protected:

@@ -169,11 +169,11 @@ TEST_F(AnswerLoop, KeysAfterARightAnswer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ShowFirstQuestion(4, 3);
-        session.setUpAgain = false;
+        session.nextStep = NextStep::SameSettings;
         PressFromNow(0.5, {DigitKey('3')});
         PressFromNow(1.5, c.keys);
         EXPECT_EQ(Ask(), c.outcome);
-        EXPECT_EQ(session.setUpAgain, c.outcome == QuestionOutcome::NewDrill);
+        EXPECT_EQ(session.nextStep == NextStep::SetUpAgain, c.outcome == QuestionOutcome::NewDrill);
         EXPECT_EQ(progress.secondsElapsed, 0);
         EXPECT_EQ(progress.secondsRemaining, 0);
         if (c.outcome == QuestionOutcome::Next) {
@@ -205,10 +205,10 @@ TEST_F(AnswerLoop, KeysThatLeaveTheQuestion) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ShowFirstQuestion(4, 3);
-        session.setUpAgain = false;
+        session.nextStep = NextStep::SameSettings;
         PressFromNow(1.5, {c.key});
         EXPECT_EQ(Ask(), c.outcome);
-        EXPECT_EQ(session.setUpAgain, c.outcome == QuestionOutcome::NewDrill);
+        EXPECT_EQ(session.nextStep == NextStep::SetUpAgain, c.outcome == QuestionOutcome::NewDrill);
         EXPECT_EQ(progress.secondsAllowed, 0);
         EXPECT_EQ(progress.secondsElapsed, 0);
         if (c.outcome == QuestionOutcome::NewDrill) {

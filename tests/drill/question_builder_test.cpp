@@ -208,9 +208,9 @@ TEST_F(QuestionFromBank, MissedWordComesBackAsTheTestWord) {
     ExpectChoicesFromBank(350);
 }
 
-TEST_F(QuestionFromBank, ReviewDrillAsksTheListedWordsFirstAsNewWords) {
+TEST_F(QuestionFromBank, ReviewDrillAsksTheWordsToReviewFirstAsNewWords) {
     WriteBank(350);
-    // The list, newest miss first, as the review file keeps it.
+    // An older version's list, newest miss first: taken in, the longest missed is the most overdue.
     std::ofstream("Usr12345.RVW", std::ios::binary)
         << "77\t2\t0\t03-22-2026 09:00\t" << HeadwordOf(77) << "\t" << MeaningOf(77) << "\r\n"
         << "12\t1\t1\t03-20-2026 18:30\t" << HeadwordOf(12) << "\t" << MeaningOf(12) << "\r\n";
@@ -219,9 +219,9 @@ TEST_F(QuestionFromBank, ReviewDrillAsksTheListedWordsFirstAsNewWords) {
     StartQuestion(1, 4);
     PrepareReviewDrill(session, progress);
     EXPECT_FALSE(session.reviewDrillNext) << "one review drill per request";
-    EXPECT_EQ(progress.reviewWords, (std::vector<double>{0, 77, 12, 0, 0})) << "the rest drawn at random";
+    EXPECT_EQ(progress.reviewWords, (std::vector<double>{0, 12, 77, 0, 0})) << "the rest drawn at random";
 
-    const long asked[] = {77, 12};
+    const long asked[] = {12, 77};
     for (int16_t q = 1; q <= 2; ++q) {
         progress.questionNumber = q;
         progress.textLengths[static_cast<size_t>(q)] = 6;
@@ -264,6 +264,38 @@ TEST_F(QuestionFromBank, MoreMeaningsThanTheTableHoldsDoNotStopTheQuestion) {
     const std::set<std::string> possible = {"", "m1", "m2", "m3", "m4", "m5", "m6", "m7", "m8", "m9", "m10"};
     for (int k = 1; k <= 10; ++k)
         EXPECT_TRUE(possible.contains(progress.definitionTexts[k])) << progress.definitionTexts[k];
+}
+
+TEST_F(QuestionFromBank, AListDrillsItsOwnWordsAndFillsShortChoicesFromTheBank) {
+    WriteBank(350);
+    for (const size_t listed : {1u, 3u, 4u, 12u}) {
+        SCOPED_TRACE(listed);
+        session.wordListEntries.clear();
+        for (size_t i = 0; i < listed; ++i) {
+            session.wordListEntries.push_back({"LISTED" + std::to_string(i), "own " + std::to_string(i)});
+        }
+        for (int16_t q = 1; q <= 5; ++q) {
+            StartQuestion(q, 5, 4);
+            ComposeQuestion(session, progress);
+            const size_t testWord = static_cast<size_t>(progress.correctRecord - kFirstListRecord);
+            ASSERT_LT(testWord, listed) << "the test word is the list's";
+            EXPECT_EQ(progress.headwords[static_cast<size_t>(q)], "LISTED" + std::to_string(testWord));
+            size_t fromList = 0;
+            for (int k = 1; k <= 4; ++k) {
+                const double record = progress.choiceEntries[k];
+                if (IsListRecord(record)) {
+                    ++fromList;
+                    EXPECT_EQ(progress.definitionTexts[k], "own " + std::to_string(Record(record - kFirstListRecord)));
+                } else {
+                    EXPECT_LE(record, 350);
+                    EXPECT_EQ(progress.definitionTexts[k], MeaningOf(Record(record)));
+                }
+            }
+            // Only the choices the list cannot fill come from the bank.
+            EXPECT_EQ(fromList, std::min<size_t>(listed, 4));
+            SleepSeconds(1);
+        }
+    }
 }
 
 TEST_F(QuestionFromBank, QuestionBeyondTheTablesIsSkippedNotACrash) {

@@ -88,6 +88,12 @@ TEST_F(QuestionScreen, ExtendedTimeStretchesTheSecondsAllowedBeforeTheMinuteCap)
         {"35 seconds, 2 x: the cap", 200, 60, {105, 105}, 0, 60},
         {"35 seconds, 1.5 x: 52.5 rounds to 52", 150, 60, {105, 105}, 0, 52},
         {"unlimited stays unlimited", 200, 1, {50, 50}, 0, kUnlimitedSeconds},
+        // Exact halves, which a real type puts a hair to either side of: 10 x characters / wpm.
+        {"5 characters at 20 wpm: 2.5 to the even 2", 100, 20, {3, 2}, 0, 2},
+        {"17 characters at 20 wpm: 8.5 to the even 8", 100, 20, {10, 7}, 0, 8},
+        {"17 at 20 wpm, repeated, 1.5 x: 8, 12, 18", 150, 20, {10, 7}, 4, 18},
+        {"17 at 20 wpm, repeated, 2 x: 8, 12, 24", 200, 20, {10, 7}, 4, 24},
+        {"53 at 20 wpm, repeated, 1.5 x: 26.5 to 26, 39, 58.5 to 58, under the cap", 150, 20, {30, 23}, 4, 58},
     };
     const std::string maximum = "  The Maximum Time Of One Full Minute Is Allowed  ";
     for (const Case& c : cases) {
@@ -100,8 +106,13 @@ TEST_F(QuestionScreen, ExtendedTimeStretchesTheSecondsAllowedBeforeTheMinuteCap)
         EXPECT_EQ(progress.secondsAllowed, c.secondsAllowed);
         if (c.secondsAllowed != kUnlimitedSeconds) {
             // The header's figure is the one counted down.
-            EXPECT_EQ(RowText(3).substr(1, 3), TemplateText("###", {Number(c.secondsAllowed)}));
+            EXPECT_EQ(RowText(3).substr(1, 3), RightAligned(c.secondsAllowed, 3));
             EXPECT_EQ(RowText(3).substr(4, 17), " Seconds Allowed ");
+            const std::string factor = c.percent == 150 ? " 1.5 x " : c.percent == 200 ? " 2 x   " : "       ";
+            EXPECT_EQ(RowText(3).substr(21, 7), factor) << "beside the seconds only while they are stretched";
+            if (c.percent != 100) {
+                EXPECT_EQ(CellAt(3, 23).attribute, 0x2E) << "yellow on green";
+            }
             EXPECT_DOUBLE_EQ(progress.columnsPerSecond, 80.0 / c.secondsAllowed);
             EXPECT_EQ(RowText(9).find(maximum) != std::string::npos, c.secondsAllowed == 60);
         }

@@ -58,7 +58,14 @@ INSTANTIATE_TEST_SUITE_P(
         DrillCase{"PerfectScore_2_5_RoundsToEven2", {1, 5, 50}, {}, 2, 5},
         DrillCase{"WrongTriesBeforeTimeOutCutAtTheCredit", {2, 4, 100}, {{3, true}}, 8, 4},
         DrillCase{"HundredWordsTenChoices500", {100, 10, 500}, {}, 5000, 5000},
-        DrillCase{"LargestPossible_584", {100, 10, 584}, {}, 5840, 5840}),
+        DrillCase{"LargestPossible_584", {100, 10, 584}, {}, 5840, 5840},
+        // Exact halves of a measured speed: 150 x 1.13 and 350 x 1.13.
+        DrillCase{"MeasuredSpeed113_169_5_RoundsToEven170", {15, 10, 113}, {}, 170, 170},
+        DrillCase{"MeasuredSpeed113_395_5_RoundsToEven396",
+                  {40, 10, 113},
+                  {{5}, {5}, {5}, {5}, {5}, {5}, {5}, {5}, {5}, {5}},
+                  452,
+                  396}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(DrillScoringCut, PenaltiesBeyondTheCreditAreForgivenForGood) {

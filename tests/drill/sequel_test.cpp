@@ -18,8 +18,8 @@ struct StoreCase {
     const char* name;
     int words;
     std::vector<std::pair<int, double>> timeOuts;  // question and its word's record
-    std::vector<double> missedWords;               // slots 1 to words + 1
-    double missedCountLessOne;
+    std::vector<long> missedWords;                 // slots 1 to words + 1
+    int missedCountLessOne;
 };
 
 class MissedWordStore : public ::testing::TestWithParam<StoreCase> {};
@@ -36,7 +36,7 @@ TEST_P(MissedWordStore, SlotsFillFromTheEnd) {
         progress.correctRecord = record;
         StoreMissedWord(session, progress);
     }
-    EXPECT_EQ(std::vector<double>(progress.missedWords.begin() + 1, progress.missedWords.end()), c.missedWords);
+    EXPECT_EQ(std::vector<long>(progress.missedWords.begin() + 1, progress.missedWords.end()), c.missedWords);
     EXPECT_EQ(progress.missedCountLessOne, c.missedCountLessOne);
 }
 
@@ -71,7 +71,7 @@ struct NoticeCase {
     const char* name;
     int words;
     int question;
-    double missedCountLessOne;
+    int missedCountLessOne;
     bool shortForm;
 };
 
@@ -79,7 +79,7 @@ class SequelNotice : public SimulatedConsole, public ::testing::WithParamInterfa
 protected:
     // Shows the notice as the question cycle does, keeping the screen as it
     // stands while the notice waits for Enter.
-    void ShowNotice(int words, int question, double missedCountLessOne) {
+    void ShowNotice(int words, int question, int missedCountLessOne) {
         session.userName = "Robin Ash";
         session.settings = {static_cast<int16_t>(words), 4, 200};
         progress.questionNumber = static_cast<int16_t>(question);

@@ -349,6 +349,14 @@ inline bool ChooseFromList(RigRun& run, const std::string& name) {
            PressUntil(run, "{Enter}", [&] { return Shows(run, "Press <F1O> To View " + name + "'s Past Scores"); });
 }
 
+// A start of the program folder's launcher up to `name`'s reading-speed
+// selector: past the introduction, `name` chosen, the past-scores notice passed.
+inline bool StartAndChooseUser(RigRun& run, const std::string& folder, const std::string& name, uint32_t clockRate) {
+    StartProgram(run, folder, folder + "/qvq.exe", clockRate);
+    return IntroductionWaits(run) && PressUntil(run, "{Enter}", [&] { return ListRowOf(run, name) != 0; }) &&
+           ChooseFromList(run, name) && PressUntil(run, "{Space}", [&] { return Shows(run, "Set Reading Speed"); });
+}
+
 // The rows of the statistics table: one per stored drill.
 inline int StatisticsRows(const RigRun& run) {
     const std::regex drillRow("^ +[01][0-9]-[0-3][0-9]-[0-9][0-9] +[0-9]?[0-9]:[0-5][0-9].*");

@@ -30,12 +30,7 @@ protected:
     }
 
     // From the start to the reading-speed selector of ROBIN's set-up.
-    bool StartAndChooseRobin(RigRun& run) {
-        StartProgram(run, folder.path, folder.path + "/qvq.exe", kClockRate);
-        return IntroductionWaits(run) && PressUntil(run, "{Enter}", [&] { return ListRowOf(run, "ROBIN") != 0; }) &&
-               ChooseFromList(run, "ROBIN") &&
-               PressUntil(run, "{Space}", [&] { return Shows(run, "Set Reading Speed"); });
-    }
+    bool StartAndChooseRobin(RigRun& run) { return StartAndChooseUser(run, folder.path, "ROBIN", kClockRate); }
 
     ScratchFolder folder = MakeScratchProgramFolder();
     fs::path scores = fs::path(folder.path) / "scores";

@@ -118,17 +118,33 @@ TEST_F(LinksAndStrays, LinksWhereTheProgramsOwnFilesGoAreReplacedNotWrittenThrou
     StopProgram(run);
 }
 
-// A history file that is a link is neither read nor added to: its user is not
-// listed, a new user's drill goes to a file of its own, and the link's target
-// keeps its bytes.
-TEST_F(LinksAndStrays, AHistoryFileThatIsALinkIsNeitherListedNorWritten) {
+// A history file that is a link is neither read nor added to: its user is
+// listed with a mark and told of when chosen, a new user of that name is
+// warned and drills into a file of its own, and the link's target keeps its bytes.
+TEST_F(LinksAndStrays, AHistoryFileThatIsALinkIsListedMarkedAndNeverWritten) {
     WriteFile(elsewhere / "ann.txt", kAnnLine);
     fs::create_symlink(elsewhere / "ann.txt", scores / "Usr10001.PTS");
 
     RigRun run;
     Start(run);
-    ASSERT_TRUE(PassIntroduction(run)) << "no one listed: the new-user screen\n" << ScreenDump(run);
-    OneDrillThenTheEnd(run, "ANN");
+    ASSERT_TRUE(PassIntroductionToTheList(run)) << ScreenDump(run);
+    ASSERT_TRUE(WaitUntil(run, [&] { return ListRowOf(run, "ANN") != 0; })) << ScreenDump(run);
+    EXPECT_TRUE(Shows(run, "link: not used")) << ScreenDump(run);
+    ASSERT_TRUE(WaitUntilAnswerAwaited(run)) << ScreenDump(run);
+    ASSERT_TRUE(PressUntil(run, "{Enter}", [&] {
+        return Shows(run, "Usr10001.PTS is a link: Tarvelin does not follow links in scores");
+    })) << ScreenDump(run);
+    ASSERT_TRUE(PressUntil(run, "n", [&] { return Shows(run, "Type A New User-name"); })) << ScreenDump(run);
+    ASSERT_TRUE(TypeKeys(run, "ANN{Enter}")) << ScreenDump(run);
+    EXPECT_TRUE(ShowsSoon(run, "Usr10001.PTS of this name is a link")) << ScreenDump(run);
+    ASSERT_TRUE(PressUntil(run, "{Space}", [&] { return Shows(run, "Reading Speed"); })) << ScreenDump(run);
+    ASSERT_TRUE(SelectDrillSettings(run, "ANN", 500, 1, 3)) << ScreenDump(run);
+    ASSERT_TRUE(BeginDrill(run, 3)) << ScreenDump(run);
+    ASSERT_TRUE(LetEveryQuestionRunOut(run, 1, 3, After::FinalScore)) << ScreenDump(run);
+    ASSERT_TRUE(ResultsToAnotherDrillPrompt(run, "ANN")) << ScreenDump(run);
+    ASSERT_TRUE(PressUntil(run, "{F7}", [&] { return WaitForExit(run, 0).has_value(); })) << ScreenDump(run);
+    EXPECT_EQ(WaitForExit(run), 0) << ScreenDump(run);
+    EXPECT_EQ(ProgramEndLeftovers(folder.path), "");
 
     EXPECT_EQ(FileText(elsewhere / "ann.txt"), kAnnLine);
     EXPECT_TRUE(fs::is_symlink(scores / "Usr10001.PTS"));

@@ -110,7 +110,7 @@ TEST_F(OneRunPerFolder, EveryOtherStartWhileARunHoldsTheFolderIsRefusedAndChange
         SCOPED_TRACE(start.name);
         RigRun second;
         StartProgram(second, (fs::path(folder.path) / start.from).string(), start.program);
-        ASSERT_EQ(WaitForExit(second), 0) << ScreenDump(second);
+        ASSERT_EQ(WaitForExit(second), 1) << ScreenDump(second);
         ExpectFolderInUseScreen(second);
         EXPECT_EQ(FolderContents(folder.path), before);
     }
@@ -151,7 +151,7 @@ TEST_F(OneRunPerFolder, ARunWaitingForItsUserGoesOnToItsDrillAfterASecondStartIs
     {
         RigRun second;
         StartProgram(second, installed.path, installed.path + "/qvq.exe");
-        ASSERT_EQ(WaitForExit(second), 0) << ScreenDump(second);
+        ASSERT_EQ(WaitForExit(second), 1) << ScreenDump(second);
         ExpectFolderInUseScreen(second);
     }
     EXPECT_EQ(FolderContents(installed.path), before);
@@ -172,7 +172,7 @@ TEST_F(OneRunPerFolder, ARunWaitingForItsUserGoesOnToItsDrillAfterASecondStartIs
     }
     EXPECT_EQ(programFolder,
               (std::vector<std::string>{".tarvelin.lock", "QV-BldBl.{E}", "QV-Exec.{E}", "QV-Flash.{E}", "QV-RWrds.{E}",
-                                        "qv-doc.exe", "qv-doc.txt", "qvq.exe", "scores"}));
+                                        "lists", "qv-doc.exe", "qv-doc.txt", "qvq.exe", "scores"}));
 }
 
 // Two users, or TARVELIN_HOME set apart: each run holds only its own folder.

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The words to review over whole drills: a drill with a wrong try and a time-out
-// keeps exactly those two words; F4 on the another-drill prompt lists them with
-// their meanings; R there starts a review drill that asks them first; two such
-// drills answered right at the first try take them off the list.
+// The memory of the words over drills on three days (the test moves the
+// machine's date): a drill with a wrong try and a time-out makes exactly those
+// two words to review, and due the next day; F4 on the another-drill prompt
+// lists them with their meanings; R there starts a review drill that asks them
+// first; two such drills on the days they are due, answered right at the first
+// try, push their next dates further out each time.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <map>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,19 +29,43 @@ class WordsToReviewSession : public ::testing::Test {
 protected:
     WordsToReviewSession() { EXPECT_EQ(InstallProgramFolder(folder.path), 0); }
 
-    // The headwords of the review file, newest first.
-    std::vector<std::string> ListedHeadwords() const {
-        const fs::path history = HistoryFileOf(scores, "ROBIN");
-        std::vector<std::string> headwords;
-        if (history.empty()) return headwords;
-        fs::path list = history;
-        list.replace_extension(".RVW");
-        for (const std::string& line : CrlfLines(FileText(list))) {
-            const std::vector<std::string> fields = Split(line, '\t');
-            if (fields.size() == 6) headwords.push_back(fields[4]);
-        }
-        return headwords;
+    struct Remembered {
+        double stability = 0;
+        long lastDay = 0;  // days since 01-01-1970
+        bool missed = false;
+        long DueDay() const { return lastDay + static_cast<long>(stability) + 1; }
+    };
+
+    static long DayOf(const std::string& date) {
+        const std::chrono::year_month_day day{std::chrono::year(std::stoi(date.substr(6, 4))),
+                                              std::chrono::month(static_cast<unsigned>(std::stoi(date.substr(0, 2)))),
+                                              std::chrono::day(static_cast<unsigned>(std::stoi(date.substr(3, 2))))};
+        return std::chrono::sys_days(day).time_since_epoch().count();
     }
+
+    // The memory file's words by headword.
+    std::map<std::string, Remembered> Memory() const {
+        const fs::path history = HistoryFileOf(scores, "ROBIN");
+        std::map<std::string, Remembered> words;
+        if (history.empty()) return words;
+        fs::path memory = history;
+        memory.replace_extension(".MEM");
+        for (const std::string& line : CrlfLines(FileText(memory))) {
+            const std::vector<std::string> f = Split(line, '\t');
+            if (f.size() == 10) words[f[1]] = {std::stod(f[2]), DayOf(f[4]), f[7] == "again"};
+        }
+        return words;
+    }
+
+    std::vector<std::string> MissedHeadwords() const {
+        std::vector<std::string> missed;
+        for (const auto& [headword, word] : Memory()) {
+            if (word.missed) missed.push_back(headword);
+        }
+        return missed;
+    }
+
+    static void SetDay(RigRun& run, long day) { run.machine.block->clock.epochDayOffset = static_cast<int32_t>(day); }
 
     // A drill answered right at the first try throughout; the headwords asked, in
     // order, up to a question not answered right (a loaded machine let it run out).
@@ -66,7 +94,7 @@ protected:
     std::vector<BankEntryText> bank;
 };
 
-TEST_F(WordsToReviewSession, MissedWordsAreListedAskedInAReviewDrillAndLearned) {
+TEST_F(WordsToReviewSession, AMissedWordIsDueTheNextDayAskedFirstAndPushedOutByGoodReviews) {
     RigRun run;
     StartProgram(run, folder.path, folder.path + "/qvq.exe", kClockRate);
     ASSERT_TRUE(PassIntroduction(run)) << ScreenDump(run);
@@ -100,37 +128,59 @@ TEST_F(WordsToReviewSession, MissedWordsAreListedAskedInAReviewDrillAndLearned) 
         }
     }
 
-    // Exactly the missed words, the latest miss first.
-    std::vector<std::string> expected;
-    for (auto miss = misses.rbegin(); miss != misses.rend(); ++miss) {
-        if (std::find(expected.begin(), expected.end(), *miss) == expected.end()) expected.push_back(*miss);
-    }
-    EXPECT_EQ(ListedHeadwords(), expected);
-    const std::string newest = expected.front();
+    // Every word asked is remembered, exactly the missed ones as missed.
+    std::sort(misses.begin(), misses.end());
+    EXPECT_EQ(MissedHeadwords(), misses);
+    EXPECT_GE(Memory().size(), 3u);
+    const long firstDay = run.machine.block->clock.epochDayOffset;
 
-    // F4 on the another-drill prompt: the list with the meanings asked.
+    // F4 on the another-drill prompt: the two words with their meanings, not due before tomorrow.
     ASSERT_TRUE(ResultsToAnotherDrillPrompt(run, "ROBIN")) << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "{F4}", [&] { return Shows(run, "Words To Review For ROBIN"); })) << ScreenDump(run);
     ASSERT_TRUE(WaitUntilAnswerAwaited(run)) << "the page drawn whole" << ScreenDump(run);
-    EXPECT_EQ(Trimmed(Cp437Row(run, 4)).substr(0, newest.size()), newest) << ScreenDump(run);
+    EXPECT_TRUE(ShowsSoon(run, "due 0")) << ScreenDump(run);
     EXPECT_TRUE(ShowsSoon(run, wrongThenRight)) << ScreenDump(run);
-    EXPECT_EQ(Cp437Row(run, 5).substr(4, 8), "Asked:  ") << ScreenDump(run);
+    EXPECT_TRUE(ShowsSoon(run, timedOut)) << ScreenDump(run);
+    EXPECT_EQ(Cp437Row(run, 5).substr(4, 45), "Recall today 100 %  \xFA  next due tomorrow  \xFA  ") << ScreenDump(run);
+    EXPECT_EQ(Cp437Row(run, 6).substr(4, 11), "Meanings:  ") << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "{Esc}", [&] { return Shows(run, kAnotherDrillPrompt); })) << ScreenDump(run);
 
-    // Two review drills, each asking the listed words first; right at the first
-    // try in both, they leave the list.
+    // On the days they are due, a review drill asks them first; each Good review
+    // puts the next date further out.
+    long day = firstDay + 1;
+    long interval = 0;
     for (int drill = 1; drill <= 2; ++drill) {
         SCOPED_TRACE(drill);
-        const std::vector<std::string> listed = ListedHeadwords();
+        SetDay(run, day);
+        std::vector<std::string> due;
+        for (const auto& [headword, word] : Memory()) {
+            if (word.DueDay() <= day) due.push_back(headword);
+        }
+        ASSERT_LE(due.size(), static_cast<size_t>(kWords));
         ASSERT_TRUE(StartReviewDrill(run)) << ScreenDump(run);
         bool allRight = false;
         const std::vector<std::string> asked = AnswerEveryQuestionRight(run, allRight);
         if (!allRight) GTEST_SKIP() << "a loaded machine let a question run out" << ScreenDump(run);
         ASSERT_EQ(asked.size(), static_cast<size_t>(kWords)) << ScreenDump(run);
-        EXPECT_EQ(std::vector<std::string>(asked.begin(), asked.begin() + static_cast<long>(listed.size())), listed);
+        // The due words first (the two missed ones among them), each once.
+        std::vector<std::string> first(asked.begin(), asked.begin() + static_cast<long>(due.size()));
+        std::sort(first.begin(), first.end());
+        EXPECT_EQ(first, due);
+        for (const std::string& headword : misses) EXPECT_NE(std::find(due.begin(), due.end(), headword), due.end());
         ASSERT_TRUE(ResultsToAnotherDrillPrompt(run, "ROBIN")) << ScreenDump(run);
+        const std::map<std::string, Remembered> memory = Memory();
+        long latest = 0;
+        for (const std::string& headword : misses) {
+            const Remembered& word = memory.at(headword);
+            EXPECT_FALSE(word.missed);
+            EXPECT_EQ(word.lastDay, day);
+            EXPECT_GT(word.DueDay() - day, interval) << headword;
+            latest = std::max(latest, word.DueDay());
+        }
+        interval = latest - day;
+        day = latest;
     }
-    EXPECT_EQ(ListedHeadwords(), std::vector<std::string>{});
+    EXPECT_EQ(MissedHeadwords(), std::vector<std::string>{});
     ASSERT_TRUE(PressUntil(run, "{F7}", [&] { return WaitForExit(run, 0).has_value(); })) << ScreenDump(run);
     EXPECT_EQ(WaitForExit(run), 0) << ScreenDump(run);
 }

@@ -138,5 +138,34 @@ TEST_F(UsersTakeTurns, TwoUsersWithTheirListsAndPastScores) {
     EXPECT_EQ(HistoryFiles(scores).size(), 2u);
 }
 
+// From the new-user name field, F5 lists more history files than fit: one
+// Enter ends the listing and the name typed next goes into the field. A name
+// of blanks is refused there, and no history file is made for it.
+TEST_F(UsersTakeTurns, OneEnterEndsTheListingAndBlanksAreNoName) {
+    for (int user = 1; user <= 17; ++user) {
+        const std::string name = "U" + std::to_string(10 + user);
+        WriteFile(scores / ("Usr1" + std::to_string(1000 + user) + ".PTS"),
+                  "\"" + name + "\",\"01-02-26\",\"08:00\",5,2,20,2,2\r\n");
+    }
+    RigRun run;
+    StartProgram(run, folder.path, folder.path + "/qvq.exe", kClockRate);
+    ASSERT_TRUE(PassIntroductionToTheList(run)) << ScreenDump(run);
+    ASSERT_TRUE(PressUntil(run, "n", [&] { return Shows(run, "Type A New User-name"); })) << ScreenDump(run);
+    ASSERT_TRUE(PressUntil(run, "{F5}", [&] { return Shows(run, "17 history files, 1 to 15 shown."); }))
+        << ScreenDump(run);
+    ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "Type A New User-name"); })) << ScreenDump(run);
+    EXPECT_FALSE(Shows(run, "***Tarvelin DOS User Files***")) << ScreenDump(run);
+
+    ASSERT_TRUE(PressUntil(run, "{Space}{Space}{Enter}", [&] { return Shows(run, "A User-name Needs A Letter"); }))
+        << ScreenDump(run);
+    ASSERT_TRUE(WaitUntil(run, [&] { return !Shows(run, "A User-name Needs A Letter"); })) << ScreenDump(run);
+    ASSERT_TRUE(TypeKeys(run, "BO{Enter}")) << ScreenDump(run);
+    ASSERT_TRUE(PressUntil(run, "{Space}", [&] { return Shows(run, "Setting Up A New Drill For BO"); }))
+        << ScreenDump(run);
+    ASSERT_TRUE(PressUntil(run, "{F7}", [&] { return WaitForExit(run, 0).has_value(); })) << ScreenDump(run);
+    EXPECT_EQ(WaitForExit(run), 0) << ScreenDump(run);
+    EXPECT_EQ(HistoryFiles(scores).size(), 18u) << "BO's, and none for the blanks";
+}
+
 }  // namespace
 }  // namespace tarvelin

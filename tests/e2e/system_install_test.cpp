@@ -38,17 +38,23 @@ TEST(SystemInstall, InstallsIntoDestdirAndUninstallsEveryFile) {
     for (const char* file :
          {"bin/tarvelin", "lib/tarvelin/qvq.exe", "lib/tarvelin/lexbld_9.exe", "lib/tarvelin/lexbld10.exe",
           "lib/tarvelin/tarvelin.exe", "lib/tarvelin/fla.exe", "lib/tarvelin/qv-doc.exe", "lib/tarvelin/qv-doc.txt",
-          "lib/tarvelin/scores/HELP1.COM", "share/man/man6/tarvelin.6",
-          "share/applications/org.tarvelin.Tarvelin.desktop", "share/metainfo/org.tarvelin.Tarvelin.metainfo.xml"}) {
+          "lib/tarvelin/scores/HELP1.COM", "share/man/man6/tarvelin.6.gz",
+          "share/applications/org.tarvelin.Tarvelin.desktop", "share/metainfo/org.tarvelin.Tarvelin.metainfo.xml",
+          "share/icons/hicolor/scalable/apps/org.tarvelin.Tarvelin.svg",
+          "share/icons/hicolor/128x128/apps/org.tarvelin.Tarvelin.png", "share/doc/tarvelin/copyright",
+          "share/doc/tarvelin/changelog.gz"}) {
         EXPECT_EQ(files.count(file), 1u) << file;
     }
     const std::string desktop = FileText(installed / "share/applications/org.tarvelin.Tarvelin.desktop");
-    for (const char* line : {"\nExec=tarvelin\n", "\nTerminal=true\n", "\nCategories=Education;"}) {
+    for (const char* line : {"\nTryExec=tarvelin\n", "\nExec=tarvelin\n", "\nIcon=org.tarvelin.Tarvelin\n",
+                             "\nTerminal=true\n", "\nCategories=Education;"}) {
         EXPECT_NE(desktop.find(line), std::string::npos) << line;
     }
 
     // The manual names the set-up's own keys and every file kept for a user.
-    const std::string manual = FileText(installed / "share/man/man6/tarvelin.6");
+    const CommandRun unpacked = RunCommand({"/bin/gzip", "-dc", (installed / "share/man/man6/tarvelin.6.gz").string()});
+    ASSERT_EQ(unpacked.status, 0) << unpacked.errors;
+    const std::string& manual = unpacked.output;
     for (const char* text :
          {".B F2\n", ".B F4\n", ".B F10\n", "scores/Usr*.PTS\n", "scores/Usr*.OPT\n", "scores/Usr*.RVW\n"}) {
         EXPECT_NE(manual.find(text), std::string::npos) << text;
@@ -89,7 +95,7 @@ TEST(SystemInstall, InstallsIntoDestdirAndUninstallsEveryFile) {
                    {{"DESTDIR", root.string()}});
     EXPECT_EQ(uninstall.status, 0) << uninstall.errors;
     EXPECT_EQ(FilesBelow(root), std::set<std::string>{});
-    EXPECT_FALSE(fs::exists(installed / "lib/tarvelin"));
+    EXPECT_FALSE(fs::exists(root / "opt")) << "a folder the installation made is left";
     EXPECT_TRUE(fs::exists(userFolder / "scores" / "HELP1.COM")) << "the users' folders stay";
 }
 

@@ -68,7 +68,7 @@ TEST_F(TarvelinCommand, VersionAndHelpLeaveTheFolderAlone) {
             EXPECT_NE(help.output.find(told), std::string::npos) << option << " does not tell " << told;
         }
         EXPECT_NE(help.output.find("Sound"), std::string::npos) << option << " names no sound back end";
-        EXPECT_LE(std::count(help.output.begin(), help.output.end(), '\n'), 10) << help.output;
+        EXPECT_LE(std::count(help.output.begin(), help.output.end(), '\n'), 12) << help.output;
     }
     EXPECT_FALSE(fs::exists(home));
 }

@@ -1,44 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A program on a real terminal, in a tmux pane of a tmux server of its own:
 // the pane one row short (tmux's status line), the notice with tmux's advice,
-// the pane title never touched, the program going on once the pane fits.
+// the pane title never touched, the program going on once the pane fits; the
+// pane closed under the drill program.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
 
-#include "tests/e2e/e2e_support.h"
+#include "tests/e2e/drill_scenario.h"
+#include "tests/e2e/tmux_server.h"
 
 namespace tarvelin {
 namespace {
-
-// Runs a shell command; its standard output.
-std::string Output(const std::string& command) {
-    std::string text;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return text;
-    std::array<char, 4096> buffer{};
-    for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) text.append(buffer.data(), n);
-    pclose(pipe);
-    return text;
-}
-
-struct TmuxServer {
-    ScratchFolder folder = MakeScratchProgramFolder();
-    std::string socket = folder.path + "/tmux.socket";
-
-    std::string Run(const std::string& arguments) const {
-        return Output("tmux -S '" + socket + "' -f /dev/null " + arguments + " 2>/dev/null");
-    }
-    ~TmuxServer() { Run("kill-server"); }
-};
 
 bool WaitFor(const std::function<bool()>& done) {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -50,7 +29,7 @@ bool WaitFor(const std::function<bool()>& done) {
 }
 
 TEST(TmuxPane, OneRowShortPaneTellsTheWayOutAndKeepsItsTitle) {
-    if (Output("tmux -V 2>/dev/null").empty()) GTEST_SKIP() << "tmux is not installed";
+    if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
     TmuxServer tmux;
     const std::string go = tmux.folder.path + "/go";
     // The program waits for the title to be set, so that any change it made would show.
@@ -72,6 +51,24 @@ TEST(TmuxPane, OneRowShortPaneTellsTheWayOutAndKeepsItsTitle) {
     ASSERT_TRUE(WaitFor([&] { return capture().find("ready\n97\n") == 0; })) << screen;
     EXPECT_EQ(tmux.Run("display -p -t drill '#{pane_title}'"), "our title\n") << "no question became a title";
     tmux.Run("send-keys -t drill q");
+}
+
+// The window closed under the drill program: it ends as its own end leaves the
+// folder (the bank deleted, the program files under their hidden names).
+TEST(TmuxPane, ClosingThePaneTidiesTheProgramFolder) {
+    if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    TmuxServer tmux;
+    const std::string programs = tmux.folder.path + "/programs";
+    std::filesystem::create_directories(programs);
+    ASSERT_EQ(InstallProgramFolder(programs), 0);
+    tmux.Run("new-session -d -x 80 -y 25 -s drill \"cd '" + programs + "' && exec ./qvq.exe\"");
+    std::string screen;
+    const auto capture = [&] { return screen = tmux.Run("capture-pane -p -t drill"); };
+    ASSERT_TRUE(WaitFor([&] { return capture().find("Please Press <Enter> To Continue") != std::string::npos; }))
+        << screen;
+    ASSERT_NE(ProgramEndLeftovers(programs), "") << "the bank and the working names while it runs";
+    tmux.Run("kill-pane -t drill");
+    EXPECT_TRUE(WaitFor([&] { return ProgramEndLeftovers(programs).empty(); })) << ProgramEndLeftovers(programs);
 }
 
 }  // namespace

@@ -84,8 +84,8 @@ protected:
                                   const std::function<void()>& whileItIsUp = {}) {
         ASSERT_TRUE(BeginDrill(run, 3)) << ScreenDump(run);
         if (whileItIsUp) whileItIsUp();
-        // On a full disk the words to review cannot be kept either, and say so first.
-        const auto reviewNotKept = [&] { return Shows(run, "The words to review cannot be stored"); };
+        // On a full disk the memory of the words cannot be kept either, and says so first.
+        const auto reviewNotKept = [&] { return Shows(run, "The memory of your words cannot be stored"); };
         ASSERT_TRUE(LetTimeRunOut(run, [&] { return reviewNotKept() || next(); })) << ScreenDump(run);
         if (reviewNotKept()) {
             ASSERT_TRUE(PressUntil(run, "{Enter}", next)) << ScreenDump(run);
@@ -171,7 +171,7 @@ TEST_F(UnstoredDrill, AWriteProtectedHistoryFileIsToldAndTheDrillStillCounts) {
     RigRun run;
     StartToTheUserList(run);
     ASSERT_TRUE(ChooseFromList(run, "ANN")) << ScreenDump(run);
-    EXPECT_TRUE(WaitUntil(run, [&] { return Shows(run, "The scores of this user cannot be stored in USR10001.PTS"); }))
+    EXPECT_TRUE(WaitUntil(run, [&] { return Shows(run, "The scores of this user cannot be stored in Usr10001.PTS"); }))
         << "told before the drill\n"
         << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "{Space}", [&] { return Shows(run, "Setting Up A New Drill For ANN"); }))
@@ -179,7 +179,7 @@ TEST_F(UnstoredDrill, AWriteProtectedHistoryFileIsToldAndTheDrillStillCounts) {
     ASSERT_TRUE(SelectDrillSettings(run, "ANN", 500, 1, 3)) << ScreenDump(run);
     LetTheOnlyQuestionRunOut(run, [&] { return Shows(run, kNotStoredYet); });
     EXPECT_TRUE(ShowsSoon(run, "There is no permission to write the file or its folder.")) << ScreenDump(run);
-    EXPECT_TRUE(ShowsSoon(run, "could not be stored in USR10001.PTS.")) << ScreenDump(run);
+    EXPECT_TRUE(ShowsSoon(run, "could not be stored in Usr10001.PTS.")) << ScreenDump(run);
 
     ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "It is kept for now"); })) << ScreenDump(run);
     ASSERT_TRUE(WaitUntil(run, [&] { return Shows(run, "Final Score on this Drill was"); })) << ScreenDump(run);

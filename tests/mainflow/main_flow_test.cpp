@@ -109,6 +109,44 @@ TEST_F(EventKeys, SoundKeyTogglesSoundAndKeepsARunningCountdown) {
     EXPECT_EQ(CellAt(2, 2).attribute, 0x70 | 4);
 }
 
+// F9 on a question: the test word asked of the speech with the bank's
+// stress, nothing while the sound is off, and once a run, without a speech
+// engine, the notice that it is not installed; S stops what is said.
+TEST_F(EventKeys, F9SpeaksTheTestWordOrSaysOnceThatSpeechIsNotInstalled) {
+    Speech& speech = machine.block->speech;
+    progress.questionNumber = 1;
+    progress.headwords = {"", "ABATE (uh BATE)"};
+    SetKeyTrap(kSpeakKeySlot, TrapState::On);
+    const KeyEvent f9 = FunctionKey(9);
+
+    speech.engine = static_cast<uint32_t>(SpeechEngine::Ready);
+    Press({f9});
+    Step();
+    EXPECT_EQ(speech.asked.load(), 1u);
+    EXPECT_STREQ(speech.text, "[[@'beIt]]");
+    Press({kSoundKey});
+    Step();
+    EXPECT_TRUE(session.soundOff);
+    EXPECT_EQ(speech.asked.load(), 2u) << "S stops the speech";
+    EXPECT_STREQ(speech.text, "");
+    Press({f9});
+    Step();
+    EXPECT_EQ(speech.asked.load(), 2u) << "nothing is said with the sound off";
+
+    session.soundOff = false;
+    speech.engine = static_cast<uint32_t>(SpeechEngine::Missing);
+    const std::string row9 = RowText(9);
+    Press({f9});
+    Step();
+    EXPECT_NE(RowText(9).find("Speech Is Not Installed"), std::string::npos) << RowText(9);
+    Locate(9, 1);
+    PrintText(row9);
+    Press({f9});
+    Step();
+    EXPECT_EQ(RowText(9), row9) << "told once";
+    EXPECT_EQ(speech.asked.load(), 2u);
+}
+
 TEST_F(EventKeys, SoundKeyAtTheStartPromptLeavesTheCountdownStopped) {
     progress.startPromptActive = true;
     SetTimerTrap(TrapState::Stopped);
@@ -294,6 +332,23 @@ TEST_F(StartPrompt, EnterSpaceOrCBeginTheDrillAndOtherKeysWait) {
     EXPECT_EQ(RowText(22).substr(28, 22), "\x10 Be A Speed Reader! \x11");
     EXPECT_EQ(RowText(25).substr(27, 10), " Hi-light,");
     EXPECT_EQ(CellAt(25, 28).attribute, 0x70);
+}
+
+// A review drill says so below the box, before and after the S key; any other not.
+TEST_F(StartPrompt, AReviewDrillSaysSo) {
+    const std::string note = " Review drill: your words first ";
+    TypeAfterTheBanner({Typed('\r', 28)});
+    RunStartPrompt(session, progress);
+    EXPECT_EQ(RowText(18), std::string(80, ' '));
+
+    progress.reviewWords[2] = 17;  // the record of a word to review
+    for (const std::vector<KeyEvent>& keys :
+         {std::vector<KeyEvent>{Typed('\r', 28)}, {Typed('s', 31), Typed('\r', 28)}}) {
+        TypeAfterTheBanner(keys);
+        RunStartPrompt(session, progress);
+        EXPECT_EQ(RowText(18).substr((80 - note.size()) / 2, note.size()), note) << keys.size();
+        EXPECT_EQ(CellAt(18, 30).attribute, 0x1E) << "yellow on blue";
+    }
 }
 
 TEST_F(StartPrompt, TheSKeyTogglesTheSoundAndRedrawsThePrompt) {

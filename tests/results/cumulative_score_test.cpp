@@ -62,6 +62,7 @@ TEST_F(CumulativeScore, PointsAgainstThePointsPossibleSoFar) {
     };
     const Case cases[] = {
         {"87.5 rounds to 88, brown", 200, 2, 35, "    35 Pts  =   88% of Cumulative Possible Pts ", 88, 0x76},
+        {"57.5, an exact half, rounds to 58", 200, 2, 23, "    23 Pts  =   58% of Cumulative Possible Pts ", 58, 0x70},
         {"never above 100", 200, 2, 50, "    50 Pts  =  100% of Cumulative Possible Pts ", 100, 0x7E},
         {"thousands grouped", 5000, 100, 4000, " 4,000 Pts  =   80% of Cumulative Possible Pts ", 80, 0x76},
         {"no points possible counts as one", 0, 3, 0, "     0 Pts  =    0% of Cumulative Possible Pts ", 0, 0x70},

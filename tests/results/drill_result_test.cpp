@@ -46,6 +46,8 @@ TEST_F(DrillResult, EachRatioGetsItsBandTextsAndTunes) {
         {700, 70, " Good!  Keep doing the Drills and you will soon be ready  ", 12, 2},
         {690, 69, "   You must keep working the drills to improve    ", 16, 1},
         {500, 50, "   You must keep", 16, 1},
+        {545, 54, "   You must keep", 16, 1},  // 54.5 and 57.5, exact halves, to the even neighbour
+        {575, 58, "   You must keep", 16, 1},
         {490, 49, " Poor! But you can improve your vocabulary by doing these Drills.", 9, 0},
         {0, 0, " Poor!", 9, 0},
         {1010, 101, nullptr, 0, 0},
@@ -162,7 +164,15 @@ TEST_F(AnotherDrillPrompt, ShowsTheSettingsAndTheKeys) {
     EXPECT_EQ(RowText(16).substr(5, 71), std::string(71, '\xDB'));
     EXPECT_EQ(RowText(9).substr(74, 2), "\xDB\xDB");
     EXPECT_EQ(RowText(18).substr(22, 35), ContinuePrompt);
-    EXPECT_TRUE(session.resetScoring);
+    EXPECT_EQ(RowText(21).find("F4"), std::string::npos) << "no words to review: no F4";
+
+    // With words to review the key line and the backdrop's box name F4.
+    Put("Usr12345.RVW", "8\t1\t0\t03-21-2026 10:00\tWORD8 (wurd)\tsense 8\r\n");
+    Prompt(kEnterKey);
+    EXPECT_EQ(RowText(14).substr(4, 70), "  <F1=Setup A New Drill>  <F4=Words To Review>  <F7=End This Session> ");
+    EXPECT_EQ(RowText(21).substr(18, 44), "          F4: your words to review          ");
+    EXPECT_EQ(Attribute(21, 30), 0x4A) << "light green on red, as the box's own line";
+    EXPECT_EQ(Attribute(14, 5) & 0x70, 0x10) << "the prompt's box still on blue";
 }
 
 TEST_F(AnotherDrillPrompt, TheSignalSoundsOnlyWithTheSoundOn) {
@@ -202,7 +212,7 @@ TEST_F(AnotherDrillPrompt, TheKeysDecideWhatFollows) {
         SetTimerTrap(TrapState::Stopped);
         EXPECT_EQ(Prompt(c.key), c.outcome);
         EXPECT_EQ(session.promptKeyCode, c.code);
-        EXPECT_EQ(session.startOverRequested, c.startOver);
+        EXPECT_EQ(session.nextStep == NextStep::StartOver, c.startOver);
         EXPECT_EQ(endSessionCalls, 0);
         EXPECT_EQ(TimerTrapState(), c.startOver ? TrapState::Off : TrapState::On) << "no countdown in the user list";
     }
@@ -259,7 +269,6 @@ TEST_F(AnotherDrillPrompt, TheSkipFlagShowsNothingOnce) {
     const std::string before = RowText(10);
     EXPECT_EQ(PromptAnotherDrill(session, ContinuePrompt, nullptr), AnotherDrill::SameSettings);
     EXPECT_FALSE(session.skipAnotherDrillPrompt);
-    EXPECT_FALSE(session.resetScoring);
     EXPECT_EQ(RowText(10), before);
 }
 

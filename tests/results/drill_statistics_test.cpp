@@ -81,7 +81,8 @@ TEST_F(DrillStatistics, PercentagesTruncatedAndColoured) {
         {120, 96, "   120       96    80% ", 0x76},    {120, 97, "   120       97    80% ", 0x76},
         {120, 119, "   120      119    99% ", 0x7F},   {120, 120, "   120      120   100% ", 0x7E},
         {120, 83, "   120       83    69% ", 0x70},    {0, 10, "     0       10     0% ", 0x70},
-        {6000, 5999, " 6,000    5,999     0% ", 0x70}, {120, 90, "   120       90    75% ", 0x71},
+        {6000, 5999, " 6,000    5,999     0% ", 0x70}, {50, 29, "    50       29    58% ", 0x70},
+        {100, 29, "   100       29    29% ", 0x70},    {120, 90, "   120       90    75% ", 0x71},
     };
     std::string lines;
     for (const PercentCase& c : cases)
@@ -106,7 +107,7 @@ TEST_F(DrillStatistics, NineteenRecordsTakeTwoPages) {
 
     // With no key to come the run stops at the first page's wait.
     EXPECT_THROW(Show(), SimulationStalled);
-    for (int row = 4; row <= 21; ++row) EXPECT_EQ(TableRow(row).substr(26, 3), TemplateText("###", {row - 3}));
+    for (int row = 4; row <= 21; ++row) EXPECT_EQ(TableRow(row).substr(26, 3), RightAligned(row - 3, 3));
     EXPECT_EQ(TableRow(22).substr(4, 70), std::string(70, ' '));
     EXPECT_EQ(machine.block->display.visiblePage, kTablePage);
 }

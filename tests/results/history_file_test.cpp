@@ -54,7 +54,7 @@ TEST_F(HistoryFile, AppendedLinesFollowTheFormatByteForByte) {
         session.perfectScore = c.perfect;
         DrillProgress progress;
         progress.score = c.score;
-        AppendHistoryRecord(session, progress);
+        AppendHistoryLine(FinishedDrill(session, progress));
         expected += c.line;
         EXPECT_EQ(Bytes("Usr12345.PTS"), expected) << c.user;
         EXPECT_EQ(session.dateText, "03-07-26");

@@ -57,7 +57,7 @@ TEST_F(TrendChart, OneRecord) {
     ExpectBar({15, 110, 170, 1});
     ExpectBar({135, 110, 170, 2});
     for (int row = 3, value = 96; row <= 19; row += 2, value -= 10) {
-        EXPECT_EQ(Label(row), TemplateText("##### ", {value})) << row;
+        EXPECT_EQ(Label(row), RightAligned(value, 5) + " ") << row;
     }
     EXPECT_EQ(Label(21), "   10 ");
     EXPECT_EQ(Label(23), "    0 ");
@@ -85,7 +85,7 @@ TEST_F(TrendChart, TwelveRecordsShowTheLastTenAndTheBest) {
         SCOPED_TRACE(i + 1);
         ExpectBar({15.0 + 22 * i, 12, heights[i], colours[i]});
         if (i < 10) {
-            EXPECT_EQ(GraphicsRow(22).substr(static_cast<size_t>(13 + 6 * i), 2), TemplateText("##", {i + 1}));
+            EXPECT_EQ(GraphicsRow(22).substr(static_cast<size_t>(13 + 6 * i), 2), RightAligned(i + 1, 2));
         }
     }
     EXPECT_EQ(Label(3), " 1200 ");
@@ -116,7 +116,7 @@ TEST_F(TrendChart, AHighestScoreBelowTenCountsAsTen) {
     PressLater({kEnterKey});
     EXPECT_TRUE(Chart());
     for (int row = 3, value = 10; row <= 21; row += 2, --value) {
-        EXPECT_EQ(Label(row), TemplateText("##### ", {value})) << row;
+        EXPECT_EQ(Label(row), RightAligned(value, 5) + " ") << row;
     }
     EXPECT_EQ(Label(23), "    0 ");
 }
@@ -126,7 +126,7 @@ TEST_F(TrendChart, AHighestScoreOfTwelveFillsTheLabelRowsToTheLast) {
     PressLater({kEnterKey});
     EXPECT_TRUE(Chart());
     for (int row = 3, value = 12; row <= 19; row += 2, --value) {
-        EXPECT_EQ(Label(row), TemplateText("##### ", {value})) << row;
+        EXPECT_EQ(Label(row), RightAligned(value, 5) + " ") << row;
     }
     EXPECT_EQ(Label(21), "    1 ");
     EXPECT_EQ(Label(23), "    0 ");
@@ -142,9 +142,9 @@ TEST_F(TrendChart, LabelsThatWouldRunOffTheScreenAreThinnedOut) {
         const long step = 1;
         int row = 3;
         for (long value = highest; value >= step; value -= 2 * step, row += 2) {
-            EXPECT_EQ(Label(row), TemplateText("##### ", {value})) << row;
+            EXPECT_EQ(Label(row), RightAligned(value, 5) + " ") << row;
         }
-        EXPECT_EQ(Label(21), TemplateText("##### ", {step}));
+        EXPECT_EQ(Label(21), RightAligned(step, 5) + " ");
         EXPECT_EQ(Label(23), "    0 ");
     }
 }

@@ -121,6 +121,52 @@ TEST_F(UnstoredDrills, TheResultScreensCountKeptDrillsAfterTheFilesOwn) {
     }
 }
 
+// The file kept for the next start: written when the last try fails, and at
+// that start each of its lines stored once, even one that an earlier start
+// stored before it was cut off; then removed.
+TEST_F(UnstoredDrills, DrillsKeptForTheNextStartAreStoredOnce) {
+    const std::string kept = std::string(kHistoryFile) + ".unstored";
+    const std::string second = "\"ANN LEE\",\"03-23-26\",\"10:30\",20,4,150,120,90\r\n";
+    const std::string third = "\"ANN LEE\",\"03-23-26\",\"11:00\",20,4,150,120,80\r\n";
+    struct Case {
+        const char* what;
+        std::string history;  // before the start
+        std::string keptLines;
+        std::string stored;  // after it
+    };
+    const Case cases[] = {
+        {"none stored yet", kAnnLine, second + third, kAnnLine + second + third},
+        {"the first stored by a start cut off", kAnnLine + second, second + third, kAnnLine + second + third},
+        {"all stored already", kAnnLine + second + third, second + third, kAnnLine + second + third},
+        {"the same drill twice", kAnnLine, second + second, kAnnLine + second + second},
+        {"the same drill twice, one stored", kAnnLine + second, second + second, kAnnLine + second + second},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(kHistoryFile, c.history);
+        Put(kept, c.keptLines);
+        session = SessionState{};
+        session.historyFileName = kHistoryFile;
+        StoreDrillsKeptFromLastTime(session);
+        EXPECT_EQ(Bytes(kHistoryFile), c.stored);
+        EXPECT_FALSE(std::filesystem::exists(kept));
+        EXPECT_TRUE(session.unstoredDrills.empty());
+    }
+
+    // Still not storable: kept in the session, and the file stays for next time.
+    Put(kept, second);
+    std::filesystem::remove(kHistoryFile);
+    BlockTheFile();
+    session = SessionState{};
+    session.historyFileName = kHistoryFile;
+    StoreDrillsKeptFromLastTime(session);
+    ASSERT_EQ(session.unstoredDrills.size(), 1u);
+    EXPECT_EQ(session.unstoredDrills[0].timeText, "10:30");
+    EXPECT_EQ(Bytes(kept), second);
+    KeepUnstoredDrillsForNextStart(session);
+    EXPECT_EQ(Bytes(kept), second) << "a line kept already is not added twice";
+}
+
 TEST_F(UnstoredDrills, EveryCauseHasItsPlainWords) {
     struct Case {
         int error;

@@ -93,6 +93,28 @@ TEST_F(DrillSetUp, ANewUserNameIsTypedWithItsRules) {
     }
 }
 
+// A new user whose name a linked history file holds is warned before the set-up
+// goes on, and may start over instead.
+TEST_F(DrillSetUp, ANewUserOfALinkedUsersNameIsWarned) {
+    for (const bool goesOn : {false, true}) {
+        session = SessionState{};
+        session.linkedUsers["ANN LEE"] = "Usr10002.PTS";
+        Type(TypedText("ann lee"));
+        Type({kEnterKey});
+        Type({kPictureKey, goesOn ? Typed('x') : FunctionKey(1)});
+        if (goesOn) Select({}, {}, {});
+        pictures.clear();
+        Run();
+        EXPECT_EQ(session.nextStep == NextStep::StartOver, !goesOn);
+        ASSERT_FALSE(pictures.empty());
+        EXPECT_NE(pictures[0].rows[13].find("Usr10002.PTS of this name is a link"), std::string::npos)
+            << pictures[0].rows[13];
+        if (goesOn) {
+            EXPECT_TRUE(Exists(session.historyFileName)) << "a file of its own, as warned";
+        }
+    }
+}
+
 TEST_F(DrillSetUp, TheNameFieldAndTheMissingNameNotice) {
     Type(TypedText("Ab"));
     Type({kPictureKey, kEnterKey, kPictureKey});
@@ -117,6 +139,31 @@ TEST_F(DrillSetUp, TheNameFieldAndTheMissingNameNotice) {
     ASSERT_EQ(pictures.size(), 1u);
     EXPECT_EQ(pictures[0].rows[17].substr(12, 54), "      No User-name Was Entered - Please Continue      ");
     EXPECT_EQ(pictures[0].rows[24].substr(11, 58), "  <F1=Start Over> <F3=Help> <Shift+F3=See Documentation>  ");
+}
+
+// Blanks alone make no name: refused with a word why, and typed again. Only the
+// name typed at last gets a history file.
+TEST_F(DrillSetUp, ANameOfBlanksOnlyIsRefusedAndTypedAgain) {
+    int files = 0;
+    for (const char* blanks : {" ", "   ", "  pts"}) {
+        SCOPED_TRACE(std::string("\"") + blanks + "\"");
+        session = SessionState{};
+        pictures.clear();
+        Type(TypedText(blanks) + std::vector<KeyEvent>{kEnterKey, kPictureKey});
+        Pause(4);
+        Type(TypedText("BO") + std::vector<KeyEvent>{kEnterKey});
+        Type({Typed('x')});
+        Select({}, {}, {});
+        Run();
+        EXPECT_EQ(session.userName, "BO");
+        ASSERT_EQ(pictures.size(), 1u);
+        EXPECT_EQ(pictures[0].rows[17].substr(12, 54), "    A User-name Needs A Letter Or A Digit - Retype    ");
+        EXPECT_EQ(pictures[0].attributes[17 * 80 + 20], 0x0C) << "light red on black";
+        ++files;
+        int made = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(".")) made += entry.path().extension() == ".PTS";
+        EXPECT_EQ(made, files) << "one history file for each name, none for the blanks";
+    }
 }
 
 TEST_F(DrillSetUp, TheSelectorsStepAndWrap) {
@@ -149,7 +196,7 @@ TEST_F(DrillSetUp, TheSelectorsStepAndWrap) {
         Type({Typed('x')});
         Select(c.speed, c.words, c.choices);
         Run();
-        EXPECT_FALSE(session.startOverRequested) << c.what;
+        EXPECT_FALSE(session.nextStep == NextStep::StartOver) << c.what;
         ExpectSettings(session.settings, c.expectedWords, c.expectedChoices, c.expectedSpeed, c.what);
         ExpectSettings(session.lastUsedSettings, c.expectedWords, c.expectedChoices, c.expectedSpeed, c.what);
     }
@@ -190,7 +237,7 @@ TEST_F(DrillSetUp, TheStartOverKeysEndTheSetUp) {
             Type(Times(stage, kEnterKey));
             Type({c.key});
             Run();
-            EXPECT_TRUE(session.startOverRequested) << c.what << " at stage " << stage;
+            EXPECT_TRUE(session.nextStep == NextStep::StartOver) << c.what << " at stage " << stage;
         }
     }
 }
@@ -202,12 +249,12 @@ TEST_F(DrillSetUp, F1AfterAFailedRestartTriesTheProgramFileAndComesBack) {
     session.programRestartFailed = true;
     Type({Typed('x'), FunctionKey(1)});
     Run();
-    EXPECT_TRUE(session.startOverRequested);
+    EXPECT_TRUE(session.nextStep == NextStep::StartOver);
     EXPECT_EQ(std::filesystem::current_path().filename(), "scores");
 
     Put("../tarvelin.exe", "#!/bin/true\n");
     chmod("../tarvelin.exe", 0755);
-    session.startOverRequested = false;
+    session.nextStep = NextStep::SameSettings;
     Type({Typed('x'), FunctionKey(1)});
     EXPECT_THROW(Run(), ProgramStartedInPlace);
 }
@@ -303,6 +350,83 @@ TEST_F(DrillSetUp, F2StepsTheExtendedTimeShownOnlyWhenNotStandardAndKeptForTheUs
     EXPECT_EQ(pictures[0].rows[16].substr(18, 43), " Extended Time:  1.5 x The Seconds Allowed ");
 }
 
+// F2 on the notice before the set-up only goes on; on the set-up it steps the time.
+TEST_F(DrillSetUp, F2OnTheNoticeOnlyGoesOn) {
+    PreviousUser();
+    Type({FunctionKey(2), kPictureKey});
+    Select({}, {}, {});
+    Run();
+    EXPECT_EQ(session.extendedTimePercent, 100);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].rows[16].substr(18, 43), std::string(43, '\xC4')) << "the set-up, standard time";
+}
+
+// The last screen, which waits for Enter after the choices, takes the set-up's
+// keys too: F2 there steps the extended time its line shows.
+TEST_F(DrillSetUp, TheLastScreenTakesTheSetUpKeys) {
+    PreviousUser();
+    Type({Typed('x')});
+    Type({kEnterKey});
+    Type({kEnterKey});
+    Type({kEnterKey, FunctionKey(2), kPictureKey, kEnterKey});
+    Run();
+    EXPECT_EQ(session.extendedTimePercent, 150);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].rows[16].substr(18, 43), " Extended Time:  1.5 x The Seconds Allowed ");
+    EXPECT_EQ(pictures[0].rows[24], std::string(80, '\xDB')) << "still the last screen";
+    ExpectSettings(session.settings, 25, 10, 100, "the values chosen stay");
+}
+
+TEST_F(DrillSetUp, F6StepsThroughTheBankAndTheListsAndTheChoiceIsKeptForTheUser) {
+    // The words as the list gives them, whatever dictionaries this machine has.
+    setenv("TARVELIN_WORDNET", "no-such-folder", 1);
+    setenv("TARVELIN_CMUDICT", "no-such-file", 1);
+    // The program folder is the scratch folder, scores below it.
+    std::filesystem::create_directory("scores");
+    Put("lists/Empty.txt", "");
+    const std::string mine = "wan\tpale\n\tno word\nlucid\tclear\n";
+    Put("lists/Mine.txt", mine);
+    ChangeFolder("scores");
+    PreviousUser();
+    // "@" shares F6's code but stays an ordinary key.
+    Type({Typed('x'), Typed('x'), kPictureKey, Typed('@'), kPictureKey});
+    Type({FunctionKey(6), kPictureKey, kEnterKey});  // Empty: cannot be used
+    Type({FunctionKey(6), kPictureKey, kEnterKey});  // Mine: one line left out
+    Type({kPictureKey});
+    Select({}, {}, {});
+    Run();
+    ASSERT_EQ(pictures.size(), 5u);
+    EXPECT_TRUE(pictures[1] == pictures[0]) << "\"@\" changes nothing";
+    EXPECT_NE(pictures[2].rows[2].find("This list cannot be used: the file is empty."), std::string::npos);
+    EXPECT_NE(pictures[3].rows[2].find("2 words taken; 1 line was left out:"), std::string::npos);
+    EXPECT_NE(pictures[3].rows[5].find("Line 2: there is no word"), std::string::npos);
+    EXPECT_EQ(pictures[4].rows[15].substr(27, 26), " Word List: Mine, 2 Words ");
+    EXPECT_EQ(pictures[4].attributes[15 * 80 + 30], 0x4E);
+    EXPECT_EQ(session.wordListName, "Mine");
+    ASSERT_EQ(session.wordListEntries.size(), 2u);
+    EXPECT_EQ(session.wordListEntries[1].headword, "LUCID");
+    EXPECT_EQ(Bytes("Usr10001.OPT"), "word list Mine\r\n");
+    EXPECT_EQ(Bytes("../lists/Mine.txt"), mine);
+    EXPECT_NE(Bytes("../lists/Mine.log").find("line 2: there is no word"), std::string::npos);
+
+    // The next run: the list read again and named from the start; F2 keeps it.
+    const ScreenPicture withoutList = pictures[0];
+    session = SessionState{};
+    pictures.clear();
+    PreviousUser();
+    Type({Typed('x'), kPictureKey, FunctionKey(2), FunctionKey(6), kPictureKey});
+    Select({}, {}, {});
+    Run();
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0].rows[15].substr(27, 26), " Word List: Mine, 2 Words ");
+    EXPECT_EQ(Bytes("Usr10001.OPT"), "extended time 150\r\n") << "F6 after Mine: the standard bank, no line";
+    EXPECT_TRUE(session.wordListName.empty());
+    EXPECT_TRUE(session.wordListEntries.empty());
+    EXPECT_EQ(pictures[1].rows[15], withoutList.rows[15]) << "the row's pattern back";
+    unsetenv("TARVELIN_WORDNET");
+    unsetenv("TARVELIN_CMUDICT");
+}
+
 TEST_F(DrillSetUp, AnotherUserOrAFileNotOursMeansStandardTime) {
     for (const char* options : {"", "extended time 175\r\n", "time 200\r\n"}) {
         SCOPED_TRACE(options);
@@ -326,11 +450,51 @@ TEST_F(DrillSetUp, F4ShowsTheWordsToReviewAndRAsksThemInTheNextDrill) {
     Run();
     ASSERT_EQ(pictures.size(), 4u);
     EXPECT_NE(pictures[1].rows[3].find("WORD8 (wurd)"), std::string::npos);
-    EXPECT_NE(pictures[1].rows[4].find("Asked:  sense 8"), std::string::npos);
+    EXPECT_NE(pictures[1].rows[4].find("Recall today"), std::string::npos);
     EXPECT_TRUE(pictures[2] == pictures[0]) << "Enter: the set-up as it was";
     EXPECT_EQ(pictures[3].rows[17].substr(19, 42), " The Next Drill Asks Your Words To Review ");
     EXPECT_TRUE(session.reviewDrillNext);
     ExpectSettings(session.settings, 25, 10, 100, "the selectors untouched");
+}
+
+TEST_F(DrillSetUp, WordsDueTodayAreToldInTheFirstFreeRowOfTheAdditions) {
+    PreviousUser();
+    // Two words last seen a week ago, one seen today.
+    Put("Usr10001.MEM",
+        "3\tWORD3\t2.3\t5\t03-15-2026\t1\t0\tgood\t2\t9\r\n"
+        "4\tWORD4\t0.2\t5\t03-15-2026\t1\t1\tagain\t9\t9\r\n"
+        "5\tWORD5\t2.3\t5\t03-22-2026\t1\t0\tgood\t2\t9\r\n");
+    Type({Typed('x'), Typed('x'), kPictureKey, FunctionKey(2), kPictureKey, FunctionKey(2), FunctionKey(2), kPictureKey,
+          FunctionKey(4), Typed('r'), kPictureKey});
+    Select({}, {}, {});
+    Run();
+    ASSERT_EQ(pictures.size(), 4u);
+    const std::string due = " 2 words are due today \xC4 F4 to see them ";
+    const std::string pattern(due.size(), '\xC4');
+    const std::string extended = " Extended Time:  1.5 x The Seconds Allowed ";
+    const std::string review = " The Next Drill Asks Your Words To Review ";
+    const struct {
+        const char* what;
+        std::string row17, row18;
+    } steps[] = {
+        {"standard time", due, pattern},
+        {"extended time on row 17", extended, due},
+        {"standard again", due, pattern},
+        {"a review drill asked for", due, review},
+    };
+    // Each line centred on its row, a half column rounded to the even one.
+    const auto centred = [](const std::string& row, const std::string& line) {
+        const size_t margin = 80 - line.size();
+        const size_t half = margin / 2;
+        return row.substr(margin % 2 == 1 && half % 2 == 1 ? half + 1 : half, line.size());
+    };
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(steps[i].what);
+        EXPECT_EQ(centred(pictures[i].rows[16], steps[i].row17), steps[i].row17);
+        EXPECT_EQ(centred(pictures[i].rows[17], steps[i].row18), steps[i].row18);
+    }
+    EXPECT_EQ(pictures[0].attributes[16 * 80 + 40], 0x4E);
+    EXPECT_EQ(pictures[0].attributes[17 * 80 + 40], 0x19) << "row 18 keeps its pattern";
 }
 
 TEST_F(DrillSetUp, PastScoresOnTheWordsSelectorRebuildTheScreenAndKeepTheValues) {

@@ -279,6 +279,33 @@ TEST_F(UserDirectory, F7EndsTheSessionWhereTheListingCannotBeMade) {
     EXPECT_EQ(RowText(5).find("Cannot Be Made") != std::string::npos, true) << RowText(5);
 }
 
+// A history file that is a link is neither read as history nor chosen: its
+// user is listed with a mark, and choosing it tells why and keeps the list.
+TEST_F(UserDirectory, ALinkedHistoryFileIsListedMarkedAndToldWhenChosen) {
+    AddUser("Usr10001.PTS", "ANN LEE");
+    AddUser("elsewhere.txt", "BO");
+    std::filesystem::create_symlink("elsewhere.txt", "Usr10002.PTS");
+    const std::string behind = Bytes("elsewhere.txt");
+    EXPECT_EQ(Run({kDownKey, kEnterKey, kPictureKey, kUpKey, kEnterKey}), "ANN LEE");
+    ASSERT_EQ(shots.pictures.size(), 1u);
+    const ScreenPicture& told = shots.pictures[0];
+    EXPECT_EQ(told.rows[2].substr(16, 47), "BO                             link: not used  ") << "listed, marked";
+    EXPECT_NE(told.rows[14].find("Usr10002.PTS is a link: Tarvelin does not follow links in scores"), std::string::npos)
+        << told.rows[14];
+    EXPECT_EQ(session.historyFileName, "USR10001.PTS");
+    EXPECT_EQ(Bytes("elsewhere.txt"), behind);
+    EXPECT_EQ(session.linkedUsers.count("BO"), 1u);
+}
+
+TEST_F(UserDirectory, F7OnTheListEndsTheSession) {
+    AddUsers(3);
+    struct SessionEnded {};
+    PressLater({kDownKey, FunctionKey(7), kEnterKey});
+    std::string chosen = "before";
+    EXPECT_THROW(ShowUserDirectory(session, chosen, [] { throw SessionEnded{}; }), SessionEnded);
+    EXPECT_EQ(chosen, "before") << "no user chosen";
+}
+
 TEST_F(UserDirectory, TheEscKeyIsOnAgainAfterwards) {
     AddUsers(1);
     SetKeyTrap(kEscKeySlot, TrapState::Off);

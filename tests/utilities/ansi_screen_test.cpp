@@ -199,6 +199,7 @@ TEST_F(AnsiScreenTest, ShippedScreensDrawTheirWholeAreaAndLeaveRow25) {
                       {"r.com", 1, 24},
                       {"HELP1.COM", 1, 24},
                       {"HELP2.COM", 1, 24},
+                      {"HELP3.COM", 1, 24},
                       {"Flip.COM", 1, 25}}) {  // Flip.COM last: it paints row 25
         std::ifstream in(std::filesystem::path(TARVELIN_FLA_SCREENS) / s.name, std::ios::binary);
         ASSERT_TRUE(in) << s.name;

@@ -32,7 +32,7 @@ TEST_F(ScreenUtilityTest, ShoListsEachHistoryFileWithItsUserDrillsAndLastDate) {
     Put("Usr15555.PTS", "\"BOB\",\"03-01-26\",\"10:00\",5,2\r\n");  // ends inside its record
     Put("notes.txt", "\"not\",\"a\",\"history\",1,2,3,4,5\r\n");
 
-    RunScreenUtility({"sho", "*.pts"});
+    EXPECT_EQ(RunScreenUtility({"sho", "*.pts"}), 0) << "it fits: the caller waits for the Enter";
 
     EXPECT_EQ(At(6, 4, 12), "History file");
     EXPECT_EQ(At(6, 19, 4), "User");
@@ -86,7 +86,8 @@ TEST_F(ScreenUtilityTest, ShoPagesThroughMoreFilesThanFitUntilEnter) {
         std::vector<KeyEvent> keys = c.keys;
         keys.push_back(Key('\r', 28));
         Press(keys);
-        RunScreenUtility({"sho", "*.pts"});
+        EXPECT_EQ(RunScreenUtility({"sho", "*.pts"}), kListingEndedByTheUser)
+            << "the Enter that ended it is the caller's too";
         const std::string first = "Usr1" + std::to_string(1000 + c.firstShown) + ".PTS";
         const std::string last = "Usr1" + std::to_string(1014 + c.firstShown) + ".PTS";
         EXPECT_EQ(At(8, 4, 12), first) << c.keys.size();

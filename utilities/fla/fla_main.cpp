@@ -8,5 +8,7 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> words(argv + 1, argv + argc);
-    return tarvelin::RunConsoleProgram(argc, argv, [&words] { tarvelin::RunScreenUtility(words); });
+    return tarvelin::RunConsoleProgram(argc, argv, [&words] {
+        if (const int exitCode = tarvelin::RunScreenUtility(words)) tarvelin::EndProgram(exitCode);
+    });
 }

@@ -143,7 +143,7 @@ void PageThrough(const std::vector<HistoryFileSummary>& files) {
 
 }  // namespace
 
-void ShowHistoryListing(std::string_view pattern) {
+bool ShowHistoryListing(std::string_view pattern) {
     std::vector<HistoryFileSummary> files = SummariseHistoryFiles(pattern);
     for (int row = kFirstListRow; row <= kCountRow; ++row) Print(row, 1, 7, std::string(80, ' '));
     Print(kHeadRow, kNameColumn, 14, "History file");
@@ -156,15 +156,16 @@ void ShowHistoryListing(std::string_view pattern) {
 
     if (files.empty()) {
         Print(kFirstEntryRow, kNameColumn, 7, "No history files match " + std::string(pattern) + ".");
-        return;
+        return false;
     }
     if (static_cast<int>(files.size()) > kRoom) {
         PageThrough(files);
-        return;
+        return true;
     }
     PrintEntries(files, 0);
     Print(kCountRow, kNameColumn, 7,
           files.size() == 1 ? "1 history file." : std::to_string(files.size()) + " history files.");
+    return false;
 }
 
 }  // namespace tarvelin

@@ -21,7 +21,8 @@ struct HistoryFileSummary {
 std::vector<HistoryFileSummary> SummariseHistoryFiles(std::string_view pattern);
 
 // Rows 5 to 24, blanked first: column heads, a line per file and the count. More files than
-// the 15 rows hold are paged with the arrows, PgUp, PgDn, Home and End until Enter or Esc.
-void ShowHistoryListing(std::string_view pattern);
+// the 15 rows hold are paged with the arrows, PgUp, PgDn, Home and End until Enter or Esc;
+// true then: the user has ended the listing.
+bool ShowHistoryListing(std::string_view pattern);
 
 }  // namespace tarvelin

@@ -140,7 +140,7 @@ def help_frame(canvas, title):
 
 def help_page_1():
     c = Canvas()
-    help_frame(c, "Page 1 of 2: The Keys")
+    help_frame(c, "Page 1 of 3: The Keys")
     divider = 41
     c.put(1, divider, "╤", LIGHT_BLUE)
     c.put(ROWS, divider, "╧", LIGHT_BLUE)
@@ -157,14 +157,15 @@ def help_page_1():
     key_line(c, 8, L, "F3", "help; Shift+F3: the guide", LW)
     key_line(c, 9, L, "F10", "your past scores", LW)
     key_line(c, 10, L, "F7", "end the session", LW)
-    c.put(11, L, "Names: 25 letters, digits, blanks.", GREY)
-    c.put(12, L, "Backspace erases one, Del them all;", GREY)
-    c.put(13, L, "F1 gives NO_NAME, F5 history files.", GREY)
+    key_line(c, 11, L, "F6", "the bank or your own list", LW)
+    c.put(12, L, "Names: 25 letters, digits, blanks.", GREY)
+    c.put(13, L, "Backspace erases one, Del them all;", GREY)
+    c.put(14, L, "F1 gives NO_NAME, F5 history files.", GREY)
 
-    c.put(14, L, "AT THE START PROMPT", YELLOW)
-    key_line(c, 15, L, "Enter Space", "begin the drill", LW)
-    key_line(c, 16, L, "c", "begin, without remarks", LW)
-    key_line(c, 17, L, "s", "sound off or on", LW)
+    c.put(15, L, "AT THE START PROMPT", YELLOW)
+    key_line(c, 16, L, "Enter Space", "begin the drill", LW)
+    key_line(c, 17, L, "c", "begin, without remarks", LW)
+    key_line(c, 18, L, "s", "sound off or on", LW)
 
     c.put(19, L, "ALMOST ANYWHERE", YELLOW)
     key_line(c, 20, L, "Esc", '"Return to DOS ?"', LW)
@@ -200,15 +201,33 @@ def help_page_1():
     return c
 
 
+def help_sections(canvas, sections):
+    """Yellow headings, each with its grey lines below, from row 2 down."""
+    row = 2
+    for heading, lines in sections:
+        canvas.put(row, 3, heading, YELLOW)
+        row += 1
+        for line in lines:
+            if len(line) > 76:
+                sys.exit(f"help line too long ({len(line)}): {line}")
+            canvas.put(row, 3, line, GREY)
+            row += 1
+    if row > ROWS:
+        sys.exit("a help page runs into its frame")
+
+
 def help_page_2():
     c = Canvas()
-    help_frame(c, "Page 2 of 2: How It Works")
-    text = [
+    help_frame(c, "Page 2 of 3: How It Works")
+    help_sections(c, [
         ("THE CLOCK", [
             "Each word gets the time it takes to read its definitions: one word for",
             "every six characters shown, at your reading speed, and never more than a",
-            "minute. A missed word that comes back gets half as long again. F2 on the",
-            "set-up gives you 1.5 or 2 times as long, for the same points.",
+            "minute. A missed word that comes back gets half as long again.",
+        ]),
+        ("EXTENDED TIME", [
+            "F2 on the set-up gives every word 1.5 or 2 times as long, for the same",
+            "points; the seconds at the top then show \"1.5 x\" or \"2 x\" beside them.",
         ]),
         ("POINTS", [
             "A word is worth as many points as it has choices, times your reading speed",
@@ -223,26 +242,30 @@ def help_page_2():
             "<Enter> within 15 seconds, or any other key, skips the measurement. Then",
             "<U> uses the new speed, <R> measures again, any other key keeps yours.",
         ]),
+    ])
+    return c
+
+
+def help_page_3():
+    c = Canvas()
+    help_frame(c, "Page 3 of 3: Missed Words, Results")
+    help_sections(c, [
         ("MISSED WORDS", [
-            "A word whose time ran out comes back at the end of the drill, marked",
-            "\"Missed Earlier\" with its right choice ticked (its meaning may differ).",
-            "Every word you miss is kept for you: F4 lists them, and R there makes the",
-            "next drill ask them first. Right at once in two later drills, it is learned.",
+            "A word whose time ran out comes back at the end of the drill: the first one",
+            "missed is the last question, the next the one before it. It comes marked",
+            "\"Missed Earlier\", its right choice ticked, and scores as usual. Its right",
+            "definition may not be the one you saw before: many words have several.",
         ]),
-    ]
-    row = 2
-    for heading, lines in text:
-        c.put(row, 3, heading, YELLOW)
-        row += 1
-        for line in lines:
-            if len(line) > 76:
-                sys.exit(f"help line too long ({len(line)}): {line}")
-            c.put(row, 3, line, GREY)
-            row += 1
-    c.put(row, 3, "RESULTS", YELLOW)
-    c.put(row, 12, "Every drill is kept; those worth 250 points or more are rated.", GREY)
-    if row > ROWS - 1:
-        sys.exit("help page 2 runs into its frame")
+        ("WORDS TO REVIEW", [
+            "Tarvelin remembers every word you meet: F4 on the set-up, or after the last",
+            "word when there are some, lists those missed and those due (recall today",
+            "below 90 %), and R there makes the next drill ask them first.",
+        ]),
+        ("RESULTS", [
+            "Drills worth 250 points or more get a rating. Every drill is kept in your",
+            "history file; the bar chart shows your ten latest scores and best.",
+        ]),
+    ])
     return c
 
 
@@ -340,7 +363,8 @@ def results_backdrop():
     c.fill(top, left, bottom, right, " ", YELLOW, RED)
     c.box(top, left, bottom, right, YELLOW, RED)
     c.centre(top, " D R I L L   R E S U L T S ", YELLOW, RED)
-    c.centre(top + 1, "F4 at the end: the words you missed.", LIGHT_GREEN, RED)
+    # The drill's last screen names F4 here instead when there are words to review.
+    c.centre(top + 1, "Every drill is kept in your history file.", LIGHT_GREEN, RED)
     return c
 
 
@@ -352,6 +376,7 @@ SCREENS = [
     ("Flip.COM", "Drill results backdrop", results_backdrop),
     ("HELP1.COM", "Help: the keys", help_page_1),
     ("HELP2.COM", "Help: how the drill works", help_page_2),
+    ("HELP3.COM", "Help: missed words, words to review, results", help_page_3),
 ]
 
 

@@ -74,7 +74,7 @@ double HoldSeconds(const std::string& screenName) {
     return 0;
 }
 
-void RunScreenUtility(const std::vector<std::string>& words) {
+int RunScreenUtility(const std::vector<std::string>& words) {
     std::vector<std::string> trimmed;
     for (const std::string& word : words) {
         if (std::string t = Trimmed(word); !t.empty()) trimmed.push_back(t);
@@ -82,10 +82,11 @@ void RunScreenUtility(const std::vector<std::string>& words) {
     if (trimmed.empty()) {
         SayOnCursorRow("fla: name a screen file, or sho PATTERN for the history files");
     } else if (EqualNoCase(trimmed[0], "sho")) {
-        ShowHistoryListing(trimmed.size() > 1 ? trimmed[1] : "*.pts");
+        if (ShowHistoryListing(trimmed.size() > 1 ? trimmed[1] : "*.pts")) return kListingEndedByTheUser;
     } else {
         ShowScreenFile(trimmed[0]);
     }
+    return 0;
 }
 
 }  // namespace tarvelin

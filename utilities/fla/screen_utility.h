@@ -8,8 +8,10 @@
 
 namespace tarvelin {
 
-// The words of the command line after the program's name.
-void RunScreenUtility(const std::vector<std::string>& words);
+// The words of the command line after the program's name. Returns the
+// program's exit code: kListingEndedByTheUser once a paged listing took the
+// user's Enter or Esc, else 0.
+int RunScreenUtility(const std::vector<std::string>& words);
 
 // How long a screen stays on view before fla returns, in seconds (0: it returns
 // at once). The callers of "L", "L.COM" and "r.com" draw over them straight away.

@@ -125,6 +125,33 @@ void ComposeGraphics(const GraphicsPage& page, bool quadrants, Frame& frame) {
     }
 }
 
+// A reader would speak a block glyph by its name: it goes out as a blank in
+// the colour it mostly shows.
+void BlanksForBlocks(Frame& frame) {
+    for (TerminalCell& cell : frame.cells) {
+        if (cell.glyph < U'\u2580' || cell.glyph > U'\u259F') continue;
+        const bool mostlyForeground = cell.glyph != U'░' && cell.glyph != U'▘' && cell.glyph != U'▝' &&
+                                      cell.glyph != U'▖' && cell.glyph != U'▗';
+        const uint8_t colour = mostlyForeground ? cell.foreground : cell.background;
+        cell = TerminalCell{U' ', colour, colour};
+    }
+}
+
+// The cursor stands on the item in focus, or where the program left it, and
+// stays shown (graphics modes too): a braille display follows it.
+void CursorOnFocus(const Display& display, Frame& frame) {
+    const int width = display.width == 40 ? 40 : 80;
+    if (display.focusRow >= 1 && display.focusRow <= kScreenRows) {
+        const int column = std::clamp<int>(display.focusColumn, 1, width) - 1;
+        frame.cursorRow = display.focusRow - 1;
+        frame.cursorColumn = width == 80 ? column : 2 * column;
+    } else if (display.mode == DisplayMode::Graphics) {
+        frame.cursorRow = std::clamp<int>(display.cursorRow, 1, kScreenRows) - 1;
+        frame.cursorColumn = std::clamp<int>(display.cursorColumn, 1, kFrameColumns) - 1;
+    }
+    frame.cursorVisible = true;
+}
+
 }  // namespace
 
 CursorShape CursorShapeOf(int startLine, int stopLine) {
@@ -135,12 +162,19 @@ CursorShape CursorShapeOf(int startLine, int stopLine) {
 }
 
 void ComposeFrame(const Display& display, const FrameOptions& options, Frame& frame) {
+    frame.wholeLines = false;
+    const bool reader = options.screenReader || display.screenReader != 0;
     if (display.mode == DisplayMode::Graphics) {
         ComposeGraphics(display.graphics[display.visiblePage % kGraphicsPages], options.quadrants, frame);
     } else {
         const int width = display.width == 40 ? 40 : 80;
-        ComposeText(display, display.text[display.visiblePage % kTextPages], width, options.blinkOn, frame);
+        ComposeText(display, display.text[display.visiblePage % kTextPages], width, options.blinkOn || reader, frame);
     }
+    if (!reader) return;
+    frame.blinking = false;
+    frame.wholeLines = true;
+    BlanksForBlocks(frame);
+    CursorOnFocus(display, frame);
 }
 
 }  // namespace tarvelin

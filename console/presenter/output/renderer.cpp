@@ -155,6 +155,14 @@ void PaintMargin(Renderer& r, std::string& out) {
 
 }  // namespace
 
+std::string PenColours(ColourDepth depth, int foreground, int background) {
+    std::string out = "\x1b[";
+    AppendColour(out, depth, foreground, false);
+    out += ';';
+    AppendColour(out, depth, background, true);
+    return out + 'm';
+}
+
 void ForgetTerminal(Renderer& renderer) {
     renderer.screenKnown = false;
     renderer.foreground = renderer.background = -1;
@@ -173,9 +181,12 @@ void RenderFrame(Renderer& r, const Frame& wanted, std::string& out) {
         r.screenKnown = true;
     }
     for (int row = 0; row < kFrameRows; ++row) {
+        bool rowChanged = false;
         for (int column = 0; column < kFrameColumns; ++column) {
             const TerminalCell cell = AsFill(wanted.At(row, column), r.depth);
-            if (!everything && LooksTheSame(r.sent.At(row, column), cell)) continue;
+            const bool rest = rowChanged && wanted.wholeLines;
+            if (!everything && !rest && LooksTheSame(r.sent.At(row, column), cell)) continue;
+            rowChanged = true;
             MoveTo(r, row, column, out);
             SetPen(r, cell, out);
             AppendGlyph(out, cell.glyph, r.encoding);

@@ -8,13 +8,15 @@
 namespace tarvelin {
 namespace {
 
-std::string Count(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
+std::string Count(int n, const char* one, const char* many) {
+    return n == 1 ? std::string("one ") + one : std::to_string(n) + " " + many;
+}
 
 // "one row taller", "3 columns wider", or both.
 std::string WhatIsMissing(int rows, int columns) {
     const int missingRows = kFrameRows - rows;
     const int missingColumns = kFrameColumns - columns;
-    std::string taller = missingRows == 1 ? "one row taller" : Count(missingRows, "row", "rows") + " taller";
+    std::string taller = Count(missingRows, "row", "rows") + " taller";
     std::string wider = Count(missingColumns, "column", "columns") + " wider";
     if (missingColumns <= 0) return taller;
     if (missingRows <= 0) return wider;

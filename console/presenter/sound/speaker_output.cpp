@@ -133,10 +133,6 @@ std::unique_ptr<SpeakerOutput, void (*)(SpeakerOutput*)> StartSpeakerOutput(Mach
 
 bool SpeakerOutputFound() { return SoundServerFound() || SdlFound(); }
 
-bool SdlSpeakerFound() { return SdlFound(); }
-
-bool ServerSpeakerFound() { return SoundServerFound(); }
-
 std::string SoundBackEndsFound() {
     std::string found;
     if (SoundServerFound()) found = "libpulse (the desktop's sound server)";
@@ -152,15 +148,6 @@ size_t PlayBesideSpeaker(SpeakerOutput& output, const int16_t* samples, size_t c
     output.besideWritten.store(written + static_cast<uint32_t>(taken), std::memory_order_seq_cst);
     WakeIfRaised(output.block.speaker.listened);  // a stopped sound starts for them
     return taken;
-}
-
-SpeakerOnset LatestSpeakerOnset(const SpeakerOutput& output) {
-    return {output.onsetStart.load(std::memory_order_relaxed), output.onsetSample.load(std::memory_order_relaxed)};
-}
-
-SpeakerDeviceState CurrentSpeakerDevice(const SpeakerOutput& output) {
-    return {output.opens.load(), output.streamsLetGo.load(), output.open.load(), output.startsSlowly.load(),
-            output.path == SoundPath::Server};
 }
 
 }  // namespace tarvelin

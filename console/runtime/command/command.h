@@ -33,9 +33,9 @@ std::string ProgramFolder();
 // a name with a folder in it ("/bin/sh", "..\qvq").
 std::string FindOutsideProgram(std::string_view name);
 // Starts the program with the words as its arguments (no shell, no globbing),
-// its standard output on `outputFd` (-1: inherited), and waits for it to end.
-// Returns 0, or the errno of a start that failed.
-int RunOutsideProgram(const std::string& path, const std::vector<std::string>& words, int outputFd);
+// its standard output on `outputFd` (-1: inherited), and waits for it to end,
+// keeping its exit code. Returns 0, or the errno of a start that failed.
+int RunOutsideProgram(const std::string& path, const std::vector<std::string>& words, int outputFd, int& exitCode);
 
 // Runs one command line. Problems are the interpreter's messages, never errors
 // of the calling program.

@@ -79,7 +79,7 @@ void RunOutside(const CommandLine& command, const Output& out) {
     if (dynamic_cast<SimulatedLink*>(Con().link) != nullptr) return WriteLine("Cannot run outside programs here");
     int output = out.fd;
     if (out.to == Output::To::Nowhere) output = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    int error = RunOutsideProgram(path, command.words, output);
+    int error = RunOutsideProgram(path, command.words, output, Con().lastCommandExitCode);
     if (out.to == Output::To::Nowhere && output >= 0) close(output);
     if (error == ENOENT || error == ENOEXEC) WriteLine(kBadCommand);
     else if (error != 0) WriteLine("Cannot execute " + command.words[0]);

@@ -56,7 +56,7 @@ std::string FindOutsideProgram(std::string_view name) {
     return {};
 }
 
-int RunOutsideProgram(const std::string& path, const std::vector<std::string>& words, int outputFd) {
+int RunOutsideProgram(const std::string& path, const std::vector<std::string>& words, int outputFd, int& exitCode) {
     std::vector<char*> argv;
     for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
@@ -71,6 +71,7 @@ int RunOutsideProgram(const std::string& path, const std::vector<std::string>& w
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
     return 0;
 }
 

@@ -28,6 +28,7 @@
 #include "console/presenter/colour_mapping.h"
 #include "console/waiting.h"
 #include "tests/console/chart_page.h"
+#include "tests/console/coverage.h"
 #include "tests/console/picture_decoders.h"
 #include "tests/console/terminal_emulator.h"
 
@@ -75,7 +76,7 @@ void StartHosted(Session& session, const std::function<void()>& body, const term
         setenv("TERM", term, 1);
         setenv("LC_ALL", locale, 1);
         unsetenv("TARVELIN_MACHINE_FD");
-        _exit(RunConsoleProgram(0, nullptr, body));
+        ExitFlushingCoverage(RunConsoleProgram(0, nullptr, body));
     }
     close(slave);
 }
@@ -199,7 +200,7 @@ TEST(PresenterHosted, WithoutAUsableTerminalEndsWithAMessage) {
         close(pipeEnds[0]);
         unsetenv("TARVELIN_MACHINE_FD");
         setenv("TERM", "xterm-256color", 1);
-        _exit(RunConsoleProgram(0, nullptr, [] { PrintText("ran"); }));
+        ExitFlushingCoverage(RunConsoleProgram(0, nullptr, [] { PrintText("ran"); }));
     }
     close(pipeEnds[1]);
     std::string piped;
@@ -458,6 +459,12 @@ TEST(PresenterHosted, TooSmallTerminalPausesTheProgram) {
     Resize(session, 10, 40);
     ASSERT_EQ(ReadUntil(session, [&] { return Sent(session, "needs a terminal", before); }), Read::Done);
     const int64_t noticeSeenAt = MonotonicMicros();
+    ReadUntilQuiet(session);
+    for (const auto& [row, column] : {std::pair{0, 0}, {0, 39}, {9, 20}}) {  // a letter, the line's end, a blank row
+        const VTermColor background = session.emulator.CellAt(row, column).bg;
+        EXPECT_TRUE(VTERM_COLOR_IS_INDEXED(&background) && background.indexed.idx == k256OfPc[0])
+            << "the notice is on black, as every screen: cell " << row << "," << column;
+    }
     Type(session, "x");
     usleep(200000);  // time for a key that is not held back to reach the program
     const int64_t resizedAt = MonotonicMicros();

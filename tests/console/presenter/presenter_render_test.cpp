@@ -274,6 +274,96 @@ TEST_F(PresenterOutput, ForgottenTerminalIsDrawnAgainInFull) {
     EXPECT_GE(out.size(), 80u * 25u);
 }
 
+// ---- drawn for a screen reader ----------------------------------------------------
+
+Frame ComposeForReader(MachineBlock& block, bool blinkOn = true) {
+    block.display.screenReader = 1;
+    return Compose(block, blinkOn);
+}
+
+TEST(PresenterForReader, BlockGlyphsBecomeBlanksOnTheColourTheyMostlyShowAndNothingBlinks) {
+    struct Case {
+        uint8_t character;
+        uint8_t attribute;
+        TerminalCell shown;
+    };
+    const Case cases[] = {
+        {0xDB, 0x1E, {U' ', 14, 14}},  // full block: its foreground
+        {0xDF, 0x10, {U' ', 0, 0}},    // upper half block, a shadow
+        {0xDC, 0x17, {U' ', 7, 7}},    // lower half block
+        {0xDD, 0x78, {U' ', 8, 8}},    // left half block
+        {0xB2, 0x1E, {U' ', 14, 14}},  // dark shade: mostly foreground
+        {0xB0, 0x1E, {U' ', 1, 1}},    // light shade: mostly background
+        {0xCD, 0x1E, {U'═', 14, 1}},   // a box line stays: a reader skips it
+        {'A', 0x9E, {U'A', 14, 1}},    // blinking, shown in the off phase too
+    };
+    auto block = FreshBlock();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        block->display.text[0].cells[3][i] = Cell{cases[i].character, cases[i].attribute};
+    }
+    const Frame frame = ComposeForReader(*block, false);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(frame.At(3, static_cast<int>(i)), cases[i].shown) << "case " << i;
+    }
+    EXPECT_FALSE(frame.blinking) << "no blink phases to wake for";
+
+    // Graphics cells drawn as quarter blocks go the same way.
+    Display& d = block->display;
+    d.mode = DisplayMode::Graphics;
+    for (int y = 0; y < 7; ++y) {
+        for (int x = 0; x < 8; ++x) d.graphics[0].pixels[y][x] = 12;
+    }
+    EXPECT_EQ(ComposeForReader(*block).At(0, 0), (TerminalCell{U' ', 12, 12}));
+}
+
+TEST(PresenterForReader, TheCursorStandsOnTheFocusAndStaysShown) {
+    struct Case {
+        DisplayMode mode;
+        int width;
+        int focusRow, focusColumn;  // 0: none named
+        int row, column;            // the terminal cursor, 0-based
+    };
+    const Case cases[] = {
+        {DisplayMode::Text, 80, 14, 5, 13, 4},   {DisplayMode::Text, 80, 0, 0, 2, 9},  // the machine's cursor serves
+        {DisplayMode::Text, 40, 14, 5, 13, 8},   {DisplayMode::Graphics, 80, 25, 31, 24, 30},
+        {DisplayMode::Graphics, 80, 0, 0, 2, 9},
+    };
+    for (const Case& c : cases) {
+        auto block = FreshBlock();
+        Display& d = block->display;
+        d.mode = c.mode;
+        d.width = static_cast<uint8_t>(c.width);
+        d.cursorVisible = 0;  // the program hides its own
+        d.cursorRow = 3;
+        d.cursorColumn = 10;
+        d.focusRow = static_cast<uint8_t>(c.focusRow);
+        d.focusColumn = static_cast<uint8_t>(c.focusColumn);
+        EXPECT_FALSE(Compose(*block).cursorVisible);
+        const Frame frame = ComposeForReader(*block);
+        EXPECT_TRUE(frame.cursorVisible);
+        EXPECT_EQ(frame.cursorRow, c.row) << c.focusRow << "," << c.focusColumn;
+        EXPECT_EQ(frame.cursorColumn, c.column) << c.focusRow << "," << c.focusColumn;
+    }
+}
+
+TEST_F(PresenterOutput, ForAReaderAChangedRowGoesOutFromItsFirstChangedCellToItsEnd) {
+    for (int column = 0; column < 80; ++column) At(6, column) = Cell{static_cast<uint8_t>('a' + column % 26), 0x1F};
+    block->display.screenReader = 1;
+    Render();
+    At(6, 30).character = 'X';
+    At(6, 32).character = 'Y';
+    const std::string out = Render();
+    std::string rest = "X";
+    for (int column = 31; column < 80; ++column) rest += column == 32 ? 'Y' : static_cast<char>('a' + column % 26);
+    EXPECT_NE(out.find(rest), std::string::npos) << out;
+    EXPECT_EQ(out.find(std::string(1, 'a' + 29 % 26) + "X"), std::string::npos) << "nothing before the change";
+
+    block->display.screenReader = 0;
+    Render();
+    At(6, 30).character = 'Z';
+    EXPECT_LT(Render().size(), 20u) << "without a reader only the cell changed goes";
+}
+
 }  // namespace
 
 void PrintTo(const TerminalCell& cell, std::ostream* os) {

@@ -40,7 +40,7 @@ TEST(SizeNotice, TellsTheWayOutWhereTarvelinRuns) {
         {30,
          79,
          TerminalHost::Window,
-         {"Tarvelin needs a terminal of 80 x 25; this one is 79 x 30.", "Make the window 1 column wider."}},
+         {"Tarvelin needs a terminal of 80 x 25; this one is 79 x 30.", "Make the window one column wider."}},
         // Narrow: broken between words, never inside a number.
         {10,
          40,

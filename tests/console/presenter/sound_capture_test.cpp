@@ -25,6 +25,8 @@
 #include "console/machine/futex.h"
 #include "console/machine/machine_link.h"
 #include "console/presenter/speaker_output.h"
+#include "console/presenter/speech_output.h"
+#include "tests/console/presenter/speaker_observation.h"
 #include "console/tune.h"
 
 namespace tarvelin {
@@ -216,6 +218,74 @@ TEST_F(SoundCapture, SamplesPlayedBesideTheSpeakerStartItAndSoundWhole) {
     ASSERT_GE(sounded.size(), 1u);
     EXPECT_NEAR(sounded[0].frequency, 300, 3);
     EXPECT_GE(sounded[0].lengthMicros, 250000 - 1000) << "played whole, and then what followed it";
+}
+
+// Where the capture has sound, from `from` on: its first and last sample.
+struct Span {
+    size_t first = 0;
+    size_t last = 0;
+};
+Span SoundingSpan(const std::vector<int16_t>& samples, size_t from) {
+    Span span;
+    for (size_t i = from; i < samples.size(); ++i) {
+        if (samples[i] == 0) continue;
+        if (span.first == 0) span.first = i;
+        span.last = i;
+    }
+    return span;
+}
+
+double MicrosOf(size_t samples) { return static_cast<double>(samples) * 1e6 / kSpeakerSampleRate; }
+
+// Speech asked while a tone sounds comes after it, whole, through the same
+// device; a newer request (an empty one: S, a new question) cuts it short.
+TEST_F(SoundCapture, SpeechFollowsTheQueuedTonesWholeAndStopsWhenCut) {
+    if (!SpeechEngineFound()) GTEST_SKIP() << "libespeak-ng1 is not installed";
+    const std::string word = "[[@'beIt]]";
+    const double wordMicros = MicrosOf(SynthesiseSpeech(word).size());
+    ASSERT_GT(wordMicros, 200000) << "a word takes a while to say";
+    {
+        auto output = StartSpeakerOutput(*machine_.block, 400000);
+        ASSERT_NE(output, nullptr) << "SDL's disk audio driver did not open";
+        auto speech = StartSpeechOutput(*machine_.block, output.get());
+        ASSERT_NE(speech, nullptr);
+        EXPECT_FALSE(SpeechMissing());
+        Tone(32767, 1);
+        Tone(440, 6);  // a third of a second
+        Speak(word);
+        EXPECT_TRUE(Eventually([] { return !Speaking(); }, 3.0)) << "said and done";
+        speech.reset();
+    }
+    const std::vector<int16_t> samples = ReadSamples(path_);
+    const std::vector<Sounded> sounded = Analyse(samples);
+    ASSERT_FALSE(sounded.empty());
+    EXPECT_NEAR(sounded[0].frequency, 440, 5) << "the tone first";
+    EXPECT_NEAR(sounded[0].lengthMicros, TicksMicros(6), 5000) << "and nothing over it";
+    const auto toneEnd =
+        static_cast<size_t>((sounded[0].startMicros + sounded[0].lengthMicros) * kSpeakerSampleRate / 1e6);
+    const Span said = SoundingSpan(samples, toneEnd);
+    ASSERT_GT(said.last, said.first) << "the word is heard after the tone";
+    EXPECT_NEAR(MicrosOf(said.last - said.first), wordMicros, 0.2 * wordMicros) << "whole";
+
+    // Cut: a long reading stopped after a quarter of a second.
+    const std::string reading = "one: convincing. two: careless. three: a deviation from the rule.";
+    const double readingMicros = MicrosOf(SynthesiseSpeech(reading).size());
+    {
+        auto output = StartSpeakerOutput(*machine_.block, 400000);
+        ASSERT_NE(output, nullptr);
+        auto speech = StartSpeechOutput(*machine_.block, output.get());
+        Tone(32767, 1);
+        Speak(reading);
+        SleepSeconds(0.25);
+        StopSpeaking();
+        EXPECT_TRUE(Eventually([] { return !Speaking(); }, 1.0));
+        SleepSeconds(0.3);
+        speech.reset();
+    }
+    const std::vector<int16_t> cut = ReadSamples(path_);
+    const Span heard = SoundingSpan(cut, 0);
+    EXPECT_LT(MicrosOf(heard.last - heard.first), 0.25e6 + 300000) << "stopped within a fifth of a second or so";
+    EXPECT_GT(readingMicros, 2e6) << "the whole reading would have taken seconds";
 }
 
 TEST_F(SoundCapture, ADeviceSlowToStartStaysOpen) {

@@ -159,7 +159,7 @@ TEST_F(Command, RedirectionMakesItsFileAnewAndAddsOnlyToARegularFile) {
         bool madeAnew;               // else the interpreter's message, and it stays
     };
     const Case cases[] = {
-        {"a link to a file elsewhere", [] { symlink("outside/kept.txt", "FileList.Txt"); }, true},
+        {"a link to a file elsewhere", [] { EXPECT_EQ(symlink("outside/kept.txt", "FileList.Txt"), 0); }, true},
         {"a named pipe", [] { mkfifo("FileList.Txt", 0644); }, true},
         {"a folder", [] { std::filesystem::create_directory("FileList.Txt"); }, false},
     };
@@ -180,7 +180,7 @@ TEST_F(Command, RedirectionMakesItsFileAnewAndAddsOnlyToARegularFile) {
     }
 
     std::filesystem::remove_all("FileList.Txt");
-    symlink("outside/kept.txt", "FileList.Txt");
+    ASSERT_EQ(symlink("outside/kept.txt", "FileList.Txt"), 0);
     ClearScreen();
     RunCommand("dir *.pts >> FileList.Txt");
     EXPECT_EQ(RowText(1).substr(0, 19), "File creation error");
@@ -270,13 +270,17 @@ TEST_F(Command, AProgramNamedByAPathIsNoCommand) {
     unsetenv("TARVELIN_PROGRAM_FOLDER");
 }
 
-TEST_F(Command, OutsideProgramsGetTheirWordsWithoutAnyShell) {
+TEST_F(Command, OutsideProgramsGetTheirWordsWithoutAnyShellAndGiveTheirExitCode) {
     CommandLine command = ParseCommandLine("echo *.pts $HOME ; `x` > out.txt");
     int output = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    EXPECT_EQ(RunOutsideProgram("/bin/echo", command.words, output), 0);
+    int exitCode = -1;
+    EXPECT_EQ(RunOutsideProgram("/bin/echo", command.words, output, exitCode), 0);
     close(output);
     EXPECT_EQ(Bytes("out.txt"), "*.pts $HOME ; `x`\n");
-    EXPECT_EQ(RunOutsideProgram("missing.exe", {"missing"}, -1), ENOENT);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(RunOutsideProgram("/bin/false", {"false"}, -1, exitCode), 0);
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(RunOutsideProgram("missing.exe", {"missing"}, -1, exitCode), ENOENT);
 }
 
 }  // namespace

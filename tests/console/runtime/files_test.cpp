@@ -5,38 +5,21 @@
 
 #include <fcntl.h>
 #include <sys/fsuid.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <csignal>
-
-#include <climits>
-#include <fstream>
 
 #include "console/console.h"
 #include "console_state.h"
 #include "console/paths.h"
 #include "tests/console/file_size_limit.h"
 #include "tests/console/scratch_folder.h"
+#include "tests/wordbank/private_mount.h"
 
 namespace tarvelin {
 namespace {
 
 using Files = ScratchFolderConsole;
-
-// Lets this process's address space grow by at most `bytes` for one block.
-struct AddressSpaceLimit {
-    explicit AddressSpaceLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_AS, &saved);
-        unsigned long pages = 0;
-        std::ifstream("/proc/self/statm") >> pages;
-        rlimit capped = saved;
-        capped.rlim_cur = std::min<rlim_t>(saved.rlim_cur, pages * sysconf(_SC_PAGESIZE) + bytes);
-        setrlimit(RLIMIT_AS, &capped);
-    }
-    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &saved); }
-    rlimit saved{};
-};
 
 // A folder "bank" holding WrdBnk4.bin ("0123456789"), both without write
 // permission, for one block. Root passes over permission bits, so this thread
@@ -143,7 +126,6 @@ TEST_F(Files, OperationsOutsideTheirModeRaiseBadFileMode) {
     EXPECT_EQ(ErrorOf([] { WriteFields(1, {1}); }), 54);
     EXPECT_EQ(ErrorOf([] { ReadField(2, FieldKind::Number); }), 54);
     EXPECT_EQ(ErrorOf([] { EndOfFile(2); }), 54);
-    EXPECT_EQ(ErrorOf([] { ReadBytes(1, 1); }), 54);
     EXPECT_EQ(ErrorOf([&] { GetRecord(1, 1, buffer); }), 54);
     EXPECT_EQ(ErrorOf([] { PutRecord(2, 1, "x"); }), 54);
 }
@@ -156,19 +138,13 @@ TEST_F(Files, BinaryModeWritesInPlaceAndKeepsTheBytesBeyond) {
     std::string three(3, ' ');
     GetRecord(1, 8, three);
     EXPECT_EQ(three, "789");
-    EXPECT_EQ(ReadBytes(1, 5), "") << "the position is past the end after reading 8 to 10";
-    EXPECT_TRUE(EndOfFile(1));
+    EXPECT_TRUE(EndOfFile(1)) << "the position is past the end after reading 8 to 10";
     std::string two(2, ' ');
     GetRecord(1, 1, two);
-    EXPECT_EQ(ReadBytes(1, 4), "abcd");
     EXPECT_FALSE(EndOfFile(1));
-    EXPECT_EQ(ReadBytes(1, 100), "6789") << "up to the count";
-    {
-        // A count read from a damaged file must not become an allocation of its size.
-        AddressSpaceLimit limit(256L << 20);
-        GetRecord(1, 8, two);
-        EXPECT_EQ(ReadBytes(1, INT_MAX), "9");
-    }
+    std::string ten(10, ' ');
+    GetRecord(1, 1, ten);
+    EXPECT_EQ(ten, "01abcd6789");
 
     std::string kept = "old";
     EXPECT_EQ(ErrorOf([&] { GetRecord(1, 9, kept); }), 62) << "bytes outside the file";
@@ -332,6 +308,34 @@ TEST_F(Files, RenameFileRefusesAnExistingNameAndAMissingOne) {
     EXPECT_FALSE(Exists("qv-exec.{e}"));
 }
 
+// A folder on another file system (scores as a link to a synced disk): the
+// move is a copy and a delete, the program still runnable, nothing left behind.
+TEST_F(Files, RenameFileMovesOntoAnotherFileSystemByCopying) {
+    std::filesystem::create_directory("other");
+    TestMount disk;
+    if (!MountTmpfs(disk, (std::filesystem::current_path() / "other").string(), 256)) {
+        GTEST_SKIP() << "no right to mount a file system here";
+    }
+    const std::string program = std::string(200000, 'p') + "end";
+    Put("QV-Flash.{E}", program);
+    chmod("QV-Flash.{E}", 0751);
+    std::filesystem::create_directory_symlink("other", "scores");
+    RenameFile("QV-Flash.{E}", "scores\\FLA.EXE");
+    EXPECT_TRUE(Bytes("other/FLA.EXE") == program) << "copied whole";
+    EXPECT_FALSE(Exists("QV-Flash.{E}"));
+    struct stat moved {};
+    ASSERT_EQ(stat("other/FLA.EXE", &moved), 0);
+    EXPECT_EQ(moved.st_mode & 07777, 0751u);
+
+    // And back, as the program end moves it; a taken name is refused as always.
+    RenameFile("scores\\FLA.EXE", "QV-Flash.{E}");
+    EXPECT_TRUE(Bytes("QV-Flash.{E}") == program);
+    EXPECT_FALSE(Exists("other/FLA.EXE"));
+    Put("other/FLA.EXE", "taken");
+    EXPECT_EQ(ErrorOf([] { RenameFile("QV-Flash.{E}", "scores\\FLA.EXE"); }), 58);
+    EXPECT_EQ(Bytes("other/FLA.EXE"), "taken");
+}
+
 TEST_F(Files, NamesResolveToTheEntryOfAnyCase) {
     Put("SCORES/WrdBnk4.bin", "bank");
     Put("SCORES/FileList.Txt", "old listing");
@@ -346,7 +350,9 @@ TEST_F(Files, NamesResolveToTheEntryOfAnyCase) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("SCORES"), {}), 2) << "no second file";
 
     OpenFile("Scores\\wrdbnk4.bin", FileMode::Binary, 1);
-    EXPECT_EQ(ReadBytes(1, 4), "bank");
+    std::string four(4, ' ');
+    GetRecord(1, 1, four);
+    EXPECT_EQ(four, "bank");
 }
 
 TEST_F(Files, NamesOfAnyCaseFollowTheFolderAsItChanges) {
@@ -402,9 +408,9 @@ struct Standing {
 };
 
 const Standing kStandings[] = {
-    {"a link to a file elsewhere", [](const char* name) { symlink("outside/kept.txt", name); }},
-    {"a link to a folder elsewhere", [](const char* name) { symlink("outside", name); }},
-    {"a dangling link", [](const char* name) { symlink("outside/new.txt", name); }},
+    {"a link to a file elsewhere", [](const char* name) { EXPECT_EQ(symlink("outside/kept.txt", name), 0); }},
+    {"a link to a folder elsewhere", [](const char* name) { EXPECT_EQ(symlink("outside", name), 0); }},
+    {"a dangling link", [](const char* name) { EXPECT_EQ(symlink("outside/new.txt", name), 0); }},
     {"a named pipe", [](const char* name) { mkfifo(name, 0644); }},
 };
 

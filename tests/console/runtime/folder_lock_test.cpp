@@ -2,6 +2,7 @@
 // The program folder's lock: taken by the first program of a run, recognised by
 // the programs it starts, refused to any other run, and gone with the run.
 #include "console/folder_lock.h"
+#include "tests/console/coverage.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -131,6 +132,7 @@ TEST_F(FolderLock, LockOfAKilledRunIsFreeAtOnce) {
     ASSERT_GE(run, 0);
     if (run == 0) {
         char claimed = ClaimProgramFolder(folder()) ? 'y' : 'n';
+        FlushCoverage();  // it is killed, with no chance to write them later
         if (write(ready[1], &claimed, 1) != 1) _exit(1);
         for (;;) pause();
     }

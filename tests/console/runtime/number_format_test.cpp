@@ -6,10 +6,17 @@
 #include <vector>
 
 #include "console/console.h"
+#include "operation.h"
+#include "screen_internal.h"
 #include "tests/console/sim_fixture.h"
 
 namespace tarvelin {
 namespace {
+
+// The text PrintWithTemplate would print, as one operation (its errors raised).
+std::string TemplateText(std::string_view pattern, std::initializer_list<Value> values) {
+    return RunOperation([&] { return FormatTemplate(pattern, values); });
+}
 
 using NumberFormat = ErrorRecordingConsole;
 

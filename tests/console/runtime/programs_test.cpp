@@ -45,7 +45,8 @@ TEST_F(Programs, RunProgramClosesFilesAndStartsTheFileOfAnyCase) {
 TEST_F(Programs, TheHandoffWordIsKeptByTheMachineForTheNextProgram) {
     StoreHandoffWord(16342);
     EXPECT_EQ(machine.block->handoffWord, 16342);
-    ResetConsoleProgramState();  // what a program started next finds
+    DetachMachine();  // the program ends; the next attaches
+    AttachMachine(*machine.link);
     EXPECT_EQ(LoadHandoffWord(), 16342);
     StoreHandoffWord(65535);
     EXPECT_EQ(LoadHandoffWord(), 65535);

@@ -165,22 +165,6 @@ TEST_F(Screen, ScrollingMovesOnlyTheWindowAndBlanksItsBottomRow) {
     EXPECT_EQ(CursorRow(), 23);
 }
 
-TEST_F(Screen, TabToWritesBlanksOrMovesToTheNextRow) {
-    SetColour(7, 2);
-    Locate(1, 1);
-    PrintText("ab");
-    TabTo(10);
-    PrintText("x");
-    EXPECT_EQ(RowText(1).substr(0, 11), "ab       x ");
-    EXPECT_EQ(CellAt(1, 5).attribute, 0x27);
-    TabTo(5);
-    EXPECT_EQ(CursorRow(), 2);
-    EXPECT_EQ(CursorColumn(), 5);
-    TabTo(0);
-    TabTo(81);
-    EXPECT_EQ(errors, (std::vector<int>{5, 5}));
-}
-
 TEST_F(Screen, ColoursMakeTheAttributeAndOutOfRangeColoursFail) {
     struct Case {
         int foreground, background, attribute;

@@ -2,7 +2,15 @@
 // Keyboard, traps, waiting, clock and error handling on a simulated machine.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <stdexcept>
+#include <vector>
+
 #include "console/console.h"
+#include "console_state.h"
 #include "console/machine/machine_link.h"
 #include "console/waiting.h"
 #include "tests/console/sim_fixture.h"
@@ -19,12 +27,73 @@ using PollingPace = SimulatedConsole;
 using ClockAndRandom = SimulatedConsole;
 using ErrorHandling = SimulatedConsole;
 
+class EndingSignals : public SimulatedConsole {
+protected:
+    ~EndingSignals() override { OnEndingSignal(nullptr); }
+};
+
 TEST_F(KeyReading, ReadKeyNeverBlocksAndReturnsKeysInOrder) {
     EXPECT_EQ(ReadKey(), "");
     Press({Key('a', 30), kUpKey});
     EXPECT_EQ(ReadKey(), "a");
     EXPECT_EQ(ReadKey(), std::string({'\0', char(72)}));
     EXPECT_EQ(ReadKey(), "");
+}
+
+// The handler runs at the next safe point, once, on the program's stack, and
+// ends the program by the signal; one that returns lets the program go on.
+TEST_F(EndingSignals, RunTheHandlerOnceAtTheNextSafePoint) {
+    std::vector<int> seen;
+    OnEndingSignal([&](int signal) {
+        seen.push_back(signal);
+        EndBySignal(signal);
+    });
+    raise(SIGHUP);
+    EXPECT_TRUE(seen.empty()) << "not inside the signal";
+    try {
+        WaitForKeyCode();
+        ADD_FAILURE() << "the wait went on";
+    } catch (const ProgramEnded& ended) {
+        EXPECT_EQ(ended.signal, SIGHUP);
+        EXPECT_EQ(ended.exitCode, 128 + SIGHUP);
+    }
+    EXPECT_EQ(seen, std::vector<int>{SIGHUP});
+
+    seen.clear();
+    OnEndingSignal([&](int signal) { seen.push_back(signal); });
+    raise(SIGTERM);
+    Press({Key('a', 30)});
+    EXPECT_EQ(ReadKey(), "a");
+    EXPECT_EQ(ReadKey(), "");
+    EXPECT_EQ(seen, std::vector<int>{SIGTERM});
+}
+
+// A second signal while the ending runs ends the process at once, by that
+// signal; the same signal again at once (a hang-up that reaches the program
+// twice) is the same ending. In a child process, which the signal may end.
+TEST_F(EndingSignals, ASecondSignalEndsAtOnceTheSameOneAgainDoesNot) {
+    struct Case {
+        int again;
+        bool endsAtOnce;
+    };
+    for (const Case c : {Case{SIGTERM, true}, Case{SIGINT, true}, Case{SIGHUP, false}}) {
+        SCOPED_TRACE(c.again);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            OnEndingSignal([&](int) { raise(c.again); });
+            raise(SIGHUP);
+            ReadKey();
+            _exit(3);  // the handler returned: the program went on
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (c.endsAtOnce) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.again) << status;
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+        }
+    }
 }
 
 TEST_F(KeyTraps, EscTrapFiresOnlyWithLocksOffAndStopsAroundItsHandler) {
@@ -79,6 +148,45 @@ TEST_F(KeyTraps, HandlerThatTurnsItsSlotOffStaysOff) {
     ReadKey();
     Press({kEscKey});
     EXPECT_EQ(ReadKey(), "\x1b");
+}
+
+// A scope's traps are its own: on leaving, by return or by exception, each is
+// as it was before, scopes inside others included.
+TEST_F(KeyTraps, AScopePutsItsTrapsBackOnLeavingItHoweverItIsLeft) {
+    int fired = 0;
+    DefineTrapKey(15, 0, 1);
+    OnKeyTrap(15, [&] { ++fired; });
+    DefineTrapKey(16, 0, 31);
+    SetKeyTrap(15, TrapState::On);
+    OnTimer(1, [] {});
+    {
+        TrapScope outer({{15, TrapState::Off}, {16, TrapState::On}}, TrapState::On);
+        {
+            TrapScope inner({{15, TrapState::Stopped}});
+            EXPECT_EQ(KeyTrapState(15), TrapState::Stopped);
+        }
+        EXPECT_EQ(KeyTrapState(15), TrapState::Off) << "the outer scope's state";
+        Press({kEscKey});
+        EXPECT_EQ(ReadKey(), "\x1b") << "off: the key is read, not trapped";
+    }
+    EXPECT_EQ(KeyTrapState(15), TrapState::On);
+    EXPECT_EQ(KeyTrapState(16), TrapState::Off);
+    EXPECT_EQ(TimerTrapState(), TrapState::Off);
+    EXPECT_EQ(fired, 0);
+
+    // Left by an exception with an Esc waiting in the stopped slot: put back
+    // quietly, the handler runs at the next safe point, not in the unwinding.
+    try {
+        TrapScope stopped({{15, TrapState::Stopped}});
+        Press({kEscKey});
+        ReadKey();
+        throw std::runtime_error("left");
+    } catch (const std::runtime_error&) {
+        EXPECT_EQ(fired, 0);
+        EXPECT_EQ(KeyTrapState(15), TrapState::On);
+    }
+    ReadKey();
+    EXPECT_EQ(fired, 1);
 }
 
 TEST_F(TimerTraps, TimerFiresEverySecondWhileWaiting) {
@@ -309,22 +417,17 @@ TEST_F(ClockAndRandom, ASeedWordReplaysTheDrawsOfEveryProgram) {
     EXPECT_NE(draws(), replayed) << "another seed, other draws";
 }
 
-struct ErrorCase {
-    const char* name;
-    ErrorResume answer;
-    int expectedCalls;
-};
-
-TEST_F(ErrorHandling, ErrorHandlerSkipsOrRetries) {
+TEST_F(ErrorHandling, ErrorHandlerSkipsTheFailingOperation) {
     int calls = 0;
     OnError([&](int number) {
         EXPECT_EQ(number, 5);
-        EXPECT_EQ(CurrentError(), 5);
-        return ++calls < 3 ? ResumeRetry() : ResumeNext();
+        EXPECT_EQ(Con().errorBeingHandled, 5);
+        ++calls;
+        return ResumeNext();
     });
     DefineTrapKey(99, 0, 1);  // slot out of range: error 5
-    EXPECT_EQ(calls, 3);
-    EXPECT_EQ(CurrentError(), 0);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(Con().errorBeingHandled, 0);
 }
 
 TEST_F(ErrorHandling, UnhandledErrorEndsTheProgramNamingIt) {
@@ -377,7 +480,7 @@ TEST_F(ErrorHandling, ProgramRaisedErrorReachesTheHandlerOrEndsTheProgram) {
     });
     RaiseError(9);
     EXPECT_EQ(seen, 9);
-    EXPECT_EQ(CurrentError(), 0);
+    EXPECT_EQ(Con().errorBeingHandled, 0);
 
     OnError(nullptr);
     try {

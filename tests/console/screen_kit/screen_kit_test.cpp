@@ -112,6 +112,41 @@ TEST_F(ScreenKit, WaitForEnterTakesOnlyAnEnterTypedAfterTheCall) {
     EXPECT_EQ(ReadKey(), "z");
 }
 
+TEST_F(ScreenKit, ForAReaderTheFocusIsNamedForOneWaitAndGoesWithItsKey) {
+    const Display& d = machine.block->display;
+    SetFocus(5, 7);
+    EXPECT_EQ(d.focusRow, 0) << "without a reader nothing is named";
+
+    SetScreenReaderMode(true);
+    SetFocus(5, 7);
+    EXPECT_EQ(std::pair(int(d.focusRow), int(d.focusColumn)), std::pair(5, 7));
+    PressLater({{kSpaceKey}});
+    WaitForKey();
+    EXPECT_EQ(d.focusRow, 0) << "the key answered that wait";
+
+    PrintAt(3, 1, "Enter");
+    PrintAt(20, 10, "Press <Enter> To Continue");
+    PrintAt(25, 1, "Then <Enter> or");
+    EXPECT_TRUE(FocusOnText("Enter"));
+    EXPECT_EQ(std::pair(int(d.focusRow), int(d.focusColumn)), std::pair(25, 7)) << "the lowest place";
+    EXPECT_FALSE(FocusOnText("Esc"));
+
+    // The prompt's key, not the key bar's; named again after each key that is
+    // not the one waited for.
+    std::vector<int> seen;
+    OnTimer(0.05, [&] { seen.push_back(d.focusRow * 100 + d.focusColumn); });
+    SetTimerTrap(TrapState::On);
+    PressLater({{kSpaceKey}, {kEnterKey}});
+    WaitForEnter();
+    SetTimerTrap(TrapState::Off);
+    ASSERT_FALSE(seen.empty());
+    for (int focus : seen) EXPECT_EQ(focus, 2017);
+    EXPECT_EQ(d.focusRow, 0);
+
+    SetFocus(26, 1);
+    EXPECT_EQ(errors, std::vector<int>{5});
+}
+
 TEST_F(ScreenKit, WaitForKeyReturnsOneOrTwoCharacters) {
     PressLater({{kUpKey}, {Typed('b', 48)}});
     EXPECT_EQ(WaitForKey(), std::string({'\0', char(72)}));

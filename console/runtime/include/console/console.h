@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvelin {
 
@@ -66,9 +67,6 @@ void PrintLine(std::string_view text = {});
 void PrintNumber(Number number, LineEnd end = LineEnd::No);
 std::string NumberText(Number number);
 void PrintWithTemplate(std::string_view pattern, std::initializer_list<Value> values, LineEnd end = LineEnd::No);
-// The template text alone, as PrintWithTemplate would print it.
-std::string TemplateText(std::string_view pattern, std::initializer_list<Value> values);
-void TabTo(int column);
 void ClearScreen();
 void ClearWindowAndBottomRow();
 void ClearTextWindow();
@@ -79,6 +77,17 @@ int CellAttribute(int row, int column);
 int CellCharacter(int row, int column);
 int CursorColumn();
 int CursorRow();
+// The screen drawn for a screen reader or a braille display: asked for by
+// TARVELIN_SCREEN_READER=1 at the start, or by the user's own setting.
+bool ScreenReaderMode();
+void SetScreenReaderMode(bool on);
+// Where the program waits for a choice, the item in focus (the highlighted
+// choice, the selected name, the prompt's key): in screen-reader mode the
+// terminal's cursor stands there until a key is taken. Nothing otherwise.
+void SetFocus(int row, int column);
+// The focus on the lowest place the active page shows `text` (a prompt's key);
+// false where it shows nowhere.
+bool FocusOnText(std::string_view text);
 // What the screen operations change while one of these lives reaches the
 // terminal in one frame when the last one ends, not part by part.
 struct ScreenChangesTogether {
@@ -127,6 +136,28 @@ void OnTimer(double seconds, TrapHandler handler);
 void SetTimerTrap(TrapState state);
 // The timer's state now (a handler that must put it back as it found it asks).
 TrapState TimerTrapState();
+TrapState KeyTrapState(int slot);
+
+// Traps set for the length of a scope, each put back as it was on leaving it:
+// on a return as SetKeyTrap and SetTimerTrap would (a handler may run at that
+// safe point), on an exception quietly, with no handler run.
+//   TrapScope helpShown({{kEscKeySlot, TrapState::Off}});
+struct KeyTrapSetting {
+    int slot;
+    TrapState state;
+};
+class TrapScope {
+public:
+    explicit TrapScope(std::initializer_list<KeyTrapSetting> keys, std::optional<TrapState> timer = std::nullopt);
+    ~TrapScope() noexcept(false);
+    TrapScope(const TrapScope&) = delete;
+    TrapScope& operator=(const TrapScope&) = delete;
+
+private:
+    std::vector<KeyTrapSetting> before_;
+    std::optional<TrapState> timerBefore_;
+    int exceptionsAtStart_;
+};
 void SleepSeconds(double seconds);  // 0: no limit
 void ClearLockFlags(int mask);      // 16 Scroll Lock, 32 Num Lock, 64 Caps Lock
 
@@ -136,6 +167,14 @@ constexpr double kSilentFrequency = 32767;
 void Beep();
 void Tone(double frequency, double ticks);
 void PlayTune(std::string_view tune);
+// Speech through the speaker's sound, once the tones queued before have ended:
+// words, or the speech engine's phonemes in [[ ]]. A later request replaces it.
+void Speak(std::string_view text);
+void StopSpeaking();
+// Still being said (or waiting for the tones before it).
+bool Speaking();
+// The presenter found no speech engine (or no sound to speak through).
+bool SpeechMissing();
 
 // ---- clock and random numbers ---------------------------------------------------
 
@@ -169,7 +208,6 @@ Field ReadField(std::string_view& line, FieldKind kind);
 // The next line of an Input channel without its line end (CR, CR LF or LF).
 std::string ReadLine(int channel);
 void WriteFields(int channel, std::initializer_list<Value> values);
-std::string ReadBytes(int channel, int count);
 // Random mode: record `position`, as many bytes as the record length, into `buffer`.
 // Binary mode: buffer.size() bytes from byte `position`.
 void GetRecord(int channel, long position, std::string& buffer);
@@ -183,16 +221,33 @@ void MakeFolder(std::string_view path);
 // ---- programs -------------------------------------------------------------------
 
 void RunCommand(std::string_view commandLine);
+// The exit code of the outside program the last RunCommand started; 0 when
+// that command started none.
+int LastCommandExitCode();
+// The screen-display utility's exit code when the user's Enter or Esc has
+// already ended the listing it paged through: its caller waits for no other.
+constexpr int kListingEndedByTheUser = 3;
 void RunProgram(std::string_view fileName);  // returns only when it could not start
-[[noreturn]] void EndProgram();
+[[noreturn]] void EndProgram(int exitCode = 0);
 void StoreHandoffWord(uint16_t value);
 uint16_t LoadHandoffWord();
 
 // Thrown by EndProgram (and by an error that no handler takes): unwinds the
-// program to the console's start-up, which ends the process with `exitCode`.
+// program to the console's start-up, which ends the process with `exitCode`,
+// or, with `signal`, by that signal as its default would have ended it.
 struct ProgramEnded {
     int exitCode;
+    int signal = 0;
 };
+
+// Hang-up, terminate and interrupt: with a handler, the first of them runs it
+// once, at the next safe point (a wait is cut short), with the signal's number;
+// the handler ends the program by that signal (EndBySignal), or returns and
+// the program goes on to its own end. A second signal ends the program at once.
+// An empty handler: the signals are handled as before the first handler.
+using EndingHandler = std::function<void(int signal)>;
+void OnEndingSignal(EndingHandler handler);
+[[noreturn]] void EndBySignal(int signal);
 
 // ---- error handling -------------------------------------------------------------
 
@@ -220,15 +275,11 @@ enum ErrorNumber : int {
     kPathNotFound = 76,
 };
 
-enum class ErrorResume { Next, Retry };
+enum class ErrorResume { Next };
 using ErrorHandler = std::function<ErrorResume(int errorNumber)>;
 
 void OnError(ErrorHandler handler);  // an empty handler: none
 ErrorResume ResumeNext();
-ErrorResume ResumeRetry();
-
-// The number of the error now being handled (0 outside a handler).
-int CurrentError();
 
 // Raises an error of the program's own (a table that overflows, say) as a
 // failing operation does: the installed handler takes it; with none the program

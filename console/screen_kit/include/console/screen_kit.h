@@ -31,8 +31,10 @@ void FlushKeys();
 // Flushes as FlushKeys does, and tells whether one of the keys was `wanted`
 // (key texts, as WaitForKey gives them).
 bool FlushKeysFinding(std::initializer_list<std::string_view> wanted);
-// Flushes, then discards every key until Enter.
+// Flushes, then discards every key until Enter; a reader's cursor on "Enter".
 void WaitForEnter();
+// In screen-reader mode the focus on the prompt's "Enter" (as WaitForEnter has it).
+void FocusOnEnterKey();
 // The next key text: one character, or character 0 and the scan code.
 std::string WaitForKey();
 // The filtered key reader of the drill screens. "q" runs `endProgram`, which

@@ -13,7 +13,7 @@
 namespace tarvelin {
 
 constexpr uint32_t kMachineMagic = 0x4E4C5654;  // "TVLN"
-constexpr uint32_t kMachineVersion = 7;
+constexpr uint32_t kMachineVersion = 9;
 
 constexpr int kScreenRows = 25;
 constexpr int kMaxColumns = 80;
@@ -27,6 +27,7 @@ constexpr int kKeyRingSize = 64;
 constexpr int kToneQueueSize = 512;
 constexpr int kErrorMessageSize = 512;
 constexpr int kTerminalRestoreSize = 256;
+constexpr int kSpeechTextSize = 1024;
 
 // One BIOS clock tick: 1/18.2 s.
 constexpr double kTicksPerSecond = 18.2;
@@ -60,6 +61,14 @@ struct Display {
     uint8_t cursorVisible;
     uint8_t cursorStart;  // scan lines 0-31
     uint8_t cursorStop;
+    // Drawn for a screen reader or a braille display (the user asked for it):
+    // the terminal's cursor stands on the item in focus, nothing blinks and
+    // block glyphs go out as blanks on their colour.
+    uint8_t screenReader;
+    // The item in focus while the program waits for a choice (1-based; row 0:
+    // none named, the cursor's own place serves).
+    uint8_t focusRow;
+    uint8_t focusColumn;
     TextPage text[kTextPages];
     GraphicsPage graphics[kGraphicsPages];
 };
@@ -119,6 +128,20 @@ struct Speaker {
     int64_t endMicros;  // when the last queued tone stops sounding
 };
 
+enum class SpeechEngine : uint32_t { Unknown = 0, Ready = 1, Missing = 2 };
+
+// What the program asks to be spoken. It writes `text` (the speech engine's
+// input: words, or phonemes in [[ ]]), then bumps `asked`; an empty text
+// stops what is spoken. The presenter speaks the latest text once the tones
+// queued before it have ended, cuts it when a new tone is queued, and sets
+// `spoken` to the number of the request it finished or cut.
+struct Speech {
+    std::atomic<uint32_t> asked;  // also the futex word the presenter's speech waits on
+    std::atomic<uint32_t> spoken;
+    std::atomic<uint32_t> engine;  // SpeechEngine, as the presenter found it
+    char text[kSpeechTextSize];
+};
+
 // The machine's clock: machine micros = (monotonic now - epochMonotonic) * rate,
 // standing still at pausedAtMonotonic while the presenter has paused it (the
 // program cannot be seen). A resume moves the epoch on by the pause, so the
@@ -153,6 +176,7 @@ struct MachineBlock {
     Display display;
     Keyboard keyboard;
     Speaker speaker;
+    Speech speech;
     Clock clock;
     uint16_t handoffWord;
     // 0: every draw is seeded from the clock, as programs ask. Otherwise this

@@ -4,6 +4,8 @@
 // started in place of the running one.
 #pragma once
 
+#include <signal.h>
+
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -71,6 +73,8 @@ private:
 
 // The environment variable that names the machine's memfd to every program of a run.
 constexpr const char* kMachineEnvironmentVariable = "TARVELIN_MACHINE_FD";
+// "1": the screen is drawn for a screen reader from the start.
+constexpr const char* kScreenReaderVariable = "TARVELIN_SCREEN_READER";
 
 struct HostedMachine {
     int fd = -1;
@@ -98,6 +102,9 @@ int64_t HostedMachineMicros(const Clock& clock);
 // For the program a presenter hosts directly: should SIGTERM come when the
 // presenter is gone (its parent-death signal), give the terminal back first.
 void GuardTerminalOfPresenter(MachineBlock& block);
+// The same from a SIGTERM handler of the program's own (async-signal-safe):
+// nothing unless the terminal is guarded and the presenter is gone.
+void HandBackTerminalIfPresenterGone(const siginfo_t* info);
 
 // ---- simulated: the block in the test's memory, a virtual clock, scripted keys ----
 

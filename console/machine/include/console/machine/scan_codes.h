@@ -22,6 +22,7 @@ constexpr uint8_t kScanF2 = 60;
 constexpr uint8_t kScanF3 = 61;
 constexpr uint8_t kScanF4 = 62;
 constexpr uint8_t kScanF5 = 63;
+constexpr uint8_t kScanF6 = 64;
 constexpr uint8_t kScanF7 = 65;
 constexpr uint8_t kScanF10 = 68;
 constexpr uint8_t kScanHome = 71;
@@ -36,8 +37,5 @@ constexpr uint8_t kScanDel = 83;
 constexpr uint8_t kScanShiftF3 = 86;
 constexpr uint8_t kScanShiftF5 = 88;
 constexpr uint8_t kScanAltTab = 165;
-
-// The scan code of function key `number` (1 to 10).
-constexpr uint8_t FunctionKeyScan(int number) { return static_cast<uint8_t>(kScanF1 + number - 1); }
 
 }  // namespace tarvelin

@@ -32,6 +32,9 @@ struct Frame {
     CursorShape cursorShape = CursorShape::Underline;
     // Something on it blinks, so it must be composed again when the phase turns.
     bool blinking = false;
+    // A changed row goes out from its first changed cell to its end, so that a
+    // screen reader announces whole words, not the letters that differ.
+    bool wholeLines = false;
 
     TerminalCell& At(int row, int column) { return cells[row * kFrameColumns + column]; }
     const TerminalCell& At(int row, int column) const { return cells[row * kFrameColumns + column]; }
@@ -40,6 +43,9 @@ struct Frame {
 struct FrameOptions {
     bool blinkOn = true;    // the phase in which blinking characters are shown
     bool quadrants = true;  // graphics cells as 2 x 2 blocks; else upper/lower halves only
+    // For a screen reader: nothing blinks, block glyphs become blanks on their
+    // colour, and the cursor is shown on the item in focus.
+    bool screenReader = false;
 };
 
 // Composes the visible page of `display` (which another process may be writing:

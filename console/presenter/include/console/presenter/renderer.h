@@ -49,6 +49,9 @@ struct Renderer {
 // the next frame clears it and is drawn in full.
 void ForgetTerminal(Renderer& renderer);
 
+// The SGR sequence that sets these PC colours (0-15) in the terminal's depth.
+std::string PenColours(ColourDepth depth, int foreground, int background);
+
 // Appends to `out` the bytes that make the terminal show `wanted`, and records
 // it as sent. Appends nothing when the terminal already shows it.
 void RenderFrame(Renderer& renderer, const Frame& wanted, std::string& out);

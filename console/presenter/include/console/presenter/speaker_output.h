@@ -38,11 +38,8 @@ std::unique_ptr<SpeakerOutput, void (*)(SpeakerOutput*)> StartSpeakerOutput(Mach
                                                                             int64_t letGoMicros = kServerLetGoMicros);
 
 // The sound libraries are loaded at run time: whether this machine can play
-// sound at all (libpulse or SDL2 installed, and this build made for it), and
-// whether it can through SDL, and through a sound server.
+// sound at all (libpulse or SDL2 installed, and this build made for it).
 bool SpeakerOutputFound();
-bool SdlSpeakerFound();
-bool ServerSpeakerFound();
 
 // The sound back ends found, in the order they are tried, for the user to
 // read ("libpulse (the desktop's sound server), SDL2"); empty when the
@@ -57,26 +54,5 @@ constexpr const char* kNoSoundNotice = "No sound library found (libpulse0 or lib
 // these play. Returns how many samples were taken: those that did not fit in
 // the output's 1.4 s are left for the caller to offer again.
 size_t PlayBesideSpeaker(SpeakerOutput& output, const int16_t* samples, size_t count);
-
-// The latest tone the output began to sound: when it was queued to start, and
-// when its first audible sample left the output for the device, whose own
-// buffer comes on top (both on the machine clock).
-struct SpeakerOnset {
-    int64_t toneStartMicros = -1;
-    int64_t firstSampleMicros = -1;
-};
-SpeakerOnset LatestSpeakerOnset(const SpeakerOutput& output);
-
-// How often the output has started the sound (opened the device, uncorked the
-// stream), whether it runs now, whether it stays open because it starts too
-// slowly to be stopped, and whether it goes to a sound server.
-struct SpeakerDeviceState {
-    int opens = 0;
-    int streamsLetGo = 0;  // a sound server's streams let go after a quiet spell
-    bool open = false;
-    bool keptOpen = false;
-    bool server = false;
-};
-SpeakerDeviceState CurrentSpeakerDevice(const SpeakerOutput& output);
 
 }  // namespace tarvelin
