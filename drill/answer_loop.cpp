@@ -167,7 +167,8 @@ QuestionOutcome AnswerQuestion(SessionState& session, DrillProgress& progress,
     for (;;) {
         ShowReaderFocus(progress, readerMark);
         Locate(HighlightedRow(progress), CursorColumnOf(progress));
-        const int code = ReadMenuKey(endSession);
+        const int code = ReadMenuKey(endSession, progress.keyEndedReading);
+        progress.keyEndedReading = false;
         progress.lastKey = KeyTextOf(code);
         if (code >= '0' && code <= '9') {
             if (pendingLabel) {

@@ -117,6 +117,9 @@ void ShowQuestion(SessionState& session, DrillProgress& progress) {
     SetScreenMode(ScreenMode::Keep, 0, 0);
     FlushKeys();
     SetKeyTrap(kEscKeySlot, TrapState::On);
+    const bool readAloud = drill::ReadsAloud(session);
+    progress.keyEndedReading = drill::SpeakAtQuestion(session, progress, headword);
+    if (readAloud && drill::TimeIsLimited(progress)) drill::StartCountdown(session, progress);
 }
 
 }  // namespace tarvelin

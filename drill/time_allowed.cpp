@@ -60,7 +60,8 @@ void ShowTimeAllowed(SessionState& session, DrillProgress& progress) {
     // An empty question is shown with 0 seconds but still gets one to count down.
     if (progress.secondsAllowed <= 0) progress.secondsAllowed = 1;
     progress.columnsPerSecond = 80.0 / progress.secondsAllowed;
-    StartCountdown(session, progress);
+    // Read aloud, the countdown waits for the end of the reading.
+    if (!ReadsAloud(session)) StartCountdown(session, progress);
 }
 
 }  // namespace tarvelin::drill

@@ -125,6 +125,7 @@ void ExplainTimeOut(SessionState& session, DrillProgress& progress) {
     PrintAt(12, 12,
             "Of the " + ChoicesAsWord(session.settings.choices) + " definitions shown, the nearest in meaning is;");
     ShowSign(progress);
+    ReadTimeOutAloud(session, progress);
 
     SetColour(15, 1);
     WaitForEnter();

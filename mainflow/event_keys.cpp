@@ -104,7 +104,7 @@ void InstallEventKeyHandlers(SessionState& session, DrillProgress& progress) {
     OnKeyTrap(kEscKeySlot, [&session] { OnEscKey(session); });
     OnKeyTrap(kSoundKeySlot, [&session, &progress] { OnSoundKey(session, progress); });
     OnKeyTrap(kSpeakKeySlot, [&session, &progress] { OnSpeakKey(session, progress); });
-    DefineTrapKey(kSpeakKeySlot, 0, kScanF1 + 8);
+    DefineTrapKey(kSpeakKeySlot, 0, kScanF9);
 }
 
 void DefineEscKey() { DefineTrapKey(kEscKeySlot, 0, kScanEsc); }

@@ -104,6 +104,7 @@ void SetUpDrill(SessionState& session, const std::function<void()>& endSession) 
     }
     MakeHistoryFile(session);
     LoadExtendedTime(session);
+    LoadSpeechSettings(session);
     LoadWordListChoice(session);
 
     FlushKeys();

@@ -67,6 +67,7 @@ void ShowSetupAdditions(const SessionState& session) {
         PrintAddition(kExtendedTimeRow, TimeLine(session.extendedTimePercent));
     }
     if (!session.wordListName.empty()) PrintAddition(kWordListRow, WordListLine(session));
+    ShowSpeechLine(session);
     if (session.reviewDrillNext) PrintAddition(kReviewDrillRow, " The Next Drill Asks Your Words To Review ");
     const bool standardTime = session.extendedTimePercent == kStandardTimePercent;
     ShowDueWordsLine(session, standardTime ? kExtendedTimeRow : session.reviewDrillNext ? 0 : kReviewDrillRow);

@@ -38,6 +38,6 @@ bool Speaking() {
     return speech.asked.load() != speech.spoken.load();
 }
 
-bool SpeechMissing() { return Block().speech.engine.load() == static_cast<uint32_t>(SpeechEngine::Missing); }
+bool SpeechMissing() { return Block().speech.engine.load() != static_cast<uint32_t>(SpeechEngine::Ready); }
 
 }  // namespace tarvelin

@@ -88,6 +88,19 @@ std::string WaitForKeyCode() {
     }
 }
 
+void WaitWhileSpeaking() {
+    RunOperation([] {
+        // The presenter tells the end through the block alone: looked at
+        // every 20 ms, the rest of the time asleep.
+        constexpr int64_t kLookMicros = 20000;
+        for (;;) {
+            SafePoint();
+            if (!Speaking() || KeyWaiting()) return;
+            BlockForKey(std::min(MachineNow() + kLookMicros, NextTrapDeadline()), true);
+        }
+    });
+}
+
 void SleepSeconds(double seconds) {
     RunOperation([&] {
         if (!(seconds >= 0)) Fail(kIllegalFunctionCall);

@@ -77,9 +77,9 @@ void WaitForEnter() {
 
 std::string WaitForKey() { return WaitForKeyCode(); }
 
-int ReadMenuKey(const std::function<void()>& endProgram) {
-    for (;;) {
-        FlushKeys();
+int ReadMenuKey(const std::function<void()>& endProgram, bool keepTyped) {
+    for (;; keepTyped = false) {
+        if (!keepTyped) FlushKeys();
         for (;;) {
             std::string key = WaitForKey();
             int first = static_cast<unsigned char>(key[0]);

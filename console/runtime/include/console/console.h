@@ -173,7 +173,10 @@ void Speak(std::string_view text);
 void StopSpeaking();
 // Still being said (or waiting for the tones before it).
 bool Speaking();
-// The presenter found no speech engine (or no sound to speak through).
+// Waits until what was asked has been said, or a key waits (it stays to be read).
+void WaitWhileSpeaking();
+// No speech engine ready (none found, no sound to speak through, or no
+// presenter that speaks, as in the rig).
 bool SpeechMissing();
 
 // ---- clock and random numbers ---------------------------------------------------
