@@ -19,7 +19,7 @@ std::string WithLeadingBlank(long number) { return " " + std::to_string(number);
 
 void ShowAnnouncement(const SessionState& session) {
     const DrillSettings& settings = session.settings;
-    SetColour(9);
+    SetColour(LightBlue);
     const std::string blanks(55, ' ');
     for (int row = 7; row <= 18; ++row) {
         Locate(row, 14);
@@ -39,11 +39,11 @@ void ShowAnnouncement(const SessionState& session) {
         PrintCentred(10 + static_cast<int>(i), lines[i]);
     }
     if (settings.words == 1) {
-        SetColour(14);
+        SetColour(Yellow);
         PrintCentred(14, "for" + WithLeadingBlank(settings.words) + " Word ");
     }
     WaitForEnter();
-    SetColour(15);
+    SetColour(BrightWhite);
     SetCursor(CursorVisibility::Visible);
     RunCommand("FLA L");
     PlayThreeNoteSignal(session);

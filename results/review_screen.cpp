@@ -86,15 +86,15 @@ std::string RecallLine(const RememberedWord& word, long today) {
 
 void DrawWord(int row, const RememberedWord& word, long today) {
     const std::string counts = CountsLine(word);
-    SetColour(14, 1);
+    SetColour(Yellow, Blue);
     PrintAt(row, 3, CutToWidth(word.headword, kTextWidth - counts.size() - 2));
-    SetColour(7, 1);
+    SetColour(White, Blue);
     PrintAt(row, 79 - static_cast<int>(counts.size()), counts);
-    SetColour(15, 1);
+    SetColour(BrightWhite, Blue);
     PrintAt(row + 1, 5, RecallLine(word, today));
     const std::string meanings = Meanings(word);
     if (meanings.empty()) return;
-    SetColour(11, 1);
+    SetColour(LightCyan, Blue);
     std::string text = "Meanings:  " + meanings;
     const size_t width = kTextWidth - 2;
     if (text.size() > width) {
@@ -138,12 +138,12 @@ std::string SummaryLine(const ReviewView& view) {
 
 void DrawPage(const SessionState& session, const ReviewView& view, int page, int pages) {
     SetTextWindow(1, 25);
-    SetColour(15, 1);
+    SetColour(BrightWhite, Blue);
     ClearScreen();
-    SetColour(14, 4);
+    SetColour(Yellow, Red);
     PrintAt(1, 1, std::string(80, ' '));
     PrintCentred(1, "Words To Review For " + session.userName);
-    SetColour(7, 1);
+    SetColour(White, Blue);
     if (view.counts.seen > 0) PrintAt(2, 3, SummaryLine(view));
     if (pages > 1) {
         const std::string pageText = "page " + std::to_string(page + 1) + " of " + std::to_string(pages);
@@ -151,7 +151,7 @@ void DrawPage(const SessionState& session, const ReviewView& view, int page, int
     }
     const size_t count = view.words.size();
     if (count == 0) {
-        SetColour(15, 1);
+        SetColour(BrightWhite, Blue);
         PrintCentred(11, "No words to review yet.");
         PrintCentred(13, "Tarvelin remembers every word of your drills. A word comes here when");
         PrintCentred(14, "you miss it, and again when you are about to forget it.");
@@ -161,20 +161,20 @@ void DrawPage(const SessionState& session, const ReviewView& view, int page, int
         DrawWord(kFirstWordRow + static_cast<int>(i - first) * kRowsPerWord, *view.words[i], view.today);
     }
     if (!view.trouble.empty()) {
-        SetColour(14, 4);
+        SetColour(Yellow, Red);
         PrintCentred(24, " " + view.trouble + " ");
     }
-    SetColour(0, 7);
+    SetColour(Black, White);
     PrintAt(25, 1, std::string(80, ' '));
     const std::string exportKey = view.counts.seen > 0 ? "<X=Export>  " : "";
     PrintCentred(25, count == 0
                          ? exportKey + "<Enter or Esc=Back>"
                          : "<PgUp PgDn \x18 \x19=Pages>  <R=Review Drill>  " + exportKey + "<Enter or Esc=Back>");
     if (!view.exported.empty()) {
-        SetColour(14, 1);
+        SetColour(Yellow, Blue);
         PrintCentred(23, view.exported.substr(0, 78));
     }
-    SetColour(15, 1);
+    SetColour(BrightWhite, Blue);
     Locate(25, 1);
 }
 

@@ -31,7 +31,7 @@ int ReadPagerKey(const SessionState& session) {
 
 void ShowHelp(const SessionState& session) {
     SetScreenMode(ScreenMode::Text, kHelpPage, kHelpPage);
-    SetColour(kKeep, 1);
+    SetColour(kKeep, Blue);
     ClearScreen();
     const char* const pages[] = {"FLA HELP1.COM", "FLA HELP2.COM", "FLA HELP3.COM"};
     constexpr int kPages = static_cast<int>(std::size(pages));

@@ -38,18 +38,18 @@ void StepSpeechSetting(SessionState& session) {
     KeepUserOption(session, kReadAloudSetting, session.readAloud ? "on" : "");
     if (!session.speakEachWord && !session.readAloud) {
         // The line gives way to the backdrop's pattern again.
-        SetColour(9, 1);
+        SetColour(LightBlue, Blue);
         PrintCentred(kSpeechRow, std::string(kEachWordLine.size(), kLightHorizontal));
-        SetColour(7, 1);
+        SetColour(White, Blue);
     }
     ShowSpeechLine(session);
 }
 
 void ShowSpeechLine(const SessionState& session) {
     if (!session.speakEachWord && !session.readAloud) return;
-    SetColour(14, 4);
+    SetColour(Yellow, Red);
     PrintCentred(kSpeechRow, std::string(session.readAloud ? kReadAloudLine : kEachWordLine));
-    SetColour(7, 1);
+    SetColour(White, Blue);
 }
 
 }  // namespace tarvelin

@@ -38,12 +38,12 @@ std::string Shown(const std::string& text, size_t width) {
 
 void DrawAccountPage(const WordList& list, int page, int pages) {
     SetTextWindow(1, 25);
-    SetColour(15, 1);
+    SetColour(BrightWhite, Blue);
     ClearScreen();
-    SetColour(14, 4);
+    SetColour(Yellow, Red);
     PrintAt(1, 1, std::string(80, ' '));
     PrintCentred(1, Shown("Word List " + list.name, 76));
-    SetColour(15, 1);
+    SetColour(BrightWhite, Blue);
     if (!list.refusal.empty()) {
         PrintAt(3, 3, Shown("This list cannot be used: " + list.refusal + ".", 76));
         PrintAt(4, 3, "The drill goes on with the standard word bank.");
@@ -57,20 +57,20 @@ void DrawAccountPage(const WordList& list, int page, int pages) {
         const std::string pageText = "page " + std::to_string(page + 1) + " of " + std::to_string(pages);
         PrintAt(3, 79 - static_cast<int>(pageText.size()), pageText);
     }
-    SetColour(7, 1);
+    SetColour(White, Blue);
     const size_t first = static_cast<size_t>(page) * kFaultsPerPage;
     for (size_t i = first; i < list.faults.size() && i < first + kFaultsPerPage; ++i) {
         const ListFault& fault = list.faults[i];
         PrintAt(kFirstFaultRow + static_cast<int>(i - first), 3,
                 Shown("Line " + std::to_string(fault.line) + ": " + fault.reason, 76));
     }
-    SetColour(11, 1);
+    SetColour(LightCyan, Blue);
     PrintAt(23, 3, Shown("The same account is in lists\\" + list.name + ".log; the list itself is unchanged.", 76));
-    SetColour(0, 7);
+    SetColour(Black, White);
     PrintAt(25, 1, std::string(80, ' '));
     PrintCentred(25,
                  pages > 1 ? std::string("<PgUp PgDn \x18 \x19=Pages>  <Enter or Esc=Back>") : "<Enter or Esc=Back>");
-    SetColour(15, 1);
+    SetColour(BrightWhite, Blue);
     Locate(25, 1);
 }
 
@@ -153,7 +153,7 @@ void StepWordList(SessionState& session) {
         ShowSetupAdditions(session);
         return;
     }
-    SetColour(14, 4);
+    SetColour(Yellow, Red);
     PrintCentred(16, Shown(" Reading The Word List " + name + " . . . ", 76));
     const WordList list = LoadNamedList(folder, name, InstalledDictionaries());
     const bool used = UseList(session, list);

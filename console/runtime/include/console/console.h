@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/colours.h"
+
 namespace tarvelin {
 
 class MachineLink;
@@ -62,6 +64,7 @@ void Locate(int row, int column = kKeep);
 enum class CursorVisibility { Keep, Hidden, Visible };
 void SetCursor(CursorVisibility visible, int startLine = kKeep, int stopLine = kKeep);
 void SetColour(int foreground, int background = kKeep);
+inline void SetColour(ColourPair colours) { SetColour(colours.foreground, colours.background); }
 void PrintText(std::string_view text);
 void PrintLine(std::string_view text = {});
 void PrintNumber(Number number, LineEnd end = LineEnd::No);
