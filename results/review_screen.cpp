@@ -200,7 +200,7 @@ ReviewChoice ShowWordsToReview(SessionState& session) {
         DrawPage(session, view, page, pages);
         for (;;) {
             const std::string key = WaitForKey();
-            const int code = static_cast<unsigned char>(key.back());
+            const int code = SharedKeyCode(key);
             const bool extended = key.size() == 2;
             int next = page;
             if (!extended && (code == kEnterCode || code == kEscCode)) {
