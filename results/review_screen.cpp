@@ -23,7 +23,6 @@ constexpr int kWordsPerPage = 4;
 constexpr int kFirstWordRow = 4;
 constexpr int kRowsPerWord = 5;  // the meanings may take two
 constexpr int kTextWidth = 76;
-constexpr int kEscCode = 27;
 constexpr char kMiddleDot = '\xFA';
 
 std::string Trimmed(std::string_view text) {

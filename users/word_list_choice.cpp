@@ -21,7 +21,6 @@ namespace {
 constexpr std::string_view kSettingName = "word list";
 constexpr int kFaultsPerPage = 16;
 constexpr int kFirstFaultRow = 6;
-constexpr int kEscCode = 27;
 
 std::filesystem::path ListsFolderOfRun() {
     std::string programFolder;

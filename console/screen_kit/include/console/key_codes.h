@@ -13,6 +13,7 @@ namespace tarvelin {
 constexpr int kBackspaceCode = 8;
 constexpr int kTabCode = 9;
 constexpr int kEnterCode = 13;
+constexpr int kEscCode = 27;
 constexpr int kShiftTabCode = kScanTab;  // Shift+Tab comes as an extended key
 constexpr int kF1Code = kScanF1;
 constexpr int kF2Code = kScanF2;
