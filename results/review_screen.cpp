@@ -23,7 +23,6 @@ constexpr int kWordsPerPage = 4;
 constexpr int kFirstWordRow = 4;
 constexpr int kRowsPerWord = 5;  // the meanings may take two
 constexpr int kTextWidth = 76;
-constexpr int kEscCode = 27;
 constexpr char kMiddleDot = '\xFA';
 
 std::string Trimmed(std::string_view text) {
@@ -200,7 +199,7 @@ ReviewChoice ShowWordsToReview(SessionState& session) {
         DrawPage(session, view, page, pages);
         for (;;) {
             const std::string key = WaitForKey();
-            const int code = static_cast<unsigned char>(key.back());
+            const int code = SharedKeyCode(key);
             const bool extended = key.size() == 2;
             int next = page;
             if (!extended && (code == kEnterCode || code == kEscCode)) {

@@ -86,7 +86,7 @@ std::optional<int> TakeSetupKey(SessionState& session, const std::string& key,
                                 const std::function<void()>& endSession) {
     SetColour(Yellow, Red);
     PrintCentred(3, SetupBanner(session.userName));
-    const int code = static_cast<unsigned char>(key.back());
+    const int code = SharedKeyCode(key);
     if (key.size() == 1) Tone(800, 0.5);
     FlushKeys();
     // Only the keys themselves: the characters of their codes act as before.
