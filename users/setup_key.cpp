@@ -94,6 +94,10 @@ std::optional<int> TakeSetupKey(SessionState& session, const std::string& key,
         StepExtendedTime(session);
         return std::nullopt;
     }
+    if (key.size() == 2 && code == kF8Code) {
+        ToggleScreenReaderSetting(session);
+        return std::nullopt;
+    }
     if (key.size() == 2 && code == kF9Code) {
         StepSpeechSetting(session);
         return std::nullopt;

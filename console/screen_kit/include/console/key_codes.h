@@ -22,6 +22,7 @@ constexpr int kF4Code = kScanF4;
 constexpr int kF5Code = kScanF5;
 constexpr int kF6Code = kScanF6;
 constexpr int kF7Code = kScanF7;
+constexpr int kF8Code = kScanF8;
 constexpr int kF9Code = kScanF9;
 constexpr int kF10Code = kScanF10;
 constexpr int kHomeCode = kScanHome;
