@@ -45,7 +45,7 @@ void ShowAnnouncement(const SessionState& session) {
     WaitForEnter();
     SetColour(15);
     SetCursor(CursorVisibility::Visible);
-    RunCommand("FLA L");
+    ShowPreparedScreen("FLA L");
     PlayThreeNoteSignal(session);
 }
 
