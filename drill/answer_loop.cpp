@@ -24,12 +24,12 @@ const std::string& DefinitionOf(const DrillProgress& progress, int row) {
 }
 
 void Highlight(const DrillProgress& progress, int row) {
-    SetColour(0, 7);
+    SetColour(Black, White);
     PrintAt(row, 5, DefinitionOf(progress, row));
 }
 
 void Unhighlight(const DrillProgress& progress, int row, size_t trailingBlanks) {
-    SetColour(15, 1);
+    SetColour(BrightWhite, Blue);
     PrintAt(row, 5, DefinitionOf(progress, row) + std::string(trailingBlanks, ' '));
 }
 
@@ -59,21 +59,21 @@ void MoveHighlightDown(const SessionState& session, DrillProgress& progress) {
 
 // "DO AGAIN" over the line and an X for its label; the try costs a point.
 void MarkWrongLine(const SessionState& session, DrillProgress& progress, int row) {
-    SetColour(23, 4);
+    SetColour(White + kBlink, Red);
     PrintAt(row, 5, kWrongAnswerLabel);
     SetTextWindow(row, row);
-    SetColour(0, 4);
+    SetColour(Black, Red);
     PrintAt(row, 2, "X");
-    SetColour(kKeep, 1);
+    SetColour(kKeep, Blue);
     PrintText(" ");
     SetTextWindow(4, 23);
     UpdateScore(session, progress, 1);
-    SetColour(15, 1);
+    SetColour(BrightWhite, Blue);
 }
 
 void AnswerWrongByHighlight(const SessionState& session, DrillProgress& progress, int row) {
     const auto choice = static_cast<size_t>(row - kNoHighlightRow);
-    SetColour(kKeep, 1);
+    SetColour(kKeep, Blue);
     progress.wrongLineTexts[choice] = std::string(76, ' ');
     PrintAt(row, CursorColumnOf(progress) + 1, progress.wrongLineTexts[choice]);
     MarkWrongLine(session, progress, row);
@@ -112,11 +112,11 @@ void ShowReaderFocus(const DrillProgress& progress, ChoiceMark& mark) {
         SetFocus(kFirstChoiceRow, 2);
     } else {
         if (mark.row != row) mark = {row, CellCharacter(row, kMarkColumn), CellAttribute(row, kMarkColumn)};
-        SetColour(15, 1);
+        SetColour(BrightWhite, Blue);
         PrintAt(row, kMarkColumn, ">");
         SetFocus(row, 5);
     }
-    SetColour(15, 1);
+    SetColour(BrightWhite, Blue);
 }
 
 bool IsCorrectRow(const DrillProgress& progress, int row) { return row == ChoiceRow(progress.correctPosition); }
@@ -167,13 +167,14 @@ QuestionOutcome AnswerQuestion(SessionState& session, DrillProgress& progress,
     for (;;) {
         ShowReaderFocus(progress, readerMark);
         Locate(HighlightedRow(progress), CursorColumnOf(progress));
-        const int code = ReadMenuKey(endSession);
+        const int code = ReadMenuKey(endSession, progress.keyEndedReading);
+        progress.keyEndedReading = false;
         progress.lastKey = KeyTextOf(code);
         if (code >= '0' && code <= '9') {
             if (pendingLabel) {
-                SetColour(7, 1);
+                SetColour(White, Blue);
                 PrintAt(LastChoiceRow(session), 2, std::string(1, *pendingLabel) + ".");
-                SetColour(15, 1);
+                SetColour(BrightWhite, Blue);
                 pendingLabel.reset();
             }
             if (HighlightedRow(progress) != kNoHighlightRow) {
@@ -200,7 +201,7 @@ QuestionOutcome AnswerQuestion(SessionState& session, DrillProgress& progress,
                 } else {
                     MoveHighlightDown(session, progress);
                 }
-                SetColour(15, 1);
+                SetColour(BrightWhite, Blue);
                 FlushKeys();
                 break;
             case kEnterCode:

@@ -8,7 +8,7 @@
 namespace tarvelin::drill {
 
 void RedrawChoices(const SessionState& session, const DrillProgress& progress, int foreground, int skippedChoice) {
-    SetColour(foreground, 1);
+    SetColour(foreground, Blue);
     for (int choice = 1; choice <= session.settings.choices; ++choice) {
         if (choice == skippedChoice) continue;
         PrintAt(ChoiceRow(choice), 5, std::string(10, ' '));

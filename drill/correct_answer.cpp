@@ -15,10 +15,10 @@ namespace tarvelin::drill {
 namespace {
 
 void CelebrateChoice(const SessionState& session, const DrillProgress& progress) {
-    SetColour(14, 0);
+    SetColour(Yellow, Black);
     PrintAt(ChoiceRow(progress.correctPosition), 4,
             " " + progress.definitionTexts[static_cast<size_t>(progress.correctPosition)] + " ");
-    SetColour(7, 0);
+    SetColour(White, Black);
     PrintText(std::string(1, kCheckMark));
     if (!session.soundOff) {
         Tone(200, 0.5);
@@ -28,23 +28,23 @@ void CelebrateChoice(const SessionState& session, const DrillProgress& progress)
 }
 
 void ShowBannerAndScore(SessionState& session, DrillProgress& progress) {
-    SetColour(15, 1);
+    SetColour(BrightWhite, Blue);
     SetTextWindow(4, 23);
-    SetColour(15, 2);
+    SetColour(BrightWhite, Green);
     PrintAt(10, 1, kCorrectAnswerBanner);
     ShowCumulativeScore(session, progress, progress.score, ContinuePrompt);
     SetTextWindow(4, 23);
-    SetColour(20, 2);
+    SetColour(Red + kBlink, Green);
     PrintAt(10, 65, std::string(1, kCheckMark));
 }
 
 // Row 3's seconds and the banner go quiet before the next question.
 void LeaveForNextQuestion(DrillProgress& progress) {
     ResetTextWindow();
-    SetColour(kKeep, 1);
+    SetColour(kKeep, Blue);
     PrintAt(3, 1, std::string(4, ' '));
     SetTextWindow(4, 23);
-    SetColour(15, 1);
+    SetColour(BrightWhite, Blue);
     PrintAt(10, 1, kCorrectAnswerBanner);
     progress.cursorColumn = 3;
     SetTimerTrap(TrapState::Off);

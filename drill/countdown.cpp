@@ -17,19 +17,19 @@ namespace {
 constexpr int kLabelColumn = 65;  // the stop-timer label fills columns 65 to 80
 
 void PrintStopTimerLabel() {
-    SetColour(15, 7);
+    SetColour(BrightWhite, White);
     PrintAt(23, kLabelColumn, kStopTimerLabel);
 }
 
 void PrintBarHead(int column) {
-    SetColour(0, 4);
+    SetColour(Black, Red);
     PrintAt(23, column, std::string(1, kLeftPointer));
 }
 
 // The head, then as much of the label as fits to the row's end.
 void PrintHeadAndLabel(int column) {
     PrintBarHead(column);
-    SetColour(15, 7);
+    SetColour(BrightWhite, White);
     const auto room = static_cast<size_t>(80 - column);
     PrintText(room >= kStopTimerLabel.size() ? kStopTimerLabel : kStopTimerLabel.substr(kStopTimerLabel.size() - room));
 }
@@ -45,17 +45,17 @@ void DrawBar(const SessionState& session, DrillProgress& progress) {
     progress.barColumn = static_cast<int16_t>(BarColumn(progress));
     const int column = progress.barColumn;
     const int gap = 64 - column;
-    SetColour(0, 7);
+    SetColour(Black, White);
     Locate(23, column);
     if (column > 64) {
         PrintHeadAndLabel(column);
-        SetColour(kKeep, 1);
+        SetColour(kKeep, Blue);
     } else if (column < 64) {
         PrintHeadAndLabel(column);
         if (progress.secondsAllowed <= 5) PrintStopTimerLabel();
         if (column > 40) PrintStopTimerLabel();
         PrintBarHead(column);
-        SetColour(15, 1);
+        SetColour(BrightWhite, Blue);
         PrintText(std::string(static_cast<size_t>(gap), ' '));
     }
     if (session.settings.readingSpeedWpm > 250) PrintStopTimerLabel();
@@ -75,7 +75,7 @@ void CountdownTick(SessionState& session, DrillProgress& progress) {
         // The seconds, the bar and the cursor back in place make one frame,
         // before the tick tones (the second of which waits for the first).
         ScreenChangesTogether oneFrame;
-        SetColour(0, 5);
+        SetColour(Black, Magenta);
         SetTextWindow(4, 23);
         Locate(4, 2);
         PrintWithTemplate("###", {static_cast<int>(progress.secondsRemaining)});

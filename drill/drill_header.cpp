@@ -13,24 +13,24 @@ namespace {
 
 void DrawKeyBar() {
     Locate(25, 1);
-    SetColour(9, 7);
+    SetColour(LightBlue, White);
     PrintText("Hit <Line Number> Or");
-    SetColour(0, 7);
+    SetColour(Black, White);
     PrintText(std::string(" [") + kUpArrow + kDownArrow + "]");
-    SetColour(9, 7);
+    SetColour(LightBlue, White);
     PrintText(" To Hi-light Then <Enter> or ");
-    SetColour(0, 7);
+    SetColour(Black, White);
     PrintText(std::string("[") + kLeftArrow + " " + kRightArrow + "] ");
-    SetColour(8, 7);
+    SetColour(Grey, White);
     PrintText(std::string(1, kLightVertical) + " ");
-    SetColour(2, 7);
+    SetColour(Green, White);
     PrintText("<F1=Redo>");
-    SetColour(4, 7);
+    SetColour(Red, White);
     PrintText(" <q=Quit>");
 }
 
 void DrawBottomLine() {
-    SetColour(0, 3);
+    SetColour(Black, Cyan);
     PrintAt(24, 1, std::string(80, kTeeUp));
 }
 
@@ -39,7 +39,7 @@ void ShowExtendedTime(int percent) {
     if (percent == kStandardTimePercent) return;
     std::string factor = std::to_string(percent / 100);
     if (percent % 100 != 0) factor += "." + std::to_string(percent % 100 / 10);
-    SetColour(14, 2);
+    SetColour(Yellow, Green);
     PrintAt(3, 22, " " + factor + " x ");
 }
 
@@ -51,7 +51,7 @@ void DrawDrillHeader(const SessionState& session, const DrillProgress& progress)
     DrawKeyBar();
     DrawBottomLine();
 
-    SetColour(4, 7);
+    SetColour(Red, White);
     const std::string blankRow(80, ' ');
     PrintAt(1, 1, blankRow);
     if (progress.questionNumber <= 1) PrintAt(2, 1, blankRow);
@@ -64,45 +64,45 @@ void DrawDrillHeader(const SessionState& session, const DrillProgress& progress)
     PrintText(" Choices Each");
 
     PrintAt(2, 2, "<s> Toggles Sound Off/On");
-    SetColour(4);
+    SetColour(Red);
     PrintAt(2, 2, "<s>");
-    SetColour(12);
+    SetColour(LightRed);
     Locate(2, 35);
     PrintWithTemplate(" Reading Speed Is ###", {static_cast<int>(session.settings.readingSpeedWpm)});
     PrintText(" Words Per Minute");
 
     PrintAt(3, 1, std::string(34, ' '));
-    SetColour(15, 2);
+    SetColour(BrightWhite, Green);
     PrintAt(3, 5, " Seconds Allowed ");
     ShowExtendedTime(session.extendedTimePercent);
 
-    SetColour(4, 15);
+    SetColour(Red, BrightWhite);
     PrintAt(1, 4, session.userName);
     Locate(3, 35);
     PrintWithTemplate(" A Perfect Score Is #,### Points", {static_cast<long>(session.perfectScore)});
 
-    SetColour(4, 7);
+    SetColour(Red, White);
     for (int row = 1; row <= 3; ++row) PrintAt(row, 32, std::string(1, kDoubleVertical));
 
     SetScreenMode(ScreenMode::Text, 0);
     SetTextWindow(4, 23);
-    SetColour(kKeep, 1);
+    SetColour(kKeep, Blue);
     ClearTextWindow();
 }
 
 void DrawDrillFrame() {
     ResetTextWindow();
-    SetColour(9);
+    SetColour(LightBlue);
     const std::string blocks(80, kFullBlock);
     PrintAt(1, 1, blocks);
     PrintAt(2, 1, blocks);
-    SetColour(7, 1);
+    SetColour(White, Blue);
     PrintAt(2, 2, "<s> Toggles Sound Off/On");
     PrintAt(3, 5, " Seconds Allowed ");
-    SetColour(9, 1);
+    SetColour(LightBlue, Blue);
     PrintAt(25, 1, blocks);
     DrawBottomLine();
-    SetColour(4, 7);
+    SetColour(Red, White);
     SetTextWindow(2, 23);
 }
 

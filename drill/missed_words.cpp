@@ -12,10 +12,6 @@
 namespace tarvelin {
 namespace {
 
-constexpr int kYellow = 14;
-constexpr int kLightRed = 12;
-constexpr int kBlue = 1;
-
 constexpr std::string_view kLongFormLines[] = {
     "Up to now    Words  have been  unsuccessfully  ",
     "solved or time has expired.  Therefore, these  ",
@@ -32,15 +28,15 @@ constexpr std::string_view kHomonymLines[] = {
 };
 
 void ShowMissedCount(const DrillProgress& progress) {
-    SetColour(kYellow, kBlue);
+    SetColour(Yellow, Blue);
     PrintCentred(5, "{Tarvelin} Wants You To Learn The Missed Words.");
-    SetColour(kLightRed, kBlue);
+    SetColour(LightRed, Blue);
     int row = 7;
     for (std::string_view line : kLongFormLines) PrintCentred(row++, line);
-    SetColour(kYellow);
+    SetColour(Yellow);
     Locate(7, 26);
     PrintWithTemplate(" ## ", {progress.missedCountLessOne + 1});
-    SetColour(kLightRed);
+    SetColour(LightRed);
     row = 10;
     for (std::string_view line : kPointsLines) PrintCentred(row++, line);
 }
@@ -61,12 +57,12 @@ void ShowSequelNotice(SessionState& session, DrillProgress& progress) {
     const bool shortForm = progress.questionNumber == session.settings.words || progress.missedCountLessOne + 1 < 2;
     const int offset = shortForm ? 5 : 0;
     if (!shortForm) ShowMissedCount(progress);
-    SetColour(kYellow);
+    SetColour(Yellow);
     PrintCentred(13 - offset, session.userName);
-    SetColour(kLightRed);
+    SetColour(LightRed);
     int row = 14 - offset;
     for (std::string_view line : kHomonymLines) PrintCentred(row++, line);
-    SetColour(kYellow);
+    SetColour(Yellow);
     PrintCentred(21 - offset, "Press <Enter> To Continue . . .");
     WaitForEnter();
     ClearTextWindow();

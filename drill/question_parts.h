@@ -28,6 +28,16 @@ inline int HighlightedRow(const DrillProgress& progress) { return progress.highl
 inline int CursorColumnOf(const DrillProgress& progress) { return progress.cursorColumn; }
 inline bool TimeIsLimited(const DrillProgress& progress) { return progress.secondsAllowed != kUnlimitedSeconds; }
 
+// Speech at a question (question_speech.cpp): whether it is read aloud (the
+// user's choice, with the sound on and speech there); the reading; speaking
+// as the question is drawn (a reading is waited out, or ended by a key that
+// stays to answer); the right meaning read after a time-out.
+bool ReadsAloud(const SessionState& session);
+std::string QuestionReading(const SessionState& session, const DrillProgress& progress, const std::string& headword);
+// True when a key ended the reading.
+bool SpeakAtQuestion(const SessionState& session, const DrillProgress& progress, const std::string& headword);
+void ReadTimeOutAloud(const SessionState& session, const DrillProgress& progress);
+
 // The countdown as it stood when the answer was taken, before it is cleared.
 inline void NoteAnswerTime(DrillProgress& progress) {
     progress.answerSecondsUsed = static_cast<int>(progress.secondsElapsed);

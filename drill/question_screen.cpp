@@ -30,7 +30,7 @@ WordBox MakeWordBox(int questionNumber, const std::string& headword) {
         ++width;
         numberLabel = " No. ";
     }
-    const std::string rule(width, '\xCD');
+    const std::string rule(width, kDoubleHorizontal);
     return {
         std::string(" \xC9") + rule + "\xBB ",
         std::string(" \xBA") + numberLabel + number + "  " + headword + " \xBA ",
@@ -52,18 +52,18 @@ void RevealWordBox(const WordBox& box, int repeatFlag) {
     const size_t steps = box.top.size() - 1;
     for (size_t step = 1; step <= steps; ++step) {
         const size_t shown = step + 1;
-        SetColour(step == 1 ? repeatFlag : 0, 7);
+        SetColour(step == 1 ? repeatFlag : Black, White);
         PrintCentred(5, LastCharacters(box.top, shown));
         PrintCentred(6, LastCharacters(box.middle, shown));
         const int after = CentredColumn(shown) + static_cast<int>(shown);
-        SetColour(0, 1);
+        SetColour(Black, Blue);
         PrintAt(5, after, std::string(1, kLowerHalfBlock));
         PrintAt(6, after, std::string(1, kFullBlock));
-        SetColour(0, 7);
+        SetColour(Black, White);
         PrintCentred(7, LastCharacters(box.bottom, shown));
         Tone(kSilentFrequency, 0.1);
     }
-    SetColour(0, 1);
+    SetColour(Black, Blue);
     PrintAt(7, CentredColumn(box.bottom.size()) + static_cast<int>(box.bottom.size()), std::string(1, kFullBlock));
     PrintCentred(8, box.shadow);
     PrintText(std::string(3, kUpperHalfBlock));
@@ -74,13 +74,13 @@ void ShowChoices(const SessionState& session, DrillProgress& progress) {
     for (int choice = 1; choice <= session.settings.choices; ++choice) {
         const auto slot = static_cast<size_t>(choice);
         const int row = drill::ChoiceRow(choice);
-        SetColour(7);
+        SetColour(White);
         PrintAt(row, 2, std::string(1, drill::ChoiceLabel(choice)) + ".");
-        SetColour(15, 1);
+        SetColour(BrightWhite, Blue);
         PrintAt(row, 5, std::string(10, ' '));
         PrintAt(row, 5, progress.definitionTexts[slot]);
         if (progress.repeatFlag == 4) {
-            SetColour(8);
+            SetColour(Grey);
             PrintAt(drill::ChoiceRow(progress.correctPosition), 4, std::string(1, kCheckMark));
         }
         progress.definitionCopies[slot] = progress.definitionTexts[slot];
@@ -96,20 +96,20 @@ void ShowQuestion(SessionState& session, DrillProgress& progress) {
         drill::InTable(progress.headwords.size(), progress.questionNumber) ? progress.headwords[question] : "";
     RevealWordBox(MakeWordBox(progress.questionNumber, headword), progress.repeatFlag);
     if (progress.repeatFlag == 4) {
-        SetColour(8, 7);
+        SetColour(Grey, White);
         PrintCentred(7, std::string(" ") + kCheckMark + " Missed Earlier ");
     }
     if (!session.remarksSuppressed) {
-        SetColour(7, 1);
+        SetColour(White, Blue);
         PrintCentred(10, "For each WORD above, choose the closest DEFINITION below.");
         PrintAt(11, 1, std::string(80, kUpperHalfBlock));
     }
-    SetColour(0, 3);
+    SetColour(Black, Cyan);
     PrintAt(23, 1, std::string(80, kTeeDown));
-    SetColour(15, 1);
+    SetColour(BrightWhite, Blue);
     ShowChoices(session, progress);
 
-    SetColour(15);
+    SetColour(BrightWhite);
     drill::ShowTimeAllowed(session, progress);
 
     Locate(12, 3);
@@ -117,6 +117,9 @@ void ShowQuestion(SessionState& session, DrillProgress& progress) {
     SetScreenMode(ScreenMode::Keep, 0, 0);
     FlushKeys();
     SetKeyTrap(kEscKeySlot, TrapState::On);
+    const bool readAloud = drill::ReadsAloud(session);
+    progress.keyEndedReading = drill::SpeakAtQuestion(session, progress, headword);
+    if (readAloud && drill::TimeIsLimited(progress)) drill::StartCountdown(session, progress);
 }
 
 }  // namespace tarvelin

@@ -17,15 +17,15 @@ namespace {
 constexpr int kMostSeconds = 60;
 
 void ShowSecondsAllowed(int seconds) {
-    SetColour(15, 4);
+    SetColour(BrightWhite, Red);
     PrintAt(4, 5, " Remaining ");
-    SetColour(0, 5);
+    SetColour(Black, Magenta);
     SetTextWindow(3, 22);
     Locate(3, 2);
     PrintWithTemplate("###", {seconds});
     Locate(4, 2);
     PrintWithTemplate("###", {seconds});
-    SetColour(15, 1);
+    SetColour(BrightWhite, Blue);
     SetTextWindow(4, 23);
 }
 
@@ -39,7 +39,7 @@ void ShowTimeAllowed(SessionState& session, DrillProgress& progress) {
     const int64_t wpm = session.settings.readingSpeedWpm;
     if (!(wpm * 50 > 60)) {  // words per second (wpm / 60) not above 0.02
         progress.secondsAllowed = kUnlimitedSeconds;
-        SetColour(12, 7);
+        SetColour(LightRed, White);
         PrintCentred(9, "  Unlimited Time is Allowed For Your Response  ");
         return;
     }
@@ -52,7 +52,7 @@ void ShowTimeAllowed(SessionState& session, DrillProgress& progress) {
     SetTextWindow(2, 23);
     if (seconds >= kMostSeconds) {
         seconds = kMostSeconds;
-        SetColour(12, 7);
+        SetColour(LightRed, White);
         PrintCentred(9, "  The Maximum Time Of One Full Minute Is Allowed  ");
     }
     progress.secondsAllowed = static_cast<int16_t>(seconds);
@@ -60,7 +60,8 @@ void ShowTimeAllowed(SessionState& session, DrillProgress& progress) {
     // An empty question is shown with 0 seconds but still gets one to count down.
     if (progress.secondsAllowed <= 0) progress.secondsAllowed = 1;
     progress.columnsPerSecond = 80.0 / progress.secondsAllowed;
-    StartCountdown(session, progress);
+    // Read aloud, the countdown waits for the end of the reading.
+    if (!ReadsAloud(session)) StartCountdown(session, progress);
 }
 
 }  // namespace tarvelin::drill

@@ -20,27 +20,40 @@ namespace {
 
 using namespace drill;
 
+// The time-out's colours.
+constexpr ColourPair kRevealedChoices{LightRed, kKeep};
+constexpr ColourPair kRevealedMark{LightRed + kBlink, kKeep};  // the check mark at the right meaning
+constexpr ColourPair kRevealedMeaning{LightRed, Blue};
+constexpr ColourPair kRevealPrompt{LightRed, White};
+constexpr ColourPair kWordBoxEdge{Black, BrightWhite};
+constexpr ColourPair kWordBoxInside{Black, White};
+constexpr ColourPair kWordBoxShadow{Black, Blue};
+constexpr ColourPair kSign{Red, Green};  // the right meaning on its sign
+constexpr ColourPair kSignShadow{Black, White};
+constexpr ColourPair kSignPost{Grey, White};
+constexpr ColourPair kTimeOutMessage{LightRed, Blue};  // "The time to study ... has expired."
+
 const std::string& CorrectDefinition(const DrillProgress& progress) {
     return progress.definitionTexts[static_cast<size_t>(progress.correctPosition)];
 }
 
 void RevealRightAnswer(const SessionState& session, const DrillProgress& progress) {
-    SetColour(12);
+    SetColour(kRevealedChoices);
     if (HighlightedRow(progress) > kNoHighlightRow) {
         PrintAt(HighlightedRow(progress), CursorColumnOf(progress) + 2, std::string(13, ' '));
     }
     RedrawChoices(session, progress, 7);
     const int row = ChoiceRow(progress.correctPosition);
-    SetColour(28);
+    SetColour(kRevealedMark);
     PrintAt(row, 4, std::string(1, kCheckMark) + " ");
-    SetColour(12, 1);
+    SetColour(kRevealedMeaning);
     PrintAt(row, 5, CorrectDefinition(progress));
-    SetColour(12, 7);
+    SetColour(kRevealPrompt);
     PrintCentred(23, ContinuePrompt);
     BlinkEnterWord(20);
-    SetColour(15);
+    SetColour(BrightWhite);
     WaitForEnter();
-    SetColour(kKeep, 1);
+    SetColour(kKeep, Blue);
     PrintAt(23, 65, std::string(16, ' '));
 }
 
@@ -51,23 +64,23 @@ void ShowFixedWordBox(const DrillProgress& progress) {
         InTable(progress.headwords.size(), progress.questionNumber) ? progress.headwords[question] : "";
     const auto width = static_cast<int>(headword.size()) + 9;
     const auto left = static_cast<int>(std::nearbyint((80.0 - width) / 2 - 2));
-    const std::string rule(static_cast<size_t>(width + 1), '\xCD');
+    const std::string rule(static_cast<size_t>(width + 1), kDoubleHorizontal);
 
-    SetColour(0, 15);
+    SetColour(kWordBoxEdge);
     PrintAt(5, left, std::string(" \xC9") + rule + "\xBB ");
-    SetColour(0, 1);
+    SetColour(kWordBoxShadow);
     PrintText(std::string(1, kLowerHalfBlock));
 
-    SetColour(0, 7);
+    SetColour(kWordBoxInside);
     PrintAt(6, left, " \xBA No.");
     PrintWithTemplate("###  ", {static_cast<int>(progress.questionNumber)});
     PrintText(headword + " \xBA ");
-    SetColour(0);
+    SetColour(Black);
     PrintText(std::string(1, kFullBlock));
 
-    SetColour(0, 15);
+    SetColour(kWordBoxEdge);
     PrintAt(7, left, std::string(" \xC8") + rule + "\xBC ");
-    SetColour(0, 1);
+    SetColour(kWordBoxShadow);
     PrintText(std::string(1, kFullBlock));
 
     if (width % 2 == 1) {
@@ -75,7 +88,7 @@ void ShowFixedWordBox(const DrillProgress& progress) {
     } else {
         PrintAt(8, left + 2, std::string(static_cast<size_t>(width + 4), kUpperHalfBlock));
     }
-    SetColour(15, 1);
+    SetColour(BrightWhite, Blue);
 }
 
 // The right meaning on a green sign on a post.
@@ -87,14 +100,14 @@ void ShowSign(const DrillProgress& progress) {
         ++inner;
         pad = "  ";
     }
-    const std::string rule(inner + 2, '\xC4');
-    SetColour(4, 2);
+    const std::string rule(inner + 2, kLightHorizontal);
+    SetColour(kSign);
     PrintCentred(14, std::string(" \xDA") + rule + "\xBF ");
     PrintCentred(15, std::string(" \xB3") + pad + definition + " \xB3 ");
     PrintCentred(16, std::string(" \xC0") + rule + "\xD9 ");
-    SetColour(0, 7);
+    SetColour(kSignShadow);
     PrintCentred(17, std::string(inner + 4, kUpperHalfBlock));
-    SetColour(8, 7);
+    SetColour(kSignPost);
     for (int row = 18; row <= 20; ++row) PrintCentred(row, std::string(10, kLeftHalfBlock));
     PrintCentred(21, std::string(14, kLowerHalfBlock));
 }
@@ -103,7 +116,7 @@ void ShowSign(const DrillProgress& progress) {
 
 void ExplainTimeOut(SessionState& session, DrillProgress& progress) {
     TrapScope soundKeyOff({{kSoundKeySlot, TrapState::Off}});
-    SetColour(1);
+    SetColour(Blue);
     PrintCentred(23, std::string(38, kFullBlock));
     UpdateScore(session, progress, session.settings.choices);
 
@@ -118,19 +131,20 @@ void ExplainTimeOut(SessionState& session, DrillProgress& progress) {
     ShowCumulativeScore(session, progress, progress.score, ContinuePrompt);
     SetTextWindow(4, 23);
 
-    SetColour(12, 1);
+    SetColour(kTimeOutMessage);
     Locate(10, 5);
     PrintWithTemplate("The time to study the definitions at ### words per minute has expired.",
                       {static_cast<int>(session.settings.readingSpeedWpm)});
     PrintAt(12, 12,
             "Of the " + ChoicesAsWord(session.settings.choices) + " definitions shown, the nearest in meaning is;");
     ShowSign(progress);
+    ReadTimeOutAloud(session, progress);
 
-    SetColour(15, 1);
+    SetColour(BrightWhite, Blue);
     WaitForEnter();
     FlushKeys();
     PrintAt(10, 1, std::string(79, ' '));
-    SetColour(12, 0);
+    SetColour(LightRed, Black);
     PrintCentred(23, ContinuePrompt);
     BlinkEnterWord(20);
     FlushKeys();
@@ -152,7 +166,7 @@ QuestionOutcome RunTimeOut(SessionState& session, DrillProgress& progress, const
     if (progress.lastKey == std::string{'\0', static_cast<char>(kF1Code)}) return QuestionOutcome::Restart;
     if (progress.lastKey == std::string{'\0', static_cast<char>(kF3Code)}) {
         ShowHelp(session);
-        SetColour(kKeep, 1);
+        SetColour(kKeep, Blue);
         ClearScreen();
         SetScreenMode(ScreenMode::Text, 0, 0);
         FlushKeys();
@@ -163,7 +177,7 @@ QuestionOutcome RunTimeOut(SessionState& session, DrillProgress& progress, const
     SetTimerTrap(TrapState::Off);
     StoreMissedWord(session, progress);
     ExplainTimeOut(session, progress);
-    SetColour(15, 1);
+    SetColour(BrightWhite, Blue);
     progress.timeExpired = true;
     WaitForEnter();
     SetTimerTrap(TrapState::Off);

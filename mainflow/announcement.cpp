@@ -19,7 +19,7 @@ std::string WithLeadingBlank(long number) { return " " + std::to_string(number);
 
 void ShowAnnouncement(const SessionState& session) {
     const DrillSettings& settings = session.settings;
-    SetColour(9);
+    SetColour(LightBlue);
     const std::string blanks(55, ' ');
     for (int row = 7; row <= 18; ++row) {
         Locate(row, 14);
@@ -35,15 +35,15 @@ void ShowAnnouncement(const SessionState& session) {
         "is" + WithLeadingBlank(session.perfectScore) + " Points.",
     };
     for (size_t i = 0; i < lines.size(); ++i) {
-        SetColour(i % 2 == 0 ? 14 : 12);
+        SetColour(i % 2 == 0 ? Yellow : LightRed);
         PrintCentred(10 + static_cast<int>(i), lines[i]);
     }
     if (settings.words == 1) {
-        SetColour(14);
+        SetColour(Yellow);
         PrintCentred(14, "for" + WithLeadingBlank(settings.words) + " Word ");
     }
     WaitForEnter();
-    SetColour(15);
+    SetColour(BrightWhite);
     SetCursor(CursorVisibility::Visible);
     ShowPreparedScreen("FLA L");
     PlayThreeNoteSignal(session);

@@ -16,11 +16,11 @@ namespace tarvelin {
 namespace {
 
 void AskReturnToDos() {
-    SetColour(15, 4);
+    SetColour(BrightWhite, Red);
     PrintCentred(23, std::string(1, '\x10') + "      Return to DOS ?  (Y/N)      " + '\x11');
-    SetColour(31);
+    SetColour(BrightWhite + kBlink);
     PrintAt(23, 48, "Y/N");
-    SetColour(15, 1);
+    SetColour(BrightWhite, Blue);
 }
 
 void OnEscKey(SessionState& session) {
@@ -41,9 +41,9 @@ void OnEscKey(SessionState& session) {
         if (answer == 'Y') EndSession(session);
         if (answer == 'N') break;
     }
-    SetColour(15, 4);
+    SetColour(BrightWhite, Red);
     PrintCentred(23, std::string(1, '\x10') + "  Please Continue The Drill . . . " + '\x11');
-    SetColour(15, 1);
+    SetColour(BrightWhite, Blue);
     if (countdownWasRunning) SetTimerTrap(TrapState::On);
 }
 
@@ -67,9 +67,9 @@ void OnSpeakKey(SessionState& session, const DrillProgress& progress) {
         session.speechNoticeShown = true;
         const int row = CursorRow();
         const int column = CursorColumn();
-        SetColour(12, 7);
+        SetColour(LightRed, White);
         PrintCentred(9, "  Speech Is Not Installed (libespeak-ng1)  ");
-        SetColour(15, 1);
+        SetColour(BrightWhite, Blue);
         Locate(row, column);
         return;
     }
@@ -84,19 +84,19 @@ void ToggleSound(SessionState& session) {
     if (!session.soundOff) {
         session.soundOff = true;
         StopSpeaking();
-        SetColour(12, 7);
+        SetColour(LightRed, White);
         PrintAt(2, 2, "<s>");
         PrintAt(2, 19, " Off   ");
         session.tickLengths = {0, 0};
     } else {
         session.soundOff = false;
-        SetColour(4, 7);
+        SetColour(Red, White);
         PrintAt(2, 2, "<s>");
-        SetColour(12, 7);
+        SetColour(LightRed, White);
         PrintAt(2, 19, " On    ");
         session.tickLengths = kSoundOnTickLengths;
     }
-    SetColour(15, 1);
+    SetColour(BrightWhite, Blue);
     PrintText(" ");
 }
 
@@ -104,7 +104,7 @@ void InstallEventKeyHandlers(SessionState& session, DrillProgress& progress) {
     OnKeyTrap(kEscKeySlot, [&session] { OnEscKey(session); });
     OnKeyTrap(kSoundKeySlot, [&session, &progress] { OnSoundKey(session, progress); });
     OnKeyTrap(kSpeakKeySlot, [&session, &progress] { OnSpeakKey(session, progress); });
-    DefineTrapKey(kSpeakKeySlot, 0, kScanF1 + 8);
+    DefineTrapKey(kSpeakKeySlot, 0, kScanF9);
 }
 
 void DefineEscKey() { DefineTrapKey(kEscKeySlot, 0, kScanEsc); }

@@ -92,12 +92,12 @@ DrillEnd RunQuestionsAndResults(SessionState& session, DrillProgress& progress) 
         ++progress.questionNumber;
         StopSpeaking();  // a new question's tones cut what was still said
         const bool firstQuestion = progress.questionNumber == 1;
-        SetColour(kKeep, 1);
+        SetColour(kKeep, Blue);
         SetScreenMode(ScreenMode::Text, kWorkingPage, kWorkingPage);
         SetCursor(CursorVisibility::Visible);
         ClearTextWindow();
         PlayThreeNoteSignal(session);
-        SetColour(15, 1);
+        SetColour(BrightWhite, Blue);
         ClearTextWindow();
 
         ComposeQuestion(session, progress);  // from here on a failing step is skipped
@@ -108,7 +108,7 @@ DrillEnd RunQuestionsAndResults(SessionState& session, DrillProgress& progress) 
         SetKeyTrap(kEscKeySlot, TrapState::On);
         if (firstQuestion) DrawDrillHeader(session, progress);
         if (firstQuestion && startKey == 'c') {
-            SetColour(7, 1);
+            SetColour(White, Blue);
             SetCursor(CursorVisibility::Visible);
             ShowPreparedScreen("FLA L.COM");
             PlayDrillBeginsSignal(session);
@@ -161,7 +161,7 @@ DrillEnd RunQuestionsAndResults(SessionState& session, DrillProgress& progress) 
 void FixNewSettings(SessionState& session, DrillProgress& progress) {
     MeasureReadingSpeedQuietly(session);
     ComputePerfectScore(session);
-    SetColour(4);
+    SetColour(Red);
     ShowAnnouncement(session);
     session.remarksSuppressed = false;
     SizeDrillTables(progress, session.settings);
@@ -210,7 +210,7 @@ void RunUser(SessionState& session, DrillProgress& progress) {
     SetKeyTrap(kSoundKeySlot, TrapState::On);
     if (session.nextStep == NextStep::StartOver) return;
 
-    SetColour(15, 1);
+    SetColour(BrightWhite, Blue);
     DrawBlockFrame();
     FixNewSettings(session, progress);
     RunDrills(session, progress);

@@ -58,7 +58,7 @@ void EndSession(SessionState& session) {
     FlushKeys();
     SetScreenMode(ScreenMode::Text, kWorkingPage, kWorkingPage);
     ResetTextWindow();
-    SetColour(7, 0);
+    SetColour(White, Black);
     ClearScreen();
     EndProgram();
 }

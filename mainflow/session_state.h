@@ -102,6 +102,11 @@ struct SessionState {
     std::string timeText;  // "hh:mm"
     // The user's own time allowance, kept beside the history file: 100, 150 or 200.
     int extendedTimePercent = kStandardTimePercent;
+    // Speech, the user's choice (F9 on the set-up): each test word said as its
+    // question is drawn; or the question read aloud, the word and each choice
+    // with its number, the countdown starting when the reading ends.
+    bool speakEachWord = false;
+    bool readAloud = false;
     // The next drill asks the user's words to review first.
     bool reviewDrillNext = false;
     // The user's word list drilled in place of the bank (empty name: the
@@ -146,7 +151,8 @@ struct DrillProgress {
     double columnsPerSecond = 0;
     int16_t barColumn = 0;
     bool timeExpired = false;
-    int highlightedRow = 11;  // 11: none
+    int highlightedRow = 11;       // 11: none
+    bool keyEndedReading = false;  // a key ended the question's reading aloud: it answers
     int cursorColumn = 3;
     std::string lastKey;
     bool startPromptActive = false;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "console/screen_kit.h"
 #include "drill/drill.h"
 #include "mainflow/drill_screens.h"
@@ -20,12 +21,12 @@ const std::string kBanner = std::string(1, '\x10') + " Be A Speed Reader! " + '\
 void Pause(double ticks) { Tone(kSilentFrequency, ticks); }
 
 void DrawKeyHint() {
-    SetColour(7, 1);
+    SetColour(White, Blue);
     PrintAt(25, 1, std::string(80, ' '));
     PrintCentred(25, "<Up> & <Down> Arrows To Hi-light, And <Right> & <Left> Arrows To Accept");
-    SetColour(0, 7);
+    SetColour(Black, White);
     PrintAt(25, 28, " Hi-light,");
-    SetColour(7, 1);
+    SetColour(White, Blue);
 }
 
 // Down and to the right from (5, 4) to (22, 55), then left along row 22 to column 29.
@@ -35,19 +36,19 @@ void AnimateBanner() {
     for (int row = 5; row <= 22; ++row) {
         const int column = 4 + 3 * (row - 5);
         if (lastRow != 0) {
-            SetColour(kKeep, 1);
+            SetColour(kKeep, Blue);
             PrintAt(lastRow, lastColumn, std::string(26, ' '));
         }
-        SetColour(14, 4);
+        SetColour(Yellow, Red);
         PrintAt(row, column, kBanner);
         Pause(1.5);
         lastRow = row;
         lastColumn = column;
     }
     for (int column = 48; column >= 29; --column) {
-        SetColour(14, 4);
+        SetColour(Yellow, Red);
         PrintAt(22, column, kBanner);
-        SetColour(kKeep, 1);
+        SetColour(kKeep, Blue);
         PrintText(std::string(7, ' '));
         Pause(0.5);
     }
@@ -55,13 +56,13 @@ void AnimateBanner() {
 
 void DrawWhiteBox() {
     for (int row = 8; row <= 14; ++row) {
-        SetColour(kKeep, 7);
+        SetColour(kKeep, White);
         PrintCentred(row, std::string(40, ' '));
-        SetColour(8);
+        SetColour(Grey);
         PrintAt(row + 1, 61, "\xDB");
     }
-    SetColour(8, 7);
-    PrintAt(15, 22, std::string(40, '\xDF'));
+    SetColour(Grey, White);
+    PrintAt(15, 22, std::string(40, kUpperHalfBlock));
 }
 
 void PrintPromptTexts(const SessionState& session) {
@@ -75,7 +76,7 @@ void PrintPromptTexts(const SessionState& session) {
 // screen said so too, or straight from the another-drill prompt).
 void ShowReviewDrillNote(const DrillProgress& progress) {
     if (std::none_of(progress.reviewWords.begin(), progress.reviewWords.end(), [](double w) { return w != 0; })) return;
-    SetColour(14, 1);
+    SetColour(Yellow, Blue);
     PrintCentred(18, " Review drill: your words first ");
 }
 
@@ -94,11 +95,11 @@ char RunStartPrompt(SessionState& session, DrillProgress& progress) {
     AnimateBanner();
     DrawWhiteBox();
     ShowReviewDrillNote(progress);
-    SetColour(1, 7);
+    SetColour(Blue, White);
     PrintPromptTexts(session);
-    SetColour(26);
+    SetColour(LightGreen + kBlink);
     PrintAt(13, 37, "Enter");
-    SetColour(15);
+    SetColour(BrightWhite);
     SetCursor(CursorVisibility::Visible);
 
     for (;;) {
@@ -112,12 +113,12 @@ char RunStartPrompt(SessionState& session, DrillProgress& progress) {
             PrintAt(2, 2, "<s>");
             DrawDrillHeader(session, progress);
             ToggleSound(session);
-            SetColour(12, 1);
+            SetColour(LightRed, Blue);
             PrintPromptTexts(session);
-            SetColour(14, 4);
+            SetColour(Yellow, Red);
             PrintCentred(22, kBanner);
             ShowReviewDrillNote(progress);
-            SetColour(kKeep, 1);
+            SetColour(kKeep, Blue);
         } else if (key.size() == 1 && (typed == '\r' || typed == ' ' || typed == 'c')) {
             progress.startPromptActive = false;
             return typed;

@@ -15,7 +15,7 @@ namespace {
 
 void ExplainMissingScoresFolder() {
     SetScreenMode(ScreenMode::Text, 0, 0);
-    SetColour(7, 0);
+    SetColour(White, Black);
     ClearScreen();
     Locate(10, 10);
     PrintLine("Tarvelin found no folder \"scores\" here or in any folder above.");

@@ -33,12 +33,12 @@ void PrintSettingsLine(const SessionState& session, std::string_view wordsWith) 
 void DrawPromptBox(const SessionState& session, bool wordsToReview) {
     const std::string boxRow(72, ' ');
     for (int row = 8; row <= 15; ++row) PrintAt(row, 3, boxRow);
-    SetColour(0);
+    SetColour(Black);
     PrintAt(16, 6, std::string(71, kFullBlock));
     for (int row = 9; row <= 16; ++row) PrintAt(row, 75, std::string(2, kFullBlock));
     Tone(kSilentFrequency, 9);
 
-    SetColour(15);
+    SetColour(BrightWhite);
     PrintAt(9, 5, "Attention: " + session.userName);
     PrintSettingsLine(session, "Words with ");
     PrintAt(11, 5, "a Reading Speed of");
@@ -47,13 +47,13 @@ void DrawPromptBox(const SessionState& session, bool wordsToReview) {
     PrintAt(12, 5, "be");
     PrintNumber(static_cast<long>(session.perfectScore));
     PrintText(" Points.");
-    SetColour(14);
+    SetColour(Yellow);
     PrintText("  Press <Enter> when ready  or . . .");
     PrintAt(14, 5,
             wordsToReview ? "  <F1=Setup A New Drill>  <F4=Words To Review>  <F7=End This Session> "
                           : "            <F1=Setup A New Drill>  <F7=End This Session> ");
     if (session.settings.words == 1) {
-        SetColour(15);
+        SetColour(BrightWhite);
         PrintSettingsLine(session, "Word  with ");
     }
 }
@@ -61,15 +61,15 @@ void DrawPromptBox(const SessionState& session, bool wordsToReview) {
 // The backdrop's box says that every drill is kept; with words to review it
 // names the key that lists them instead. The prompt's box is drawn in 7 on 1 next.
 void NameTheReviewKey() {
-    SetColour(10, 4);
+    SetColour(LightGreen, Red);
     PrintAt(21, 19, std::string(44, ' '));
     PrintCentred(21, "F4: your words to review");
-    SetColour(7, 1);
+    SetColour(White, Blue);
 }
 
 // The prompt centred on `row` with its shadow right of it and below it.
 void ShowPromptWithShadow(int row, const std::string& prompt) {
-    SetColour(15);
+    SetColour(BrightWhite);
     PrintCentred(row, prompt);
     const int left = CursorColumn() - static_cast<int>(prompt.size());
     DrawShadow(row, left, row, left + static_cast<int>(prompt.size()) - 1);
@@ -81,7 +81,7 @@ AnotherDrill PromptAnotherDrill(SessionState& session, const std::string& contin
                                 const std::function<void()>& endSession) {
     if (session.skipAnotherDrillPrompt) {
         session.skipAnotherDrillPrompt = false;
-        SetColour(15);
+        SetColour(BrightWhite);
         FlushKeys();
         return AnotherDrill::SameSettings;
     }
@@ -111,7 +111,7 @@ AnotherDrill PromptAnotherDrill(SessionState& session, const std::string& contin
             // The words to review, then this prompt again; R there starts the review drill.
             const bool reviewDrill = ShowWordsToReview(session) == ReviewChoice::ReviewDrill;
             SetCursor(CursorVisibility::Visible, 7, 0);
-            SetColour(15, 1);
+            SetColour(BrightWhite, Blue);
             ShowPreparedScreen("FLA flip.COM ");
             if (!reviewDrill) continue;
             session.reviewDrillNext = true;

@@ -22,7 +22,7 @@ void ColourForRatio(int percentage) {
     } else if (percentage < 100) {
         foreground = 15;
     }
-    SetColour(foreground, 7);
+    SetColour(foreground, White);
 }
 
 void ShowCumulativeScore(SessionState& session, DrillProgress& progress, int points,
@@ -30,7 +30,7 @@ void ShowCumulativeScore(SessionState& session, DrillProgress& progress, int poi
     const int words = session.settings.words;
     const int speed = session.settings.readingSpeedWpm;
     progress.pointsPerQuestion = words <= 0 ? 0 : static_cast<int32_t>(RoundedHalfEven(session.perfectScore, words));
-    SetColour(12, 7);
+    SetColour(LightRed, White);
     if (progress.questionNumber > 1 && speed >= 1) {
         int32_t possible = progress.questionNumber * progress.pointsPerQuestion;
         if (possible < 1) possible = 1;
@@ -38,7 +38,7 @@ void ShowCumulativeScore(SessionState& session, DrillProgress& progress, int poi
         if (ratio > 100) ratio = 100;
         session.scoreRatio = static_cast<int16_t>(ratio);
         ResetTextWindow();
-        SetColour(12, 7);
+        SetColour(LightRed, White);
         Locate(3, 33);
         PrintWithTemplate("##,### Pts  = ", {points});
         ColourForRatio(session.scoreRatio);
@@ -49,10 +49,10 @@ void ShowCumulativeScore(SessionState& session, DrillProgress& progress, int poi
         Locate(3, 36);
         PrintText("  Cumulative Score Displays Next  ");
     }
-    SetColour(12);
+    SetColour(LightRed);
     PrintCentred(23, continuePrompt);
     BlinkEnterWord(20);
-    SetColour(12);
+    SetColour(LightRed);
     SetTextWindow(4, 23);
 }
 

@@ -95,7 +95,7 @@ void ShowDrillResult(SessionState& session, DrillProgress& progress) {
     session.scoreRatio = AsPercentField(ratio);
     if (session.perfectScore < kLowestRatedPerfectScore) return;
 
-    SetColour(15, 5);
+    SetColour(BrightWhite, Magenta);
     const RatingBand* band = BandFor(ratio);
     if (band) {
         const std::string blankLine(std::string_view(band->firstLine).size(), ' ');
@@ -117,7 +117,7 @@ void ShowDrillResult(SessionState& session, DrillProgress& progress) {
     if (band && !session.soundOff) {
         for (int played = 0; played < band->tuneCount; ++played) PlayTune(kRatingTune);
     }
-    SetColour(15, 5);
+    SetColour(BrightWhite, Magenta);
     PrintCentred(7, ContinuePrompt);
     WaitForEnter();
 }
@@ -127,10 +127,10 @@ void ShowFinalScore(SessionState& session, DrillProgress& progress) {
     constexpr size_t kBoxWidth = 45;
     const std::string boxBlanks(kBoxWidth, ' ');
 
-    SetColour(kKeep, 7);
+    SetColour(kKeep, White);
     for (int row = 2; row <= 7; ++row) PrintCentred(row, std::string(70, ' '));
 
-    SetColour(14, 1);
+    SetColour(Yellow, Blue);
     Locate(6, kBoxColumn);
     PrintWithTemplate("\\" + std::string(kBoxWidth - 2, ' ') + "\\", {" " + session.userName + "'S"});
     PrintAt(7, kBoxColumn, boxBlanks);

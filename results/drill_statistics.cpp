@@ -20,9 +20,9 @@ constexpr int kLastBodyRow = 21;
 constexpr double kLargestRatedPerfectScore = 5000;
 
 void DrawHeaderAndFooter(const SessionState& session) {
-    SetColour(14, 7);
+    SetColour(Yellow, White);
     PrintAt(1, 55, "  Total Point Scores   ");
-    SetColour(14, 4);
+    SetColour(Yellow, Red);
     PrintAt(1, 23, "  Number    Number");
     PrintAt(2, 5, "Date       Time     Of Words  Of Choices    WPM   Perfect   Actual  Pct.");
     PrintAt(3, 5, std::string(8, kDoubleHorizontal));
@@ -83,12 +83,12 @@ int PercentOf(const HistoryRecord& record) {
 bool ShowDrillStatistics(SessionState& session, std::string_view historyFileName, int& recordCounter) {
     SetScreenMode(ScreenMode::Text, kTablePage, kTablePage);
     SetCursor(CursorVisibility::Visible, 7, 0);
-    SetColour(14, 4);
+    SetColour(Yellow, Red);
     ClearWindowAndBottomRow();
     ResetTextWindow();
     DrawHeaderAndFooter(session);
     SetTextWindow(kFirstBodyRow, 22);
-    SetColour(15, 1);
+    SetColour(BrightWhite, Blue);
     ClearTextWindow();
 
     CloseAllFiles();
@@ -99,7 +99,7 @@ bool ShowDrillStatistics(SessionState& session, std::string_view historyFileName
         ++row;
         // A text field longer than its column (a file edited by hand) is cut to it.
         const TimeCell time = TwelveHourTime(record.time.substr(0, 5));
-        SetColour(15, 1);
+        SetColour(BrightWhite, Blue);
         PrintAt(row, 5, record.date.substr(0, 8));
         PrintAt(row, time.column, time.text);
         Locate(row, 24);
@@ -109,7 +109,7 @@ bool ShowDrillStatistics(SessionState& session, std::string_view historyFileName
         ColourForRatio(percent);
         Locate(row, 55);
         PrintWithTemplate("##,###    #,###   ###% ", {record.perfectScore, record.score, percent});
-        SetColour(15, 1);
+        SetColour(BrightWhite, Blue);
         if (row >= kLastBodyRow) {
             row = kFirstBodyRow - 1;
             WaitForEnter();
@@ -124,7 +124,7 @@ bool ShowDrillStatistics(SessionState& session, std::string_view historyFileName
     }
     SetScreenMode(ScreenMode::Text, kWorkingPage, kWorkingPage);
     SetCursor(CursorVisibility::Visible, 7, 0);
-    SetColour(7, 1);
+    SetColour(White, Blue);
     if (readable) ClearTextWindow();
     return readable;
 }

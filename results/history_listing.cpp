@@ -22,9 +22,9 @@ void ShowHistoryFileListing() {
     SetScreenMode(ScreenMode::Text, kListingPage, kListingPage);
     // The whole page is ours, whatever window the caller left (a question's rows 4 to 23).
     ResetTextWindow();
-    SetColour(7, 1);
+    SetColour(White, Blue);
     ClearTextWindow();
-    SetColour(14, 4);
+    SetColour(Yellow, Red);
     Locate(2, 1);
     PrintText(kBandBlanks);
     ResetTextWindow();
@@ -34,7 +34,7 @@ void ShowHistoryFileListing() {
     Locate(4, 1);
     PrintText(kBandBlanks);
     PrintCentred(25, ContinuePrompt);
-    SetColour(7, 1);
+    SetColour(White, Blue);
     SetTextWindow(5, 24);
     ShowPreparedScreen("fla sho *.pts");
     // Paged through, the listing ended on the user's Enter or Esc already.

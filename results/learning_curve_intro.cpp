@@ -60,7 +60,7 @@ void ReprintPart(int row, std::string_view part, size_t offset, size_t length) {
 constexpr int kDamageNoticeTop = 4;
 
 void ClearAboveTheText() {
-    SetColour(15, 1);
+    SetColour(BrightWhite, Blue);
     for (int row = 2; row <= 10; ++row) PrintAt(row, 3, std::string(76, ' '));
 }
 
@@ -73,7 +73,7 @@ void ShowLearningCurveIntro(SessionState& session, std::string_view historyFileN
         SetColour(line.foreground, line.background);
         PrintCentred(line.row, text);
     }
-    SetColour(30);
+    SetColour(Yellow + kBlink);
     ReprintPart(kBlinkingWordsRow, kBlinkingWords, 0, std::string_view(kBlinkingWords).size());
     DrawShadow(11, kFirstColumn, 21, kFirstColumn + static_cast<int>(kLineWidth) - 1);
     ShowShadowedPrompt(23, 14, 5);
@@ -85,7 +85,7 @@ void ShowLearningCurveIntro(SessionState& session, std::string_view historyFileN
         ClearAboveTheText();
         TellHistoryDamage(session, historyFileName, reading, kDamageNoticeTop);
     }
-    SetColour(14, 1);
+    SetColour(Yellow, Blue);
     if (count < kChartedScores) {
         PrintAt(13, 58, " ");
         PrintNumber(count);
@@ -96,7 +96,7 @@ void ShowLearningCurveIntro(SessionState& session, std::string_view historyFileN
         PrintAt(14, 9, "score. ");
     }
     for (int row : {16, 19}) ReprintPart(row, kBrandTerm, kAbbreviationOffset, kAbbreviationLength);
-    SetColour(15, 1);
+    SetColour(BrightWhite, Blue);
     WaitForEnter();
 }
 

@@ -9,14 +9,14 @@ namespace tarvelin {
 
 void DrawNoticeBox(int top, std::size_t width, const std::vector<std::string>& lines) {
     const int left = (80 - static_cast<int>(width)) / 2 + 1;
-    SetColour(14, 4);
+    SetColour(Yellow, Red);
     int row = top;
     for (std::string line : lines) {
         line.resize(width, ' ');
         PrintAt(row++, left, line);
     }
     DrawShadow(top, left, row - 1, left + static_cast<int>(width) - 1);
-    SetColour(15, 1);
+    SetColour(BrightWhite, Blue);
 }
 
 }  // namespace tarvelin

@@ -79,7 +79,7 @@ void StoreWordsToReview(SessionState& session, const DrillProgress& progress) {
     trouble = trouble.substr(0, 76);
     // Told on a clean field under the drill header, not over the last question's screen.
     SetTextWindow(4, 23);
-    SetColour(15, 1);
+    SetColour(BrightWhite, Blue);
     ClearTextWindow();
     SetTextWindow(1, 25);
     const std::string prompt = " Press <Enter> To Continue . . . ";

@@ -15,6 +15,7 @@
 #include "results/word_export.h"
 #include "results/words_to_review.h"
 #include "wordbank/bank_files.h"
+#include "wordbank/respelling.h"
 
 namespace tarvelin {
 namespace {
@@ -23,7 +24,6 @@ constexpr int kWordsPerPage = 4;
 constexpr int kFirstWordRow = 4;
 constexpr int kRowsPerWord = 5;  // the meanings may take two
 constexpr int kTextWidth = 76;
-constexpr int kEscCode = 27;
 constexpr char kMiddleDot = '\xFA';
 
 std::string Trimmed(std::string_view text) {
@@ -86,15 +86,15 @@ std::string RecallLine(const RememberedWord& word, long today) {
 
 void DrawWord(int row, const RememberedWord& word, long today) {
     const std::string counts = CountsLine(word);
-    SetColour(14, 1);
+    SetColour(Yellow, Blue);
     PrintAt(row, 3, CutToWidth(word.headword, kTextWidth - counts.size() - 2));
-    SetColour(7, 1);
+    SetColour(White, Blue);
     PrintAt(row, 79 - static_cast<int>(counts.size()), counts);
-    SetColour(15, 1);
+    SetColour(BrightWhite, Blue);
     PrintAt(row + 1, 5, RecallLine(word, today));
     const std::string meanings = Meanings(word);
     if (meanings.empty()) return;
-    SetColour(11, 1);
+    SetColour(LightCyan, Blue);
     std::string text = "Meanings:  " + meanings;
     const size_t width = kTextWidth - 2;
     if (text.size() > width) {
@@ -130,6 +130,22 @@ std::string ExportForUser(const SessionState& session, long today) {
     return "Exported to exports\\" + name(files.words) + ", -history.csv";
 }
 
+// F9: the page's words spoken, one after another, with the bank's stress.
+// Without speech the line of the export says so.
+void SpeakPage(const SessionState& session, ReviewView& view, int page) {
+    if (session.soundOff) return;
+    if (SpeechMissing()) {
+        view.exported = "Speech is not installed (libespeak-ng1).";
+        return;
+    }
+    std::string words;
+    const size_t first = static_cast<size_t>(page) * kWordsPerPage;
+    for (size_t i = first; i < view.words.size() && i < first + kWordsPerPage; ++i) {
+        words += SpokenHeadword(view.words[i]->headword) + ". ";
+    }
+    Speak(words);
+}
+
 std::string SummaryLine(const ReviewView& view) {
     const std::string dot = std::string(" ") + kMiddleDot + " ";
     return "Seen " + std::to_string(view.counts.seen) + " of " + std::to_string(view.bankEntries) + dot + "known " +
@@ -138,12 +154,12 @@ std::string SummaryLine(const ReviewView& view) {
 
 void DrawPage(const SessionState& session, const ReviewView& view, int page, int pages) {
     SetTextWindow(1, 25);
-    SetColour(15, 1);
+    SetColour(BrightWhite, Blue);
     ClearScreen();
-    SetColour(14, 4);
+    SetColour(Yellow, Red);
     PrintAt(1, 1, std::string(80, ' '));
     PrintCentred(1, "Words To Review For " + session.userName);
-    SetColour(7, 1);
+    SetColour(White, Blue);
     if (view.counts.seen > 0) PrintAt(2, 3, SummaryLine(view));
     if (pages > 1) {
         const std::string pageText = "page " + std::to_string(page + 1) + " of " + std::to_string(pages);
@@ -151,7 +167,7 @@ void DrawPage(const SessionState& session, const ReviewView& view, int page, int
     }
     const size_t count = view.words.size();
     if (count == 0) {
-        SetColour(15, 1);
+        SetColour(BrightWhite, Blue);
         PrintCentred(11, "No words to review yet.");
         PrintCentred(13, "Tarvelin remembers every word of your drills. A word comes here when");
         PrintCentred(14, "you miss it, and again when you are about to forget it.");
@@ -161,20 +177,20 @@ void DrawPage(const SessionState& session, const ReviewView& view, int page, int
         DrawWord(kFirstWordRow + static_cast<int>(i - first) * kRowsPerWord, *view.words[i], view.today);
     }
     if (!view.trouble.empty()) {
-        SetColour(14, 4);
+        SetColour(Yellow, Red);
         PrintCentred(24, " " + view.trouble + " ");
     }
-    SetColour(0, 7);
+    SetColour(Black, White);
     PrintAt(25, 1, std::string(80, ' '));
     const std::string exportKey = view.counts.seen > 0 ? "<X=Export>  " : "";
     PrintCentred(25, count == 0
                          ? exportKey + "<Enter or Esc=Back>"
                          : "<PgUp PgDn \x18 \x19=Pages>  <R=Review Drill>  " + exportKey + "<Enter or Esc=Back>");
     if (!view.exported.empty()) {
-        SetColour(14, 1);
+        SetColour(Yellow, Blue);
         PrintCentred(23, view.exported.substr(0, 78));
     }
-    SetColour(15, 1);
+    SetColour(BrightWhite, Blue);
     Locate(25, 1);
 }
 
@@ -200,7 +216,7 @@ ReviewChoice ShowWordsToReview(SessionState& session) {
         DrawPage(session, view, page, pages);
         for (;;) {
             const std::string key = WaitForKey();
-            const int code = static_cast<unsigned char>(key.back());
+            const int code = SharedKeyCode(key);
             const bool extended = key.size() == 2;
             int next = page;
             if (!extended && (code == kEnterCode || code == kEscCode)) {
@@ -214,6 +230,12 @@ ReviewChoice ShowWordsToReview(SessionState& session) {
             if (!extended && (code == 'r' || code == 'R') && !view.words.empty()) {
                 SetCursor(CursorVisibility::Visible);
                 return ReviewChoice::ReviewDrill;
+            }
+            if (extended && code == kF9Code && !view.words.empty()) {
+                const std::string told = view.exported;
+                SpeakPage(session, view, page);
+                if (view.exported != told) break;
+                continue;
             }
             if (extended && (code == kUpCode || code == kPageUpCode)) next = std::max(0, page - 1);
             if (extended && (code == kDownCode || code == kPageDownCode)) next = std::min(pages - 1, page + 1);

@@ -52,7 +52,7 @@ ChartRecords SurveyRecords(SessionState& session, std::string_view historyFileNa
     if (reading.state == HistoryState::Unreadable) throw ChartAbandoned{};
     // Still on the screen the chart was called from.
     if (TellHistoryDamage(session, historyFileName, reading, kDamageNoticeTop)) {
-        SetColour(14, 4);
+        SetColour(Yellow, Red);
         PrintCentred(kDamageNoticeTop + 4, ContinuePrompt);
         WaitForEnter();
     }
@@ -145,7 +145,7 @@ void TellChartAsText(const std::vector<double>& scores, int32_t best) {
     text += " best" + NumberText(static_cast<long long>(best));
     constexpr size_t kWidth = 73;  // columns 8 to 80 of rows 22 and 23
     const size_t cut = text.size() <= kWidth ? text.size() : text.rfind(' ', kWidth);
-    SetColour(15);
+    SetColour(BrightWhite);
     PrintAt(22, 8, (text.substr(0, cut) + std::string(kWidth, ' ')).substr(0, kWidth));
     const std::string rest = cut < text.size() ? text.substr(cut + 1) : std::string();
     PrintAt(23, 8, (rest + std::string(kWidth, ' ')).substr(0, kWidth));
@@ -172,11 +172,11 @@ void DrawChart(SessionState& session, std::string_view historyFileName) {
     DrawScaleLabels(scale);
     const std::string title = session.userName + "'s " + NumberText(latestCount) + " Latest Scores As Of " +
                               records.lastDate + " at " + records.lastTime + " Hrs";
-    SetColour(12);
+    SetColour(LightRed);
     PrintCentred(25, ContinuePrompt);
     SetViewport(64, 4, 620, 315, 0, 15);
     SetWorldWindow(0, 0, 255, 191);
-    SetColour(15, 7);
+    SetColour(BrightWhite, White);
     for (int row = 3; row <= 21; row += 2) PrintAt(row, 9, std::string(69, kLightHorizontal));
 
     const std::vector<double> scores = LatestScores(session, historyFileName);
@@ -186,17 +186,17 @@ void DrawChart(SessionState& session, std::string_view historyFileName) {
     DrawBars(values, scale);
     if (ScreenReaderMode() && records.count > 0) TellChartAsText(scores, records.highestScore);
 
-    SetColour(12);
+    SetColour(LightRed);
     if (records.count == 0) {
         DrawNoStatisticsBand(session.userName);
     } else {
         PrintDownwards(74, 5, "YOUR");
         PrintDownwards(74, 10, "BEST");
         PrintDownwards(74, 15, "SCORE");
-        SetColour(14);
+        SetColour(Yellow);
         PrintCentred(24, title);
     }
-    SetColour(14, 7);
+    SetColour(Yellow, White);
     PrintAt(1, 2, "Points");
     PrintCentred(2, "***The Tarvelin Trend***");
 }

@@ -104,7 +104,7 @@ void StoreUnstoredDrillsBeforeLeaving(SessionState& session) {
     if (failure == 0) return;
     SetScreenMode(ScreenMode::Text, kWorkingPage, kWorkingPage);
     ResetTextWindow();
-    SetColour(15, 1);
+    SetColour(BrightWhite, Blue);
     ClearScreen();
     OfferToStoreAgain(session, failure, StoringMoment::Leaving);
     if (!session.unstoredDrills.empty()) KeepUnstoredDrillsForNextStart(session);

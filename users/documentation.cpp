@@ -12,7 +12,7 @@ constexpr int kDocumentationPage = 1;
 
 void ShowDocumentation() {
     SetScreenMode(ScreenMode::Text, kDocumentationPage, kDocumentationPage);
-    SetColour(kKeep, 1);
+    SetColour(kKeep, Blue);
     ClearScreen();
     InProgramFolder([] { RunCommand("qv-doc.exe"); });
     ClearScreen();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "console/key_codes.h"
 #include "console/paths.h"
 #include "console/screen_kit.h"
@@ -19,16 +20,16 @@ namespace {
 const std::string kSelectLine = "   Press <Enter> To Select    ";
 
 void PrintNotes(const char* scrollLine, const char* firstNote, const char* secondNote) {
-    SetColour(1, 7);
+    SetColour(Blue, White);
     PrintCentred(5, scrollLine);
     PrintCentred(19, firstNote);
     PrintCentred(20, secondNote);
 }
 
 void PrintSummary(int row, const char* label, int labelForeground, int value) {
-    SetColour(labelForeground, 0);
+    SetColour(labelForeground, Black);
     PrintAt(row, 25, label);
-    SetColour(2, 1);
+    SetColour(Green, Blue);
     PrintWithTemplate("  ###  ", {Number(value)});
 }
 
@@ -45,7 +46,7 @@ void MakeHistoryFile(SessionState& session) {
     if (failure == 0) CheckRoomForFirstLine(session.historyFileName);
     PassOverFailures();
     if (failure == 0) return;
-    SetColour(14, 4);
+    SetColour(Yellow, Red);
     // Between the notices above and below, which stay readable.
     PrintCentred(14, " The scores of this user cannot be stored in " + ResolvePath(session.historyFileName) + ": ");
     PrintCentred(15, " " + StoringFailureReason(failure) + " ");
@@ -70,31 +71,31 @@ bool RunStage(SessionState& session, const std::function<void()>& stage, const s
 }  // namespace
 
 void DrawSetupKeyBar(const std::string& userName) {
-    SetColour(9, 1);
-    PrintCentred(23, std::string(36, '\xC4'));
-    SetColour(0, 7);
+    SetColour(LightBlue, Blue);
+    PrintCentred(23, std::string(36, kLightHorizontal));
+    SetColour(Black, White);
     if (!userName.empty()) {
         PrintCentred(25, "<F1=Start Over> <F3=Help> <Shft+F3=Documentation> <F1O=Go To Bar Chart & Stats> ");
     } else {
         PrintCentred(25, "  <F1=Start Over> <F3=Help> <Shift+F3=See Documentation>  ");
     }
-    SetColour(7, 1);
+    SetColour(White, Blue);
 }
 
 void DrawScrollHint(const std::string& userName) {
     DrawPanelBackdrop();
-    SetColour(14, 4);
+    SetColour(Yellow, Red);
     PrintCentredLeft(8, std::string("     Use the [") + '\x18' + "] [" + '\x19' + "] <Keys>   ");
     PrintCentredLeft(12, kSelectLine);
-    SetColour(kKeep, 1);
-    SetColour(9, 1);
+    SetColour(kKeep, Blue);
+    SetColour(LightBlue, Blue);
     DrawSetupKeyBar(userName);
 }
 
 void SetUpDrill(SessionState& session, const std::function<void()>& endSession) {
     SetKeyTrap(kSoundKeySlot, TrapState::Stopped);
     session.settings = {};
-    SetColour(kKeep, 1);
+    SetColour(kKeep, Blue);
     CloseAllFiles();
     PassOverFailures();
     DeleteFiles("FILELIST.TXT");
@@ -104,32 +105,34 @@ void SetUpDrill(SessionState& session, const std::function<void()>& endSession) 
     }
     MakeHistoryFile(session);
     LoadExtendedTime(session);
+    LoadSpeechSettings(session);
+    LoadScreenReaderSetting(session);
     LoadWordListChoice(session);
 
     FlushKeys();
-    SetColour(4, 2);
+    SetColour(Red, Green);
     PrintCentred(20, std::string("\x10") + " Press Any <Key> To Continue . . .   " + "\x11");
     if (ScreenReaderMode()) FocusOnText("<Key>");
     Locate(25, 1);
-    SetColour(1, 7);
+    SetColour(Blue, White);
     // F2 only goes on here: the extended time it would step is on no screen yet.
     if (const std::string key = WaitForKey(); key.size() != 2 || static_cast<unsigned char>(key[1]) != kF2Code) {
         TakeSetupKey(session, key, endSession);
     }
 
     DrawPanelBackdrop();
-    SetColour(14, 4);
+    SetColour(Yellow, Red);
     PrintCentredLeft(3, SetupBanner(session.userName));
     PrintCentredLeft(8, std::string(" Scroll With [") + '\x18' + "] [" + '\x19' + "] <Keys>   ");
     PrintCentredLeft(12, kSelectLine);
     ShowSetupAdditions(session);
-    SetColour(1, 7);
+    SetColour(Blue, White);
     DrawSetupKeyBar(session.userName);
 
     const bool speedSet = RunStage(
         session,
         [&] {
-            SetColour(14, 4);
+            SetColour(Yellow, Red);
             PrintCentredLeft(3, SetupBanner(session.userName));
             PrintNotes(" Please SCROLL for a  Reading Speed  Up To 5OO WPM (Words Per Minute.)  ",
                        " Note: A higher Reading Speed increases the ", " Point Value awarded for Correct Choices.   ");
@@ -152,7 +155,7 @@ void SetUpDrill(SessionState& session, const std::function<void()>& endSession) 
         },
         [&] {
             PrintSummary(9, "     Reading Speed     ", 12, session.settings.readingSpeedWpm);
-            SetColour(15, 0);
+            SetColour(BrightWhite, Black);
         });
     if (!wordsSet) {
         OnError(nullptr);
@@ -171,10 +174,10 @@ void SetUpDrill(SessionState& session, const std::function<void()>& endSession) 
         [&] {
             PrintSummary(9, "     Reading Speed     ", 2, session.settings.readingSpeedWpm);
             PrintSummary(10, "     Number Of Words   ", 12, session.settings.words);
-            SetColour(15, 0);
+            SetColour(BrightWhite, Black);
         });
     if (choicesSet) {
-        SetColour(9, 1);
+        SetColour(LightBlue, Blue);
         ClearScreen();
     }
     OnError(nullptr);

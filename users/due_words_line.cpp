@@ -31,12 +31,12 @@ void ShowDueWordsLine(const SessionState& session, int row) {
     const std::string text = " " + DueWordsText(due) + " ";
     if (row == kFirstRow && !session.reviewDrillNext) {
         // Where the line stood while the extended-time line held its row.
-        SetColour(9, 1);
+        SetColour(LightBlue, Blue);
         PrintCentred(kSecondRow, std::string(text.size(), kLightHorizontal));
     }
-    SetColour(14, 4);
+    SetColour(Yellow, Red);
     PrintCentred(row, text);
-    SetColour(7, 1);
+    SetColour(White, Blue);
 }
 
 }  // namespace tarvelin

@@ -27,9 +27,9 @@ std::string TimeLine(int percent) {
 }
 
 void PrintAddition(int row, const std::string& text) {
-    SetColour(14, 4);
+    SetColour(Yellow, Red);
     PrintCentred(row, text);
-    SetColour(7, 1);
+    SetColour(White, Blue);
 }
 
 }  // namespace
@@ -49,17 +49,17 @@ void StepExtendedTime(SessionState& session) {
     KeepUserOption(session, kSettingName, std::to_string(session.extendedTimePercent));
     if (session.extendedTimePercent == kStandardTimePercent) {
         // The line gives way to the backdrop's pattern again.
-        SetColour(9, 1);
+        SetColour(LightBlue, Blue);
         PrintCentred(kExtendedTimeRow, std::string(TimeLine(150).size(), kLightHorizontal));
-        SetColour(7, 1);
+        SetColour(White, Blue);
     }
     ShowSetupAdditions(session);
 }
 
 void ClearWordListLine() {
-    SetColour(9, 1);
+    SetColour(LightBlue, Blue);
     PrintAt(kWordListRow, 3, std::string(76, kLightHorizontal));
-    SetColour(7, 1);
+    SetColour(White, Blue);
 }
 
 void ShowSetupAdditions(const SessionState& session) {
@@ -67,6 +67,7 @@ void ShowSetupAdditions(const SessionState& session) {
         PrintAddition(kExtendedTimeRow, TimeLine(session.extendedTimePercent));
     }
     if (!session.wordListName.empty()) PrintAddition(kWordListRow, WordListLine(session));
+    ShowSpeechLine(session);
     if (session.reviewDrillNext) PrintAddition(kReviewDrillRow, " The Next Drill Asks Your Words To Review ");
     const bool standardTime = session.extendedTimePercent == kStandardTimePercent;
     ShowDueWordsLine(session, standardTime ? kExtendedTimeRow : session.reviewDrillNext ? 0 : kReviewDrillRow);

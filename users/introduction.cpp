@@ -59,16 +59,16 @@ struct BannerLines {
 
 BannerLines MakeBannerLines() {
     return {
-        std::string("  ") + '\xC9' + Repeat(kDoubleHorizontal, 58) + '\xBB' + "   ",
+        std::string("  ") + kDoubleDownRight + Repeat(kDoubleHorizontal, 58) + kDoubleDownLeft + "   ",
         std::string("  ") + kDoubleVertical + " " + kRightPointer + kBannerText + kLeftPointer + " " + kDoubleVertical +
             "    ",
-        std::string("  ") + '\xC8' + Repeat(kDoubleHorizontal, 58) + '\xBC' + "   ",
+        std::string("  ") + kDoubleUpRight + Repeat(kDoubleHorizontal, 58) + kDoubleUpLeft + "   ",
     };
 }
 
 // The framed banner grows from its middle outwards in 32 steps.
 void RevealBanner(const BannerLines& lines) {
-    SetColour(12, 1);
+    SetColour(LightRed, Blue);
     for (int k = 0; k <= 31; ++k) {
         Pause(0.3);
         const auto start = static_cast<size_t>(32 - k);
@@ -77,9 +77,9 @@ void RevealBanner(const BannerLines& lines) {
         PrintCentred(5, lines.middle.substr(start, length));
         PrintCentred(6, lines.bottom.substr(start, length));
     }
-    SetColour(2);
+    SetColour(Green);
     PrintAt(4, 10, std::string(1, kFullBlock));
-    SetColour(8, 0);
+    SetColour(Grey, Black);
     PrintAt(7, 12, Repeat(kDoubleCross, 60));
     for (int row = 5; row <= 7; ++row) PrintAt(row, 72, Repeat(kDoubleCross, 2));
 }
@@ -96,7 +96,7 @@ void SlideTitle(const std::string& titleLine) {
         row = 1 + (step + 4) / 5;
         column = 1 + step;
         under = SaveCells(row, column, width);
-        SetColour(14, 4);
+        SetColour(Yellow, Red);
         PrintAt(row, column, titleLine);
         Pause(0.3);
     }
@@ -109,20 +109,20 @@ void SlideTitle(const std::string& titleLine) {
 
 // The title drops to its place on row 22, leaving shadow and lattice behind it.
 void SettleTitle(const std::string& titleLine) {
-    SetColour(14, 1);
+    SetColour(Yellow, Blue);
     PrintAt(5, 14, kBannerText);
     SleepSeconds(1);
-    SetColour(8, 4);
+    SetColour(Grey, Red);
     PrintCentred(21, titleLine);
-    SetColour(8, 0);
+    SetColour(Grey, Black);
     PrintCentred(21, Repeat(kDoubleCross, 34));
     Pause(2);
-    SetColour(8, 4);
+    SetColour(Grey, Red);
     PrintCentred(22, titleLine);
-    SetColour(9, 7);
+    SetColour(LightBlue, White);
     PrintCentred(22, Repeat(kDoubleCross, 34));
     Pause(4);
-    SetColour(9, 4);
+    SetColour(LightBlue, Red);
     PrintAt(22, 26, titleLine);
 }
 
@@ -130,19 +130,19 @@ void SettleTitle(const std::string& titleLine) {
 
 void DrawTitleBackdrop() {
     SetScreenMode(ScreenMode::Text, kBackdropPage, kShownPage);
-    SetColour(9, 7);
+    SetColour(LightBlue, White);
     ClearScreen();
     const std::string latticeRow = Repeat(kDoubleCross, 80);
     for (int row = 1; row <= 25; ++row) PrintAt(row, 1, latticeRow);
 
-    SetColour(1, 7);
+    SetColour(Blue, White);
     for (int row = 9; row <= 20; ++row) PrintAt(row, 21, Repeat(kFullBlock, 37));
     for (int row : {9, 20}) {
         PrintAt(row, 22, std::string(1, kFullBlock));
         PrintAt(row, 59, std::string(1, kFullBlock));
     }
 
-    SetColour(12, 1);
+    SetColour(LightRed, Blue);
     PrintAt(9, 22, "\xC9");
     PrintAt(9, 58, "\xBB");
     PrintAt(9, 23, Repeat(kDoubleHorizontal, 35));
@@ -151,21 +151,21 @@ void DrawTitleBackdrop() {
     PrintAt(20, 23, Repeat(kDoubleHorizontal, 35));
 
     for (int row = 10; row <= 19; ++row) {
-        SetColour(1);
+        SetColour(Blue);
         PrintAt(row, 22, std::string(1, kFullBlock));
         PrintAt(row, 59, std::string(1, kFullBlock));
-        SetColour(12, 1);
+        SetColour(LightRed, Blue);
         PrintAt(row, 22, std::string(1, kDoubleVertical));
         PrintAt(row, 58, std::string(1, kDoubleVertical));
-        SetColour(8, 0);
+        SetColour(Grey, Black);
         PrintAt(row, 60, Repeat(kDoubleCross, 2));
     }
 
-    SetColour(8, 0);
+    SetColour(Grey, Black);
     PrintAt(21, 23, Repeat(kDoubleCross, 39));
     PrintAt(20, 60, Repeat(kDoubleCross, 2));
 
-    SetColour(1);
+    SetColour(Blue);
     PrintAt(1, 1, Repeat(kFullBlock, 80));
     for (int row = 1; row <= 25; ++row) {
         PrintAt(row, 1, Repeat(kFullBlock, 2));
@@ -185,7 +185,7 @@ void ShowIntroduction(const std::string& titleLine, const std::string& noticeLin
     SettleTitle(titleLine);
 
     Pause(4);
-    SetColour(9, 1);
+    SetColour(LightBlue, Blue);
     PrintAt(24, 1, Repeat(kBlankGlyph, 80));
     PrintCentred(24, kEnterPrompt);
     PrintCentred(25, noticeLine);
@@ -193,16 +193,16 @@ void ShowIntroduction(const std::string& titleLine, const std::string& noticeLin
     Tone(440, 0.03);
     Pause(0.3);
 
-    SetColour(9, 1);
+    SetColour(LightBlue, Blue);
     PrintCentred(10, kRightPointer + kWordListHeader + kLeftPointer);
-    SetColour(4);
+    SetColour(Red);
     PrintAt(10, 25, std::string(1, kRightPointer));
     PrintAt(10, 55, std::string(1, kLeftPointer));
     Pause(12);
 
-    SetColour(26, 1);
+    SetColour(LightGreen + kBlink, Blue);
     PrintAt(24, 35, "Enter");
-    SetColour(14, 1);
+    SetColour(Yellow, Blue);
     FlushKeys();
     do {
         SetFocus(24, 35);

@@ -68,12 +68,12 @@ void NoteLinkedUsers(SessionState& session, const std::vector<UserListEntry>& en
 void WarnOfLinkedUserOfSameName(const SessionState& session) {
     const auto linked = session.linkedUsers.find(UpperCase(session.userName));
     if (linked == session.linkedUsers.end()) return;
-    SetColour(14, 4);
+    SetColour(Yellow, Red);
     // Where the set-up tells of a file that cannot be written; <F1> there starts over.
     PrintCentred(14, " " + linked->second + " of this name is a link, which Tarvelin does not follow: ");
     PrintCentred(15, " a new history file is made, and the drills in the link stay apart. ");
     PrintCentred(16, " Press <F1> to start over, or any other key to go on. ");
-    SetColour(7, 1);
+    SetColour(White, Blue);
 }
 
 }  // namespace tarvelin

@@ -44,7 +44,7 @@ FieldStep HandleFieldFunctionKey(SessionState& session, int code, const std::fun
         case kF1Code:
             CloseAllFiles();
             ClearScreen();
-            SetColour(kKeep, 1);
+            SetColour(kKeep, Blue);
             ResetTextWindow();
             return FieldStep::Return;
         case kF3Code:
@@ -77,7 +77,7 @@ FieldStep HandleFieldFunctionKey(SessionState& session, int code, const std::fun
 
 void EditTextField(SessionState& session, std::string& text, const std::string& prompt, const TextFieldPlace& place,
                    const std::function<void()>& endSession) {
-    SetColour(15, 0);
+    SetColour(BrightWhite, Black);
     PrintCentred(20, "  <BkSpc or Del=Erase>  ");
     for (;;) {  // the top of the field
         SetCursor(CursorVisibility::Visible, 0, 7);
@@ -100,7 +100,7 @@ void EditTextField(SessionState& session, std::string& text, const std::string& 
 
         for (bool restart = false; !restart;) {
             const std::string key = WaitForKey();
-            const int code = static_cast<unsigned char>(key.back());
+            const int code = SharedKeyCode(key);
             if (key.size() == 2) {
                 const size_t oldLength = text.size();
                 text.clear();
@@ -110,7 +110,7 @@ void EditTextField(SessionState& session, std::string& text, const std::string& 
                     restart = true;
                     continue;
                 }
-                SetColour(15, 0);
+                SetColour(BrightWhite, Black);
                 PrintAt(place.row, place.column, std::string(oldLength, ' '));
                 Locate(place.row, place.column);
                 continue;
@@ -126,7 +126,7 @@ void EditTextField(SessionState& session, std::string& text, const std::string& 
                 Locate(place.row, place.column + static_cast<int>(text.size()));
             } else if (IsNameCharacter(code) && text.size() < static_cast<size_t>(place.maxLength)) {
                 text += static_cast<char>(code);
-                SetColour(12, 0);
+                SetColour(LightRed, Black);
                 PrintAt(place.row, place.column, text);
                 Locate(place.row, place.column + static_cast<int>(text.size()));
             }
@@ -138,9 +138,9 @@ void EnterNewUserName(SessionState& session, const std::function<void()>& endSes
     session.userName.clear();
     SetCursor(CursorVisibility::Hidden);
     ResetTextWindow();
-    SetColour(7, 1);
+    SetColour(White, Blue);
     PrintCentred(13, "      Getting New User-name       ");
-    SetColour(5, 5);
+    SetColour(Magenta, Magenta);
     PrintCentred(17, std::string(60, ' '));
     PrintCentred(20, std::string(60, ' '));
     for (;;) {
@@ -150,23 +150,23 @@ void EnterNewUserName(SessionState& session, const std::function<void()>& endSes
         DropTrailingPts(session.userName);
         if (!IsBlanksOnly(session.userName)) break;
         // Blanks alone would be a user no list can tell from another: typed again.
-        SetColour(12, 0);
+        SetColour(LightRed, Black);
         PrintCentredLeft(18, "    A User-name Needs A Letter Or A Digit - Retype    ");
         FlushKeys();
         SleepSeconds(3);
         session.userName.clear();
     }
-    SetColour(7, 1);
+    SetColour(White, Blue);
     DrawSetupKeyBar(session.userName);
-    SetColour(7, 1);
+    SetColour(White, Blue);
     if (session.userName.empty()) {
         session.userName = "NO_NAME";
-        SetColour(12, 0);
+        SetColour(LightRed, Black);
         PrintCentredLeft(18, "      No User-name Was Entered - Please Continue      ");
         FlushKeys();
         SleepSeconds(5);
         FlushKeys();
-        SetColour(7, 1);
+        SetColour(White, Blue);
     }
     session.historyFileName = ChooseNewHistoryFileName();
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "console/screen_kit.h"
 #include "users/users.h"
 
@@ -43,21 +44,21 @@ const std::array<std::string, 18> kMessage = {
 // Each row grows from its middle, two characters a step, one tick a step.
 void UnfoldMessage() {
     SetCursor(CursorVisibility::Visible, 7, 0);
-    SetColour(8, 7);
+    SetColour(Grey, White);
     for (size_t k = 1; k <= 32; ++k) {
         for (size_t i = 0; i < kMessage.size(); ++i) {
             PrintCentred(kFirstMessageRow + static_cast<int>(i), kMessage[i].substr(32 - k, 2 * k));
         }
         Tone(kSilentFrequency, 1);
     }
-    SetColour(4);
+    SetColour(Red);
     Locate(14, 9);
     PrintLine(" This will not be a  canned  drill.");
     Locate(6, 49);
     PrintLine("this drill");
-    SetColour(14, 4);
+    SetColour(Yellow, Red);
     PrintCentred(23, "\x10 Hit <Enter> Within 15 Seconds And Skip The Reading Measurement \x11");
-    SetColour(9, 1);
+    SetColour(LightBlue, Blue);
     FlushKeys();
 }
 
@@ -74,7 +75,7 @@ struct Timing {
 // second the program sleeps, woken early by a key, so waiting costs nothing.
 Timing TimeTheReading() {
     const double start = SecondsSinceMidnight();
-    SetColour(15, 0);
+    SetColour(BrightWhite, Black);
     if (ScreenReaderMode()) FocusOnText("Enter");
     Timing timing;
     for (;;) {
@@ -82,16 +83,16 @@ Timing TimeTheReading() {
         timing.elapsed = static_cast<int>(std::nearbyint(seconds));
         timing.key = ReadKey();
         if (timing.elapsed == kShortestSeconds) {
-            SetColour(kKeep, 1);
+            SetColour(kKeep, Blue);
             PrintCentred(23, std::string(68, ' '));
-            SetColour(kKeep, 0);
+            SetColour(kKeep, Black);
             if (ScreenReaderMode()) FocusOnText("Enter");
         }
         PrintCentred(3, " MEASURE READING SPEED " + RightAligned(NumberText(timing.elapsed), 4) + " Seconds ");
         if (!timing.key.empty()) break;
         SleepSeconds(std::max(0.01, timing.elapsed + 0.5 - seconds));
     }
-    SetColour(9, 1);
+    SetColour(LightBlue, Blue);
     return timing;
 }
 
@@ -106,14 +107,14 @@ enum class Offer { Done, MeasureAgain };
 Offer OfferSpeed(SessionState& session, int elapsed) {
     Tone(800, 9.1);
     const int speed = static_cast<int>(std::nearbyint(876000.0 / (elapsed * 100.0)));
-    SetColour(14, 1);
+    SetColour(Yellow, Blue);
     PrintCentred(21, " " + session.userName + " read this Message at" + NumberText(speed) + " Words Per Minute.  ");
-    SetColour(4, 7);
+    SetColour(Red, White);
     PrintCentred(22, "   Hit the Letter <U> to [Use] this Speed in your Drills.  ");
     PrintCentred(23, "   Hit the Letter <R> to [Re-Measure] Your Reading Speed.  ");
-    SetColour(14, 1);
+    SetColour(Yellow, Blue);
     PrintCentred(24, "     Press <Any Other Key> To Continue . . .     ");
-    SetColour(9, 1);
+    SetColour(LightBlue, Blue);
     if (ScreenReaderMode()) FocusOnText("<U>");
     const std::string key = WaitForKey();
     const char answer = key.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(key[0]))) : 0;
@@ -131,13 +132,13 @@ void CloseMeasurement() {
     ResetTextWindow();
     for (int row = 4; row <= 22; ++row) {
         Locate(row, 9);
-        PrintLine(std::string(64, '\xDB'));
+        PrintLine(std::string(64, kFullBlock));
     }
-    SetColour(14, 1);
+    SetColour(Yellow, Blue);
     PrintCentred(3, std::string(36, ' '));
     PrintCentred(23, std::string(70, ' '));
     PrintCentred(24, "             Press <Enter> To Continue . . . . . .          ");
-    SetColour(9);
+    SetColour(LightBlue);
 }
 
 // No drill set up: the whole system starts again from the launcher.

@@ -146,7 +146,7 @@ void PrintValue(int row, int column, const char* pattern, int value) {
 }
 
 void WriteWording(const Wording (&wording)[2]) {
-    SetColour(1, 7);
+    SetColour(Blue, White);
     for (const Wording& w : wording) PrintAt(w.row, w.column, w.text);
 }
 
@@ -155,11 +155,11 @@ void RunSelector(const SelectorRule& rule, SessionState& session, const std::fun
     int16_t& lastUsed = session.lastUsedSettings.*rule.field;
     value = lastUsed != 0 ? lastUsed : rule.defaultValue;
     FlushKeys();
-    SetColour(12, 0);
+    SetColour(LightRed, Black);
     PrintValue(rule.row, kLabelColumn, rule.labelTemplate, value);
-    SetColour(2, 0);
+    SetColour(Green, Black);
     PrintAt(rule.row, kArrowColumn, std::string(1, rule.initialArrow));
-    SetColour(15, 0);
+    SetColour(BrightWhite, Black);
 
     for (;;) {
         if (session.nextStep == NextStep::StartOver || session.setupRedrawPending) {
@@ -170,15 +170,15 @@ void RunSelector(const SelectorRule& rule, SessionState& session, const std::fun
         FocusOnValue(rule, value);
         const std::optional<int> key = ReadSetupKey(session, endSession);
         if (key == kEnterCode) {
-            SetColour(2, 1);
+            SetColour(Green, Blue);
             PrintValue(rule.row, kValueColumn, rule.finalTemplate, value);
-            SetColour(10, 0);
+            SetColour(LightGreen, Black);
             PrintAt(rule.row, kLabelColumn, " OK ");
-            SetColour(12, 0);
+            SetColour(LightRed, Black);
             lastUsed = value;
             if (rule.waitsForEnterAtEnd) {
-                SetColour(9);
-                PrintAt(25, 1, std::string(80, '\xDB'));
+                SetColour(LightBlue);
+                PrintAt(25, 1, std::string(80, kFullBlock));
                 // The set-up's keys work on here too, where its extended-time line still shows.
                 FlushKeys();
                 for (;;) {
@@ -195,21 +195,21 @@ void RunSelector(const SelectorRule& rule, SessionState& session, const std::fun
             bool wrapped = false;
             value = down ? rule.stepDown(value - rule.step, wrapped) : rule.stepUp(value + rule.step, wrapped);
             if (wrapped) {
-                SetColour(4);
+                SetColour(Red);
                 PrintAt(rule.row, kArrowColumn, std::string(1, down ? rule.downWrapArrow : rule.upWrapArrow));
                 if (down && rule.downWrapPause > 0) Tone(kSilentFrequency, rule.downWrapPause);
             }
-            SetColour(wrapped ? 4 : 0, 7);
+            SetColour(wrapped ? Red : Black, White);
             PrintValue(rule.row, kValueColumn, rule.stepTemplate, value);
-            SetColour(7, 0);
+            SetColour(White, Black);
             PrintAt(rule.row, kArrowColumn, std::string(1, down ? kDownArrow : kUpArrow));
         }
-        SetColour(0, 7);
+        SetColour(Black, White);
         Tone(32766, 3);
         // Up from 1 word shows 6 for the length of the tone, then settles on 5.
         if (rule.field == &DrillSettings::words && value == 6) value = 5;
         PrintValue(rule.row, rule.tailColumn, rule.tailTemplate, value);
-        SetColour(kKeep, 0);
+        SetColour(kKeep, Black);
         PrintAt(rule.row, kArrowColumn, " ");
     }
 }

@@ -78,20 +78,28 @@ void PassOverFailures() {
 
 std::optional<int> ReadSetupKey(SessionState& session, const std::function<void()>& endSession) {
     Locate(25, 1);
-    SetColour(1, 7);
+    SetColour(Blue, White);
     return TakeSetupKey(session, WaitForKey(), endSession);
 }
 
 std::optional<int> TakeSetupKey(SessionState& session, const std::string& key,
                                 const std::function<void()>& endSession) {
-    SetColour(14, 4);
+    SetColour(Yellow, Red);
     PrintCentred(3, SetupBanner(session.userName));
-    const int code = static_cast<unsigned char>(key.back());
+    const int code = SharedKeyCode(key);
     if (key.size() == 1) Tone(800, 0.5);
     FlushKeys();
     // Only the keys themselves: the characters of their codes act as before.
     if (key.size() == 2 && code == kF2Code) {
         StepExtendedTime(session);
+        return std::nullopt;
+    }
+    if (key.size() == 2 && code == kF8Code) {
+        ToggleScreenReaderSetting(session);
+        return std::nullopt;
+    }
+    if (key.size() == 2 && code == kF9Code) {
+        StepSpeechSetting(session);
         return std::nullopt;
     }
     if (key.size() == 2 && code == kF6Code) {
@@ -120,10 +128,10 @@ std::optional<int> TakeSetupKey(SessionState& session, const std::string& key,
         case kUpCode:
         case kDownCode: return code;
         case kEnterCode:
-            SetColour(18, 4);
+            SetColour(Green + kBlink, Red);
             Locate(12, 35);
             PrintText("Enter");
-            SetColour(14, 4);
+            SetColour(Yellow, Red);
             Locate(12, 42);
             PrintText("To Continue..");
             return code;

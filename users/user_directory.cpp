@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "console/key_codes.h"
 #include "console/screen_kit.h"
 #include "users/linked_history.h"
@@ -48,33 +49,33 @@ const std::string kBarBlank(70, ' ');
 std::string Repeat(char character, size_t count) { return std::string(count, character); }
 
 void DrawFixedParts() {
-    SetColour(0, 7);
+    SetColour(Black, White);
     PrintAt(1, 1, "                User-name                        Date     Time                  ");
-    SetColour(7, 1);
-    PrintAt(13, 1, Repeat('\xB2', 10) + Repeat('\xB1', 8) + Repeat('\xB0', 5));
-    PrintAt(13, 58, Repeat('\xB0', 5) + Repeat('\xB1', 8) + Repeat('\xB2', 10));
-    SetColour(15, 1);
+    SetColour(White, Blue);
+    PrintAt(13, 1, Repeat(kDarkShade, 10) + Repeat(kMediumShade, 8) + Repeat(kLightShade, 5));
+    PrintAt(13, 58, Repeat(kLightShade, 5) + Repeat(kMediumShade, 8) + Repeat(kDarkShade, 10));
+    SetColour(BrightWhite, Blue);
     PrintCentred(13, " Listing Of Previous Users /Drills ");
 
-    SetColour(14, 5);
+    SetColour(Yellow, Magenta);
     PrintAt(16, 6, kBarBlank);
     PrintAt(17, 6,
             std::string("        Use the [") + '\x18' + "] or [" + '\x19' +
                 "] <Arrow Keys> to Scroll the list.           ");
-    SetColour(10, 5);
+    SetColour(LightGreen, Magenta);
     PrintAt(17, 23, "\x18");
     PrintAt(17, 30, "\x19");
-    SetColour(14, 5);
+    SetColour(Yellow, Magenta);
     PrintAt(18, 6, "        Press the <Enter Key> to make your selection.                 ");
     PrintAt(19, 6, kBarBlank);
-    SetColour(15, 5);
+    SetColour(BrightWhite, Magenta);
     PrintAt(20, 6, "        To enter a new User-name, press <n> or <N>.                   ");
     PrintAt(21, 6, kBarBlank);
-    SetColour(26, 5);
+    SetColour(LightGreen + kBlink, Magenta);
     PrintAt(20, 25, "new");
     PrintAt(20, 47, "n");
     PrintAt(20, 54, "N");
-    SetColour(7, 1);
+    SetColour(White, Blue);
 }
 
 // A user name as the list shows it: the name field holds 31 characters, so a
@@ -88,7 +89,7 @@ std::string ListLine(const UserListEntry& entry) {
 }
 
 void DrawNormalLine(const std::vector<UserListEntry>& entries, int entry, int row) {
-    SetColour(7, 1);
+    SetColour(White, Blue);
     Locate(row, 1);
     PrintLine(ListLine(entries[static_cast<size_t>(entry - 1)]));
 }
@@ -98,9 +99,9 @@ void DrawBar(const std::vector<UserListEntry>& entries, const ListWindow& window
     if (entry.dateTime.empty()) entry.dateTime = std::string(kDateTimeWidth, ' ');
     // 80 columns with a date and time of 16; never more, so the bar cannot wrap.
     std::string line = (ListLine(entry) + " ").substr(0, 80);
-    SetColour(15, 4);
+    SetColour(BrightWhite, Red);
     PrintAt(window.barRow, 1, line);
-    SetColour(7, 1);
+    SetColour(White, Blue);
 }
 
 void DrawWindow(const std::vector<UserListEntry>& entries, const ListWindow& window) {
@@ -139,7 +140,7 @@ std::vector<UserListEntry> ReadUserList(SessionState& session, int& listingFailu
         return ResumeNext();
     });
     Locate(6, 34);
-    SetColour(7, 1);
+    SetColour(White, Blue);
     RunCommand("dir *.pts > FileList.Txt");
     failure = 0;
     const int listing = FreeChannel();
@@ -156,9 +157,9 @@ std::vector<UserListEntry> ReadUserList(SessionState& session, int& listingFailu
         listingFailure = failure;
         if (atEnd || failure != 0) break;
         if (FlushKeysFinding({"\x1b", "\r"})) hurried = true;
-        SetColour(2, 7);
+        SetColour(Green, White);
         PrintCentred(6, std::string("\x10 ") + " Retrieving The List Of User-names " + " \x11");
-        SetColour(7, 1);
+        SetColour(White, Blue);
         if (!hurried) Tone(kSilentFrequency, 0.5);
         const std::string line = ReadField(listing, FieldKind::Text).text;
         listingFailure = failure;
@@ -204,11 +205,11 @@ std::string ListingFailureReason(int error) {
 bool OfferListingAgain(int error, const std::function<void()>& endSession) {
     // The list's own keys do not answer here: their box goes meanwhile.
     ResetTextWindow();
-    SetColour(7, 1);
+    SetColour(White, Blue);
     for (int row = 16; row <= 21; ++row) PrintAt(row, 6, kBarBlank);
     SetTextWindow(kWindowTop, kScrollRow);
     ClearTextWindow();
-    SetColour(15, 4);
+    SetColour(BrightWhite, Red);
     const std::string blanks(76, ' ');
     PrintCentred(4, blanks);
     PrintCentred(5, "The List Of Previous Users Cannot Be Made");
@@ -217,7 +218,7 @@ bool OfferListingAgain(int error, const std::function<void()>& endSession) {
     PrintCentred(8, blanks);
     PrintCentred(9, "<Enter> = Try Again          <F7> = End This Session");
     PrintCentred(10, blanks);
-    SetColour(7, 1);
+    SetColour(White, Blue);
     FlushKeys();
     for (;;) {
         if (ScreenReaderMode()) FocusOnText("Enter");
@@ -232,26 +233,26 @@ bool OfferListingAgain(int error, const std::function<void()>& endSession) {
 
 void ShowPastScoresNotice(const std::string& userName) {
     ResetTextWindow();
-    SetColour(7, 1);
-    PrintAt(13, 23, Repeat('\xB0', 36));
-    SetColour(5, 1);
-    PrintAt(17, 9, Repeat('\xDB', 64));
-    PrintAt(18, 9, Repeat('\xDB', 64));
-    SetColour(14, 5);
+    SetColour(White, Blue);
+    PrintAt(13, 23, Repeat(kLightShade, 36));
+    SetColour(Magenta, Blue);
+    PrintAt(17, 9, Repeat(kFullBlock, 64));
+    PrintAt(18, 9, Repeat(kFullBlock, 64));
+    SetColour(Yellow, Magenta);
     PrintCentred(17, "Press <F1O> To View " + userName + "'s Past Scores");
     PrintAt(18, 40, "OR");
     PrintAt(20, 11, std::string(60, ' '));
-    SetColour(4, 2);
+    SetColour(Red, Green);
     PrintAt(20, 21, std::string("\x10") + " Press Any <Key> To Continue . . .   " + "\x11");
-    SetColour(15, 1);
+    SetColour(BrightWhite, Blue);
 }
 
 // Between the list and its keys' box; the list stays, for another choice.
 void TellLinkedFile(const UserListEntry& entry) {
     ResetTextWindow();
-    SetColour(14, 4);
+    SetColour(Yellow, Red);
     PrintCentred(15, " " + LinkedFileReason(entry) + " ");
-    SetColour(7, 1);
+    SetColour(White, Blue);
     SetTextWindow(kWindowTop, kScrollRow);
 }
 
@@ -264,7 +265,7 @@ int ReadListKey(const std::function<void()>& endSession) {
         for (char& c : key) {
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         }
-        const int code = static_cast<unsigned char>(key.back());
+        const int code = SharedKeyCode(key);
         FlushKeys();
         if (code == kListUpCode || code == kListDownCode || code == kEnterCode || code == kNewUserCode) return code;
     }
@@ -311,7 +312,7 @@ void ShowUserDirectory(SessionState& session, std::string& chosenUserName, const
     ListWindow window;
 
     ResetTextWindow();
-    SetColour(7, 1);
+    SetColour(White, Blue);
     ClearScreen();
     for (int row = 1; row <= 25; ++row) PrintAt(row, 1, kBlankRow);
     DrawFixedParts();
@@ -320,7 +321,7 @@ void ShowUserDirectory(SessionState& session, std::string& chosenUserName, const
     SetTextWindow(kWindowTop, kScrollRow);
     std::vector<UserListEntry> entries;
     for (int listingFailure = 0;;) {
-        SetColour(7, 0);
+        SetColour(White, Black);
         const std::string boxBlanks(26, ' ');
         PrintCentred(5, boxBlanks);
         PrintCentred(6, "   Getting User Files     ");
@@ -328,7 +329,7 @@ void ShowUserDirectory(SessionState& session, std::string& chosenUserName, const
         Tone(kSilentFrequency, 1);
 
         entries = ReadUserList(session, listingFailure);
-        SetColour(7, 1);
+        SetColour(White, Blue);
         ClearTextWindow();
         if (listingFailure == 0) break;
         if (!OfferListingAgain(listingFailure, endSession)) return;

@@ -21,7 +21,6 @@ namespace {
 constexpr std::string_view kSettingName = "word list";
 constexpr int kFaultsPerPage = 16;
 constexpr int kFirstFaultRow = 6;
-constexpr int kEscCode = 27;
 
 std::filesystem::path ListsFolderOfRun() {
     std::string programFolder;
@@ -38,12 +37,12 @@ std::string Shown(const std::string& text, size_t width) {
 
 void DrawAccountPage(const WordList& list, int page, int pages) {
     SetTextWindow(1, 25);
-    SetColour(15, 1);
+    SetColour(BrightWhite, Blue);
     ClearScreen();
-    SetColour(14, 4);
+    SetColour(Yellow, Red);
     PrintAt(1, 1, std::string(80, ' '));
     PrintCentred(1, Shown("Word List " + list.name, 76));
-    SetColour(15, 1);
+    SetColour(BrightWhite, Blue);
     if (!list.refusal.empty()) {
         PrintAt(3, 3, Shown("This list cannot be used: " + list.refusal + ".", 76));
         PrintAt(4, 3, "The drill goes on with the standard word bank.");
@@ -57,20 +56,20 @@ void DrawAccountPage(const WordList& list, int page, int pages) {
         const std::string pageText = "page " + std::to_string(page + 1) + " of " + std::to_string(pages);
         PrintAt(3, 79 - static_cast<int>(pageText.size()), pageText);
     }
-    SetColour(7, 1);
+    SetColour(White, Blue);
     const size_t first = static_cast<size_t>(page) * kFaultsPerPage;
     for (size_t i = first; i < list.faults.size() && i < first + kFaultsPerPage; ++i) {
         const ListFault& fault = list.faults[i];
         PrintAt(kFirstFaultRow + static_cast<int>(i - first), 3,
                 Shown("Line " + std::to_string(fault.line) + ": " + fault.reason, 76));
     }
-    SetColour(11, 1);
+    SetColour(LightCyan, Blue);
     PrintAt(23, 3, Shown("The same account is in lists\\" + list.name + ".log; the list itself is unchanged.", 76));
-    SetColour(0, 7);
+    SetColour(Black, White);
     PrintAt(25, 1, std::string(80, ' '));
     PrintCentred(25,
                  pages > 1 ? std::string("<PgUp PgDn \x18 \x19=Pages>  <Enter or Esc=Back>") : "<Enter or Esc=Back>");
-    SetColour(15, 1);
+    SetColour(BrightWhite, Blue);
     Locate(25, 1);
 }
 
@@ -84,7 +83,7 @@ void ShowListAccount(const WordList& list) {
         for (int page = 0;;) {
             DrawAccountPage(list, page, pages);
             const std::string key = WaitForKey();
-            const int code = static_cast<unsigned char>(key.back());
+            const int code = SharedKeyCode(key);
             if (key.size() == 1 && (code == kEnterCode || code == kEscCode)) break;
             if (key.size() == 2 && (code == kUpCode || code == kPageUpCode)) page = std::max(0, page - 1);
             if (key.size() == 2 && (code == kDownCode || code == kPageDownCode)) page = std::min(pages - 1, page + 1);
@@ -153,7 +152,7 @@ void StepWordList(SessionState& session) {
         ShowSetupAdditions(session);
         return;
     }
-    SetColour(14, 4);
+    SetColour(Yellow, Red);
     PrintCentred(16, Shown(" Reading The Word List " + name + " . . . ", 76));
     const WordList list = LoadNamedList(folder, name, InstalledDictionaries());
     const bool used = UseList(session, list);

@@ -28,7 +28,7 @@ void RunPass(const BuilderDesign& design, BuilderState& state, SourceListReader&
     if (design.progressBeforeRead) {
         ShowProgressLabel(design);
         ShowProgressCount(design, state.recordCounter + 1);
-        SetColour(2, 4);
+        SetColour(Green, Red);
     }
     SourceRow row = ReadSourceRow(list);
     ShowNotice(design, row.headword, state.passCounter);
@@ -54,7 +54,7 @@ void RunPass(const BuilderDesign& design, BuilderState& state, SourceListReader&
     OnBankFile(state, recordNumber >= 1 ? kBuilderBankIndexName : std::string_view{},
                [&] { WriteIndexRecord(recordNumber, place); });
     state.writePosition = static_cast<double>(place.defStart) + place.defLength;
-    SetColour(2, 4);
+    SetColour(Green, Red);
 }
 
 void OpenBank(const BuilderDesign& design, BuilderState& state) {
@@ -108,7 +108,7 @@ bool DeleteBank() {
 
 // The failure screens are written for 80 columns, in the usual colours.
 void SwitchToFailureScreen() {
-    SetColour(7, 0);
+    SetColour(White, Black);
     SetTextWidth(80);
 }
 
@@ -125,15 +125,15 @@ void RunBuild(const BuilderDesign& design, BuilderState& state) {
     // Coming from the 80-column launcher this clears the screen; LEXBLD10 keeps
     // the last screen of LEXBLD_9.
     SetTextWidth(40);
-    SetColour(0, 7);
+    SetColour(Black, White);
     DrawSpeedCross();
 
     OpenBank(design, state);
     if (!design.startsAtHandoffWord) state.writePosition = 1;
 
-    SetColour(4, 2);
+    SetColour(Red, Green);
     if (design.blanksRowsBeforeFirstPass) {
-        SetColour(2, 4);
+        SetColour(Green, Red);
         BlankRows(10, 19);
     }
     SourceListReader list{design.wordList};
@@ -159,7 +159,7 @@ void RunBuilder(const BuilderDesign& design) {
         return ResumeNext();
     });
     SetCursor(CursorVisibility::Visible, 7, 0);
-    SetColour(15, 0);
+    SetColour(BrightWhite, Black);
     RunBuild(design, state);
     if (design.storesHandoffWord) StoreHandoffWord(static_cast<uint16_t>(std::lrint(state.writePosition)));
 

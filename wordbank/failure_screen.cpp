@@ -47,7 +47,7 @@ void ShowStartFailure(std::string_view shownName, int errorNumber) {
 }
 
 void RefuseFolderInUse() {
-    SetColour(7, 0);
+    SetColour(White, Black);
     SetTextWidth(80);
     ShowFailureScreen({"Tarvelin is already running from this folder, in another terminal.",
                        "Nothing has been changed here.",

@@ -54,7 +54,7 @@ void ShowProgressLabel(const BuilderDesign& design) {
 }
 
 void ShowProgressCount(const BuilderDesign& design, double count) {
-    SetColour(4, 2);
+    SetColour(Red, Green);
     Locate(design.progressRow, 23);
     PrintWithTemplate(design.progressTemplate, {count});
 }
@@ -62,7 +62,7 @@ void ShowProgressCount(const BuilderDesign& design, double count) {
 void ShowNotice(const BuilderDesign& design, std::string_view headword, double passCounter) {
     if (headword == design.noticeLine) CentreText40(25, headword);
     if (passCounter == 100) {
-        SetColour(kKeep, 0);
+        SetColour(kKeep, Black);
         CentreText40(25, kBlankRow);
     }
 }
@@ -73,7 +73,7 @@ void ClearPassRows(const BuilderDesign& design) {
 
 void ShowMeaning(const BuilderDesign& design, std::string_view meaning) {
     if (meaning.size() < kWidth) {
-        SetColour(2, 4);
+        SetColour(Green, Red);
         CentreText40(16, Lead(design) + std::string(meaning));
         return;
     }
@@ -83,7 +83,7 @@ void ShowMeaning(const BuilderDesign& design, std::string_view meaning) {
 }
 
 void ShowHeadword(const BuilderDesign& design, std::string_view headword) {
-    SetColour(4, 2);
+    SetColour(Red, Green);
     const std::string text(headword);
     if (!design.headwordOnTwoRows) {
         CentreText40(design.headwordRow, text.size() <= 38 ? " " + text + " " : text);

@@ -210,8 +210,8 @@ void SetCursor(CursorVisibility visible, int startLine, int stopLine) {
     });
 }
 
-Colour ColourInForce() {
-    return RunOperation([] { return Colour{Con().screen.foreground, Con().screen.background}; });
+ColourPair ColourInForce() {
+    return RunOperation([] { return ColourPair{Con().screen.foreground, Con().screen.background}; });
 }
 
 void SetColour(int foreground, int background) {

@@ -13,6 +13,7 @@ namespace {
 constexpr int kTop = 9;  // inside the listing's text window of rows 5 to 24
 constexpr int kWidth = 64;
 constexpr int kLeft = (80 - kWidth) / 2 + 1;
+constexpr ColourPair kTroubleBox{Yellow, Red};
 
 struct CoveredCell {
     int character;
@@ -35,7 +36,7 @@ void PutBack(const std::vector<CoveredCell>& cells) {
     for (int row = kTop; next < cells.size(); ++row) {
         for (int column = kLeft; column <= kLeft + kWidth; ++column) {
             const CoveredCell& cell = cells[next++];
-            const int blink = (cell.attribute & 0x80) != 0 ? 16 : 0;
+            const int blink = (cell.attribute & 0x80) != 0 ? kBlink : 0;
             SetColour((cell.attribute & 15) + blink, (cell.attribute >> 4) & 7);
             PrintAt(row, column, std::string(1, static_cast<char>(cell.character)));
         }
@@ -51,13 +52,13 @@ void TellUtilityTrouble(const std::string& trouble) {
                                             std::string((kWidth - ContinuePrompt.size()) / 2, ' ') + ContinuePrompt,
                                             ""};
     const int bottom = kTop + static_cast<int>(lines.size()) - 1;
-    const Colour colour = ColourInForce();
+    const ColourPair colour = ColourInForce();
     const int row = CursorRow();
     const int column = CursorColumn();
     const std::vector<CoveredCell> covered = CellsUnder(bottom);
     {
         ScreenChangesTogether together;
-        SetColour(14, 4);
+        SetColour(kTroubleBox);
         int line = kTop;
         for (std::string text : lines) {
             text.resize(kWidth, ' ');
@@ -69,7 +70,7 @@ void TellUtilityTrouble(const std::string& trouble) {
     {
         ScreenChangesTogether together;
         PutBack(covered);
-        SetColour(colour.foreground, colour.background);
+        SetColour(colour);
         Locate(row, column);
     }
 }

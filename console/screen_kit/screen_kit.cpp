@@ -16,10 +16,6 @@ namespace {
 
 constexpr int kScreenWidth = 80;
 
-constexpr int kLightBlue = 9;
-constexpr int kBlue = 1;
-constexpr int kBlack = 0;
-
 // (80 - length) / 2 with the half column going to the even neighbour.
 int HalfOfRest(std::string_view text) {
     return static_cast<int>(std::nearbyint((kScreenWidth - static_cast<double>(text.size())) / 2));
@@ -77,9 +73,9 @@ void WaitForEnter() {
 
 std::string WaitForKey() { return WaitForKeyCode(); }
 
-int ReadMenuKey(const std::function<void()>& endProgram) {
-    for (;;) {
-        FlushKeys();
+int ReadMenuKey(const std::function<void()>& endProgram, bool keepTyped) {
+    for (;; keepTyped = false) {
+        if (!keepTyped) FlushKeys();
         for (;;) {
             std::string key = WaitForKey();
             int first = static_cast<unsigned char>(key[0]);
@@ -100,7 +96,7 @@ int ReadMenuKey(const std::function<void()>& endProgram) {
 }
 
 void DrawBlockFrame() {
-    SetColour(kLightBlue);
+    SetColour(LightBlue);
     const std::string fullRow(kScreenWidth, kFullBlock);
     const std::string edge(2, kFullBlock);
     PrintAt(1, 1, fullRow);
@@ -113,20 +109,20 @@ void DrawBlockFrame() {
 
 void DrawPanelBackdrop() {
     SetTextWindow(1, 25);
-    SetColour(kLightBlue, kBlue);
+    SetColour(LightBlue, Blue);
     const std::string pattern(kScreenWidth, kLightHorizontal);
     for (int row = 2; row <= 25; ++row) PrintAt(row, 1, pattern);
     DrawBlockFrame();
 
     const std::string panel(38, kFullBlock);
     for (int row = 7; row <= 13; ++row) {
-        SetColour(kLightBlue);
+        SetColour(LightBlue);
         PrintAt(row, 21, panel);
-        SetColour(kBlack);
+        SetColour(Black);
         PrintText(std::string(1, kFullBlock));
         PrintText(std::string(1, kBlankGlyph));
     }
-    SetColour(kBlack);
+    SetColour(Black);
     PrintAt(14, 21, " ");
     PrintText(std::string(38, kUpperHalfBlock));
     PrintText(std::string(1, kBlankGlyph));
@@ -134,7 +130,7 @@ void DrawPanelBackdrop() {
 }
 
 void DrawShadow(int top, int left, int bottom, int right) {
-    SetColour(0, 7);
+    SetColour(Black, White);
     PrintAt(top, right + 1, std::string(1, kLowerHalfBlock));
     for (int row = top + 1; row <= bottom; ++row) PrintAt(row, right + 1, std::string(1, kFullBlock));
     PrintAt(bottom + 1, left + 1, std::string(static_cast<size_t>(std::max(0, right - left + 1)), kUpperHalfBlock));
@@ -153,19 +149,19 @@ void BlinkEnterWord(int colour) {
 }
 
 void DrawPagerBar() {
-    SetColour(14, 4);
+    SetColour(Yellow, Red);
     const std::string blanks(10, ' ');
     PrintAt(25, 1,
             blanks + "[ " + '\x18' + " ]=Previous Page    [ " + '\x19' + " ]=Next Page     " + blanks +
                 " [Q]uit          ");
     // Whatever the next key echoes stays invisible.
-    SetColour(1, 1);
+    SetColour(Blue, Blue);
 }
 
 void SaveScreen() { CopyPage(kWorkingPage, kSparePage); }
 
 void ResetTextScreen() {
-    SetColour(kKeep, kBlue);
+    SetColour(kKeep, Blue);
     ClearScreen();
     SetScreenMode(ScreenMode::Text, kWorkingPage, kWorkingPage);
 }

@@ -82,10 +82,15 @@ protected:
         return asked;
     }
 
-    // From the another-drill prompt: F4, the list, and R to a review drill's first question.
+    // From the another-drill prompt: F4, the list, and R to a review drill's
+    // start prompt, which says what drill it is, and its first question.
     bool StartReviewDrill(RigRun& run) {
         return PressUntil(run, "{F4}", [&] { return Shows(run, "Words To Review For ROBIN"); }) &&
-               PressUntil(run, "r", [&] { return Shows(run, "When You Are Set To Begin The Drill"); }) &&
+               PressUntil(run, "r",
+                          [&] {
+                              return Shows(run, "When You Are Set To Begin The Drill") &&
+                                     Shows(run, "Review drill: your words first");
+                          }) &&
                PressUntil(run, "{Enter}", [&] { return QuestionShown(run, 1, kChoices); });
     }
 
@@ -134,8 +139,11 @@ TEST_F(WordsToReviewSession, AMissedWordIsDueTheNextDayAskedFirstAndPushedOutByG
     EXPECT_GE(Memory().size(), 3u);
     const long firstDay = run.machine.block->clock.epochDayOffset;
 
-    // F4 on the another-drill prompt: the two words with their meanings, not due before tomorrow.
+    // F4 on the another-drill prompt, which names it: the two words with their
+    // meanings, not due before tomorrow.
     ASSERT_TRUE(ResultsToAnotherDrillPrompt(run, "ROBIN")) << ScreenDump(run);
+    EXPECT_TRUE(ShowsSoon(run, "<F4=Words To Review>")) << ScreenDump(run);
+    EXPECT_TRUE(Shows(run, "F4: your words to review")) << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "{F4}", [&] { return Shows(run, "Words To Review For ROBIN"); })) << ScreenDump(run);
     ASSERT_TRUE(WaitUntilAnswerAwaited(run)) << "the page drawn whole" << ScreenDump(run);
     EXPECT_TRUE(ShowsSoon(run, "due 0")) << ScreenDump(run);

@@ -167,5 +167,27 @@ TEST_F(UsersTakeTurns, OneEnterEndsTheListingAndBlanksAreNoName) {
     EXPECT_EQ(HistoryFiles(scores).size(), 18u) << "BO's, and none for the blanks";
 }
 
+// Help from the name field: Down turns to the next of its three pages and
+// round to the first, Up to the one before; q goes back to the field.
+TEST_F(UsersTakeTurns, HelpTurnsThroughItsThreePages) {
+    RigRun run;
+    StartProgram(run, folder.path, folder.path + "/qvq.exe", kClockRate);
+    ASSERT_TRUE(PassIntroduction(run)) << ScreenDump(run);
+    ASSERT_TRUE(PressUntil(run, "{F3}", [&] { return Shows(run, "Page 1 of 3"); })) << ScreenDump(run);
+    const struct {
+        const char* key;
+        const char* page;
+    } turns[] = {{"{Down}", "Page 2 of 3"},
+                 {"{Down}", "Page 3 of 3"},
+                 {"{Down}", "Page 1 of 3"},
+                 {"{Up}", "Page 3 of 3"},
+                 {"{Up}", "Page 2 of 3"}};
+    for (const auto& turn : turns) {
+        ASSERT_TRUE(PressUntil(run, turn.key, [&] { return Shows(run, turn.page); }))
+            << turn.key << " " << turn.page << ScreenDump(run);
+    }
+    ASSERT_TRUE(PressUntil(run, "q", [&] { return Shows(run, "Type A New User-name"); })) << ScreenDump(run);
+}
+
 }  // namespace
 }  // namespace tarvelin

@@ -17,7 +17,8 @@ struct TmuxServer {
     std::string socket = folder.path + "/tmux.socket";
 
     std::string Run(const std::string& arguments) const {
-        return ShellOutput("tmux -S '" + socket + "' -f /dev/null " + arguments + " 2>/dev/null");
+        // The user's login shell may be none (nologin, as on a build daemon).
+        return ShellOutput("SHELL=/bin/sh tmux -S '" + socket + "' -f /dev/null " + arguments + " 2>/dev/null");
     }
     ~TmuxServer() { Run("kill-server"); }
 };

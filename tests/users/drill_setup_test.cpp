@@ -377,6 +377,58 @@ TEST_F(DrillSetUp, TheLastScreenTakesTheSetUpKeys) {
     ExpectSettings(session.settings, 25, 10, 100, "the values chosen stay");
 }
 
+TEST_F(DrillSetUp, F9StepsTheSpeechShownOnlyWhenOnAndKeptForTheUser) {
+    PreviousUser();
+    Type({Typed('x'), Typed('x'), kPictureKey, FunctionKey(9), kPictureKey, FunctionKey(9), kPictureKey, FunctionKey(9),
+          kPictureKey, FunctionKey(9), kPictureKey});
+    Select({}, {}, {});
+    Run();
+    ASSERT_EQ(pictures.size(), 5u);
+    const std::string pattern(45, '\xC4');
+    const char* const steps[] = {" Speech:  Each Test Word Is Spoken           ",
+                                 " Speech:  Each Question Is Read Aloud First  ", pattern.c_str()};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pictures[i + 1].rows[14].substr(18, 45), steps[i]);
+    }
+    EXPECT_TRUE(pictures[3] == pictures[0]) << "off: the screen as it was";
+    EXPECT_TRUE(pictures[4] == pictures[1]);
+    EXPECT_EQ(Bytes("Usr10001.OPT"), "speak each word on\r\n") << "the last step kept, and only its line";
+
+    // The next run of the program: the choice read back and shown from the start.
+    session = SessionState{};
+    pictures.clear();
+    PreviousUser();
+    Type({Typed('x'), kPictureKey});
+    Select({}, {}, {});
+    Run();
+    EXPECT_TRUE(session.speakEachWord);
+    EXPECT_FALSE(session.readAloud);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].rows[14].substr(18, 45), steps[0]);
+}
+
+TEST_F(DrillSetUp, F8TurnsTheScreenReaderModeOnOrOffAndKeepsItForTheUser) {
+    PreviousUser();
+    Type({Typed('x'), FunctionKey(8)});
+    Select({}, {}, {});
+    Run();
+    EXPECT_TRUE(ScreenReaderMode());
+    EXPECT_EQ(Bytes("Usr10001.OPT"), "screen reader on\r\n");
+
+    // The next runs: on from the start; then F8 turns it off, and the line goes.
+    for (const bool press : {false, true}) {
+        SetScreenReaderMode(false);
+        session = SessionState{};
+        PreviousUser();
+        Type(press ? std::vector<KeyEvent>{Typed('x'), FunctionKey(8)} : std::vector<KeyEvent>{Typed('x')});
+        Select({}, {}, {});
+        Run();
+        EXPECT_EQ(ScreenReaderMode(), !press);
+    }
+    EXPECT_EQ(Bytes("Usr10001.OPT"), "");
+}
+
 TEST_F(DrillSetUp, F6StepsThroughTheBankAndTheListsAndTheChoiceIsKeptForTheUser) {
     // The words as the list gives them, whatever dictionaries this machine has.
     setenv("TARVELIN_WORDNET", "no-such-folder", 1);

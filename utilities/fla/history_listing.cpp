@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "console/key_codes.h"
 #include "console/screen_kit.h"
 #include "console/paths.h"
@@ -150,7 +151,7 @@ bool ShowHistoryListing(std::string_view pattern) {
     Print(kHeadRow, kUserColumn, 14, "User");
     Print(kHeadRow, kDrillsColumn, 14, "Drills");
     Print(kHeadRow, kDateColumn, 14, "Last drill");
-    std::string rule(74, '\xC4');
+    std::string rule(74, kLightHorizontal);
     Print(kHeadRow + 1, kNameColumn, 9, rule);
     Print(kLastEntryRow + 1, kNameColumn, 9, rule);
 

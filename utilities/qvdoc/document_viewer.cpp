@@ -52,11 +52,11 @@ void DrawKeyBar() {
                       {" Start, End   ", false},
                       {"Esc Q", true},
                       {" Back to Tarvelin", false}}) {
-        SetColour(part.key ? 4 : 0, 7);
+        SetColour(part.key ? Red : Black, White);
         PrintText(part.text);
         used += static_cast<int>(std::string(part.text).size());
     }
-    SetColour(0, 7);
+    SetColour(Black, White);
     PrintText(std::string(kColumns - used, ' '));
 }
 

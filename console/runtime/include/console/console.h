@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/colours.h"
+
 namespace tarvelin {
 
 class MachineLink;
@@ -62,11 +64,8 @@ void Locate(int row, int column = kKeep);
 enum class CursorVisibility { Keep, Hidden, Visible };
 void SetCursor(CursorVisibility visible, int startLine = kKeep, int stopLine = kKeep);
 void SetColour(int foreground, int background = kKeep);
-struct Colour {
-    int foreground;
-    int background;
-};
-Colour ColourInForce();
+inline void SetColour(ColourPair colours) { SetColour(colours.foreground, colours.background); }
+ColourPair ColourInForce();
 void PrintText(std::string_view text);
 void PrintLine(std::string_view text = {});
 void PrintNumber(Number number, LineEnd end = LineEnd::No);
@@ -178,7 +177,10 @@ void Speak(std::string_view text);
 void StopSpeaking();
 // Still being said (or waiting for the tones before it).
 bool Speaking();
-// The presenter found no speech engine (or no sound to speak through).
+// Waits until what was asked has been said, or a key waits (it stays to be read).
+void WaitWhileSpeaking();
+// No speech engine ready (none found, no sound to speak through, or no
+// presenter that speaks, as in the rig).
 bool SpeechMissing();
 
 // ---- clock and random numbers ---------------------------------------------------

@@ -9,6 +9,9 @@ constexpr char kFullBlock = '\xDB';       // █
 constexpr char kLowerHalfBlock = '\xDC';  // ▄
 constexpr char kLeftHalfBlock = '\xDD';   // ▌
 constexpr char kUpperHalfBlock = '\xDF';  // ▀
+constexpr char kLightShade = '\xB0';      // ░
+constexpr char kMediumShade = '\xB1';     // ▒
+constexpr char kDarkShade = '\xB2';       // ▓
 
 // Single lines
 constexpr char kLightVertical = '\xB3';    // │
@@ -20,6 +23,10 @@ constexpr char kLightHorizontal = '\xC4';  // ─
 constexpr char kDoubleVertical = '\xBA';    // ║
 constexpr char kDoubleHorizontal = '\xCD';  // ═
 constexpr char kDoubleCross = '\xCE';       // ╬
+constexpr char kDoubleDownRight = '\xC9';   // ╔
+constexpr char kDoubleDownLeft = '\xBB';    // ╗
+constexpr char kDoubleUpRight = '\xC8';     // ╚
+constexpr char kDoubleUpLeft = '\xBC';      // ╝
 
 // Arrows and pointers
 constexpr char kRightPointer = '\x10';  // ►

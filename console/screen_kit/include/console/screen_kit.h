@@ -39,7 +39,8 @@ void FocusOnEnterKey();
 std::string WaitForKey();
 // The filtered key reader of the drill screens. "q" runs `endProgram`, which
 // must not return (the program ends if it does).
-int ReadMenuKey(const std::function<void()>& endProgram);
+// `keepTyped`: a key typed before the call is read too (not flushed first).
+int ReadMenuKey(const std::function<void()>& endProgram, bool keepTyped = false);
 
 void DrawBlockFrame();
 void DrawPanelBackdrop();
