@@ -207,8 +207,10 @@ TEST_F(ScreenReaderDrill, EveryWaitingScreenHasTheCursorOnItsFocus) {
         ASSERT_EQ(std::atoi(box.c_str() + box.find("No.") + 3), question) << pane.Dump();
         EXPECT_FALSE(HasBlockGlyph(pane)) << pane.Dump();
         tmux.Keys("Down");
-        ASSERT_NO_FATAL_FAILURE(Reach({"highlight", "Remaining", kFirstChoiceRow, 5, 5, ""}, pane));
-        EXPECT_EQ(pane.rows[kFirstChoiceRow - 1][3], U'>') << "the highlight is marked by a character too";
+        // Marked by a character too; waited for whole, since the cursor passes
+        // that cell while the line is drawn.
+        ASSERT_NO_FATAL_FAILURE(Reach({"highlight", " 1.>", kFirstChoiceRow, 5, 5, ""}, pane));
+        EXPECT_EQ(pane.rows[kFirstChoiceRow - 1][3], U'>');
         const int right = RightChoice(pane, bank, kChoices);
         ASSERT_NE(right, 0) << pane.Dump();
         tmux.Keys(std::string(1, ChoiceLabel(right)));
