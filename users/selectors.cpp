@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The three scroll selectors of the set-up: one procedure, one table row each.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -161,6 +162,9 @@ void RunSelector(const SelectorRule& rule, SessionState& session, const std::fun
     PrintAt(rule.row, kArrowColumn, std::string(1, rule.initialArrow));
     SetColour(BrightWhite, Black);
 
+    // A step's drawing (the banner, the value and its arrows, the cursor back
+    // on the key bar) is one frame: the next key's wait shows it.
+    std::optional<ScreenChangesTogether> step;
     for (;;) {
         if (session.nextStep == NextStep::StartOver || session.setupRedrawPending) {
             lastUsed = value;
@@ -168,7 +172,10 @@ void RunSelector(const SelectorRule& rule, SessionState& session, const std::fun
         }
         FlushKeys();
         FocusOnValue(rule, value);
-        const std::optional<int> key = ReadSetupKey(session, endSession);
+        const std::string pressed = AwaitSetupKey();
+        step.reset();
+        if (const int code = SharedKeyCode(pressed); code == kDownCode || code == kUpCode) step.emplace();
+        const std::optional<int> key = TakeSetupKey(session, pressed, endSession);
         if (key == kEnterCode) {
             SetColour(Green, Blue);
             PrintValue(rule.row, kValueColumn, rule.finalTemplate, value);

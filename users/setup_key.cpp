@@ -76,10 +76,10 @@ void PassOverFailures() {
     OnError([](int) { return ResumeNext(); });
 }
 
-std::optional<int> ReadSetupKey(SessionState& session, const std::function<void()>& endSession) {
+std::string AwaitSetupKey() {
     Locate(25, 1);
     SetColour(Blue, White);
-    return TakeSetupKey(session, WaitForKey(), endSession);
+    return WaitForKey();
 }
 
 std::optional<int> TakeSetupKey(SessionState& session, const std::string& key,
