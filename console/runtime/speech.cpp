@@ -2,7 +2,6 @@
 // Speech: the program names what is to be said; whoever presents the machine
 // says it through the speaker's sound, after the tones queued before it.
 #include <algorithm>
-#include <cstring>
 
 #include "console/machine/futex.h"
 #include "console_state.h"
@@ -14,7 +13,7 @@ namespace {
 void Ask(std::string_view text) {
     Speech& speech = Block().speech;
     const size_t length = std::min(text.size(), sizeof speech.text - 1);
-    std::memcpy(speech.text, text.data(), length);
+    text.copy(speech.text, length);  // an empty view may have no data at all
     speech.text[length] = '\0';
     speech.asked.fetch_add(1, std::memory_order_seq_cst);
     FutexWakeAll(speech.asked);
