@@ -45,6 +45,8 @@ constexpr double kStillSeconds = 10;
 constexpr int kStartRuns = 15;
 constexpr const char* kScreenText = "Nothing moves here";
 constexpr double kQuietAfterToneSeconds = 3;
+// A sound server's stream, corked after the hold, is let go later still.
+constexpr double kServerQuietAfterToneSeconds = kServerLetGoMicros / 1e6 + 1;
 
 // ---- the program -----------------------------------------------------------------
 
@@ -124,17 +126,21 @@ void Stop(Pair& pair) {
 
 // `server`: the sound server whose processor time is measured beside, or null.
 void MeasureStill(const char* self, const Sound& sound, const char* label, const bench::SoundServer* server = nullptr) {
-    double serverIdle = 0;
+    double serverIdle = 0, serverIdleWakes = 0;
     if (server != nullptr) {  // the server by itself first
         const double cpu0 = bench::ServerCpuSeconds(*server), start = Now();
+        const long long wakes0 = bench::ServerSwitches(*server);
         usleep(static_cast<useconds_t>(kStillSeconds / 2 * 1e6));
         serverIdle = (bench::ServerCpuSeconds(*server) - cpu0) / (Now() - start) * 100;
+        serverIdleWakes = (bench::ServerSwitches(*server) - wakes0) / (Now() - start);
     }
     double firstFrame = 0;
     Pair pair = Start(self, sound, firstFrame);
     // With nothing to be heard, the sound stops after its hold.
-    Drain(pair, Now() + (sound.toneFirst ? kQuietAfterToneSeconds : kSpeakerHoldMicros / 1e6));
+    const double quiet = server != nullptr ? kServerQuietAfterToneSeconds : kQuietAfterToneSeconds;
+    Drain(pair, Now() + (sound.toneFirst ? quiet : kSpeakerHoldMicros / 1e6));
     const double serverCpu0 = server != nullptr ? bench::ServerCpuSeconds(*server) : 0;
+    const long long serverWakes0 = server != nullptr ? bench::ServerSwitches(*server) : 0;
     const auto presenter0 = Switches(pair.presenter);
     const long long program0 = Total(Switches(pair.program));
     const double presenterCpu0 = CpuSeconds(pair.presenter), programCpu0 = CpuSeconds(pair.program);
@@ -149,14 +155,17 @@ void MeasureStill(const char* self, const Sound& sound, const char* label, const
                 label, Total(presenter) - Total(presenter0), WakeupsSince(presenter0, presenter).c_str(), programWakes,
                 cpu, elapsed);
     if (server != nullptr) {
-        std::printf("  %-36s the server: %.3f%% of one core beside it, %.3f%% by itself\n", "",
-                    (bench::ServerCpuSeconds(*server) - serverCpu0) / elapsed * 100, serverIdle);
+        std::printf(
+            "  %-36s the server: %.3f%% of one core and %.1f wake-ups a second beside it, %.3f%% and %.1f by "
+            "itself\n",
+            "", (bench::ServerCpuSeconds(*server) - serverCpu0) / elapsed * 100,
+            (bench::ServerSwitches(*server) - serverWakes0) / elapsed, serverIdle, serverIdleWakes);
     }
     Stop(pair);
 }
 
-void MeasureStillWithServer(const char* self, bench::ServerKind kind, const char* label) {
-    bench::SoundServer server = bench::StartSoundServer(kind);
+void MeasureStillWithServer(const char* self, bench::ServerKind kind, int suspendSeconds, const char* label) {
+    bench::SoundServer server = bench::StartSoundServer(kind, suspendSeconds);
     if (server.group == 0) {
         std::printf("  %-36s skipped: %s\n", label, server.why.c_str());
         return;
@@ -206,8 +215,11 @@ int main(int argc, char** argv) {
     MeasureStill(argv[0], Sound{"no-such-driver"}, "no sound device");
     MeasureStill(argv[0], Sound{"dummy"}, "SDL dummy device");
     MeasureStill(argv[0], Sound{"dummy", "", true}, "SDL dummy device, a tone first");
-    MeasureStillWithServer(argv[0], bench::ServerKind::PulseAudio, "PulseAudio null sink, a tone first");
-    MeasureStillWithServer(argv[0], bench::ServerKind::PipeWire, "PipeWire null sink, a tone first");
+    // As desktops have them: PulseAudio suspends an idle sink after 5 s, or never
+    // where the module is not loaded; PipeWire after 5 s.
+    MeasureStillWithServer(argv[0], bench::ServerKind::PulseAudio, 5, "PulseAudio, suspend 5 s, a tone first");
+    MeasureStillWithServer(argv[0], bench::ServerKind::PulseAudio, -1, "PulseAudio, no suspend, a tone first");
+    MeasureStillWithServer(argv[0], bench::ServerKind::PipeWire, 5, "PipeWire, a tone first");
     std::printf("start-up to the first frame (budget 30 ms)\n");
     for (const Audio& audio : kAudio) MeasureStart(argv[0], audio.driver, audio.label);
     return 0;

@@ -12,11 +12,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
 
 #include "bench/hosted_pair.h"
+#include "bench/sound_server.h"
 #include "console/console.h"
 #include "drill/drill.h"
 #include "drill/question_parts.h"
@@ -91,19 +93,43 @@ int CountWrites(const Pair& pair, double seconds) {
     return writes;
 }
 
-void MeasureTicks(const char* self) {
+// The countdown's ticks with their tones, as the user's machine plays them:
+// `server` null for no sound server (SDL, or silence), else the private one
+// the pair plays through.
+void MeasureTicks(const char* self, const char* label, const SoundServer* server) {
+    if (server != nullptr) {
+        setenv("XDG_RUNTIME_DIR", server->runtimeDir.c_str(), 1);
+        unsetenv("SDL_AUDIODRIVER");
+    }
     Pair pair = StartPair(self, "--question-ticking", "", kSettleSeconds);
     const auto presenter0 = Switches(pair.presenter), program0 = Switches(pair.program);
+    const double serverCpu0 = server != nullptr ? ServerCpuSeconds(*server) : 0;
+    const auto serverWakes0 = server != nullptr ? ServerSwitches(*server) : 0;
     const int writes = CountWrites(pair, kMeasureSeconds);
     const auto presenter = Switches(pair.presenter), program = Switches(pair.program);
     std::printf(
-        "  each countdown tick (its tones on): %.1f writes to the terminal; wake-ups: presenter %.1f, program %.1f"
+        "  each countdown tick (its tones on), %s: %.1f writes to the terminal; wake-ups: presenter %.1f, program %.1f"
         " (over %.0f ticks)\n",
-        writes / kMeasureSeconds, (Total(presenter) - Total(presenter0)) / kMeasureSeconds,
+        label, writes / kMeasureSeconds, (Total(presenter) - Total(presenter0)) / kMeasureSeconds,
         (Total(program) - Total(program0)) / kMeasureSeconds, kMeasureSeconds);
     std::printf("    by thread over the %.0f ticks: presenter%s; program%s\n", kMeasureSeconds,
                 WakeupsSince(presenter0, presenter).c_str(), WakeupsSince(program0, program).c_str());
+    if (server != nullptr) {
+        std::printf("    the server: %.3f%% of one core, %.0f wake-ups a second (budget 0.3%%)\n",
+                    (ServerCpuSeconds(*server) - serverCpu0) / kMeasureSeconds * 100,
+                    (ServerSwitches(*server) - serverWakes0) / kMeasureSeconds);
+    }
     StopPair(pair, "");
+}
+
+void MeasureTicksWithServer(const char* self, ServerKind kind, int suspendSeconds, const char* label) {
+    SoundServer server = StartSoundServer(kind, suspendSeconds);
+    if (server.group == 0) {
+        std::printf("  each countdown tick, %s: skipped: %s\n", label, server.why.c_str());
+        return;
+    }
+    MeasureTicks(self, label, &server);
+    StopSoundServer(server);
 }
 
 void MeasureWaiting(const char* self) {
@@ -153,7 +179,14 @@ int main(int argc, char** argv) {
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // nothing left in the buffer for the children to print again
     std::printf("question_bench: a question of the drill and its presenter under a pseudo-terminal\n");
-    MeasureTicks(argv[0]);
+    const char* savedRuntimeDir = std::getenv("XDG_RUNTIME_DIR");
+    const std::string runtimeDir = savedRuntimeDir != nullptr ? savedRuntimeDir : "";
+    MeasureTicks(argv[0], "sound as the system has it", nullptr);
+    MeasureTicksWithServer(argv[0], ServerKind::PulseAudio, 5, "PulseAudio, idle sink suspended after 5 s");
+    MeasureTicksWithServer(argv[0], ServerKind::PulseAudio, -1, "PulseAudio, no suspend module");
+    MeasureTicksWithServer(argv[0], ServerKind::PipeWire, 5, "PipeWire");
+    if (savedRuntimeDir != nullptr) setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
+    else unsetenv("XDG_RUNTIME_DIR");
     MeasureWaiting(argv[0]);
     MeasureCountdown(argv[0]);
     return 0;

@@ -61,7 +61,10 @@ inline void StopSoundServer(SoundServer& server) {
     if (!server.runtimeDir.empty()) std::filesystem::remove_all(server.runtimeDir, ignored);
 }
 
-inline SoundServer StartSoundServer(ServerKind kind) {
+// `suspendSeconds`: when PulseAudio suspends its idle sink (a desktop's setting
+// is 5 s); below 0, never (the module not loaded, as on a minimal or
+// system-wide server). PipeWire's session manager suspends after 5 s itself.
+inline SoundServer StartSoundServer(ServerKind kind, int suspendSeconds = 1) {
     SoundServer server;
     const std::vector<const char*> needed =
         kind == ServerKind::PulseAudio
@@ -86,10 +89,15 @@ inline SoundServer StartSoundServer(ServerKind kind) {
         setenv("HOME", dir, 1);
         if (freopen("/dev/null", "w", stdout) == nullptr || freopen("/dev/null", "w", stderr) == nullptr) _exit(127);
         if (kind == ServerKind::PulseAudio) {
-            // Suspended when idle after a second, as a desktop's server is after a few.
-            execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit", "-L",
-                   "module-native-protocol-unix", "-L", kNullSink, "-L", "module-suspend-on-idle timeout=1",
-                   static_cast<char*>(nullptr));
+            const std::string suspend = "module-suspend-on-idle timeout=" + std::to_string(suspendSeconds);
+            if (suspendSeconds >= 0) {
+                execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
+                       "-L", "module-native-protocol-unix", "-L", kNullSink, "-L", suspend.c_str(),
+                       static_cast<char*>(nullptr));
+            } else {
+                execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
+                       "-L", "module-native-protocol-unix", "-L", kNullSink, static_cast<char*>(nullptr));
+            }
         } else {
             // WirePlumber links the streams; it needs a session bus.
             execlp("dbus-run-session", "dbus-run-session", "--", "sh", "-c",
@@ -121,6 +129,13 @@ inline std::vector<pid_t> ServerProcesses(const SoundServer& server) {
         if (pid > 0 && getpgid(pid) == server.group) pids.push_back(pid);
     }
     return pids;
+}
+
+// Context switches of the server's processes, voluntary and not: its wake-ups.
+inline long long ServerSwitches(const SoundServer& server) {
+    long long total = 0;
+    for (pid_t pid : ServerProcesses(server)) total += Total(Switches(pid));
+    return total;
 }
 
 inline double ServerCpuSeconds(const SoundServer& server) {

@@ -5,7 +5,9 @@
 // (or SDL's file-writing driver where there is none), then through a private
 // PulseAudio and PipeWire server with a null sink, where the figure includes
 // what the server holds before the sample (its buffer of our stream).
-// Budget: the first tone after a quiet spell within 30 ms of its call.
+// After a long quiet spell a server's stream has been let go: the figure then
+// includes making it again. Budget: the first tone after a quiet spell within
+// 30 ms of its call.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +64,11 @@ void MeasureThrough(MachineLink& link, MachineBlock& block, const SpeakerOutput&
     } else {
         std::printf("  the sound started %d times for them\n", CurrentSpeakerDevice(output).opens - opensBefore);
     }
+    if (!CurrentSpeakerDevice(output).server) return;
+    const int letGoBefore = CurrentSpeakerDevice(output).streamsLetGo;
+    std::printf(" the first tone after a long quiet spell (the stream let go, and made again for it):\n");
+    Measure(link, block, output, 3, kServerLetGoMicros / 1e6 + 0.5);
+    std::printf("  the stream was let go %d times\n", CurrentSpeakerDevice(output).streamsLetGo - letGoBefore);
 }
 
 }  // namespace
@@ -98,7 +105,7 @@ int main() {
     for (const Server& server : {Server{bench::ServerKind::PulseAudio, "a PulseAudio null sink"},
                                  Server{bench::ServerKind::PipeWire, "a PipeWire null sink"}}) {
         if (!ServerSpeakerFound()) break;
-        bench::SoundServer running = bench::StartSoundServer(server.kind);
+        bench::SoundServer running = bench::StartSoundServer(server.kind, 5);  // as a desktop has it
         if (running.group == 0) {
             std::printf("%s: skipped, %s\n", server.label, running.why.c_str());
             continue;

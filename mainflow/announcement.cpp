@@ -35,7 +35,7 @@ void ShowAnnouncement(const SessionState& session) {
         "is" + WithLeadingBlank(session.perfectScore) + " Points.",
     };
     for (size_t i = 0; i < lines.size(); ++i) {
-        SetColour(i % 2 == 0 ? 14 : 12);
+        SetColour(i % 2 == 0 ? Yellow : LightRed);
         PrintCentred(10 + static_cast<int>(i), lines[i]);
     }
     if (settings.words == 1) {

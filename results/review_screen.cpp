@@ -15,6 +15,7 @@
 #include "results/word_export.h"
 #include "results/words_to_review.h"
 #include "wordbank/bank_files.h"
+#include "wordbank/respelling.h"
 
 namespace tarvelin {
 namespace {
@@ -23,7 +24,6 @@ constexpr int kWordsPerPage = 4;
 constexpr int kFirstWordRow = 4;
 constexpr int kRowsPerWord = 5;  // the meanings may take two
 constexpr int kTextWidth = 76;
-constexpr int kEscCode = 27;
 constexpr char kMiddleDot = '\xFA';
 
 std::string Trimmed(std::string_view text) {
@@ -130,6 +130,22 @@ std::string ExportForUser(const SessionState& session, long today) {
     return "Exported to exports\\" + name(files.words) + ", -history.csv";
 }
 
+// F9: the page's words spoken, one after another, with the bank's stress.
+// Without speech the line of the export says so.
+void SpeakPage(const SessionState& session, ReviewView& view, int page) {
+    if (session.soundOff) return;
+    if (SpeechMissing()) {
+        view.exported = "Speech is not installed (libespeak-ng1).";
+        return;
+    }
+    std::string words;
+    const size_t first = static_cast<size_t>(page) * kWordsPerPage;
+    for (size_t i = first; i < view.words.size() && i < first + kWordsPerPage; ++i) {
+        words += SpokenHeadword(view.words[i]->headword) + ". ";
+    }
+    Speak(words);
+}
+
 std::string SummaryLine(const ReviewView& view) {
     const std::string dot = std::string(" ") + kMiddleDot + " ";
     return "Seen " + std::to_string(view.counts.seen) + " of " + std::to_string(view.bankEntries) + dot + "known " +
@@ -200,7 +216,7 @@ ReviewChoice ShowWordsToReview(SessionState& session) {
         DrawPage(session, view, page, pages);
         for (;;) {
             const std::string key = WaitForKey();
-            const int code = static_cast<unsigned char>(key.back());
+            const int code = SharedKeyCode(key);
             const bool extended = key.size() == 2;
             int next = page;
             if (!extended && (code == kEnterCode || code == kEscCode)) {
@@ -214,6 +230,12 @@ ReviewChoice ShowWordsToReview(SessionState& session) {
             if (!extended && (code == 'r' || code == 'R') && !view.words.empty()) {
                 SetCursor(CursorVisibility::Visible);
                 return ReviewChoice::ReviewDrill;
+            }
+            if (extended && code == kF9Code && !view.words.empty()) {
+                const std::string told = view.exported;
+                SpeakPage(session, view, page);
+                if (view.exported != told) break;
+                continue;
             }
             if (extended && (code == kUpCode || code == kPageUpCode)) next = std::max(0, page - 1);
             if (extended && (code == kDownCode || code == kPageDownCode)) next = std::min(pages - 1, page + 1);

@@ -106,6 +106,7 @@ void SetUpDrill(SessionState& session, const std::function<void()>& endSession) 
     MakeHistoryFile(session);
     LoadExtendedTime(session);
     LoadSpeechSettings(session);
+    LoadScreenReaderSetting(session);
     LoadWordListChoice(session);
 
     FlushKeys();

@@ -19,7 +19,7 @@ constexpr int kQuitCode = 'q';
 int ReadPagerKey(const SessionState& session) {
     for (;;) {
         const std::string key = WaitForKey();
-        int code = static_cast<unsigned char>(key.back());
+        int code = SharedKeyCode(key);
         // Typed capitals are lowered, so H and P do not pass for the arrows.
         if (key.size() == 1 && code >= 'A' && code <= 'Z') code += 'a' - 'A';
         if (code == kUpCode || code == kDownCode || code == kQuitCode) return code;

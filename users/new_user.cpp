@@ -100,7 +100,7 @@ void EditTextField(SessionState& session, std::string& text, const std::string& 
 
         for (bool restart = false; !restart;) {
             const std::string key = WaitForKey();
-            const int code = static_cast<unsigned char>(key.back());
+            const int code = SharedKeyCode(key);
             if (key.size() == 2) {
                 const size_t oldLength = text.size();
                 text.clear();

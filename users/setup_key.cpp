@@ -86,12 +86,16 @@ std::optional<int> TakeSetupKey(SessionState& session, const std::string& key,
                                 const std::function<void()>& endSession) {
     SetColour(Yellow, Red);
     PrintCentred(3, SetupBanner(session.userName));
-    const int code = static_cast<unsigned char>(key.back());
+    const int code = SharedKeyCode(key);
     if (key.size() == 1) Tone(800, 0.5);
     FlushKeys();
     // Only the keys themselves: the characters of their codes act as before.
     if (key.size() == 2 && code == kF2Code) {
         StepExtendedTime(session);
+        return std::nullopt;
+    }
+    if (key.size() == 2 && code == kF8Code) {
+        ToggleScreenReaderSetting(session);
         return std::nullopt;
     }
     if (key.size() == 2 && code == kF9Code) {

@@ -49,6 +49,11 @@ void StepExtendedTime(SessionState& session);
 // spoken, each question read aloud, and back, kept at once; the set-up's line
 // on row 15 while it is on.
 void LoadSpeechSettings(SessionState& session);
+// The screen drawn for a screen reader, the user's too: on from the options
+// file (it adds to TARVELIN_SCREEN_READER and --screen-reader, never takes
+// them back); F8 on the set-up turns it on or off at once, kept.
+void LoadScreenReaderSetting(const SessionState& session);
+void ToggleScreenReaderSetting(const SessionState& session);
 void StepSpeechSetting(SessionState& session);
 void ShowSpeechLine(const SessionState& session);
 // The set-up's lines for what is not as usual: an extended time, a review

@@ -265,7 +265,7 @@ int ReadListKey(const std::function<void()>& endSession) {
         for (char& c : key) {
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         }
-        const int code = static_cast<unsigned char>(key.back());
+        const int code = SharedKeyCode(key);
         FlushKeys();
         if (code == kListUpCode || code == kListDownCode || code == kEnterCode || code == kNewUserCode) return code;
     }

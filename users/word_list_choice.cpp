@@ -21,7 +21,6 @@ namespace {
 constexpr std::string_view kSettingName = "word list";
 constexpr int kFaultsPerPage = 16;
 constexpr int kFirstFaultRow = 6;
-constexpr int kEscCode = 27;
 
 std::filesystem::path ListsFolderOfRun() {
     std::string programFolder;
@@ -84,7 +83,7 @@ void ShowListAccount(const WordList& list) {
         for (int page = 0;;) {
             DrawAccountPage(list, page, pages);
             const std::string key = WaitForKey();
-            const int code = static_cast<unsigned char>(key.back());
+            const int code = SharedKeyCode(key);
             if (key.size() == 1 && (code == kEnterCode || code == kEscCode)) break;
             if (key.size() == 2 && (code == kUpCode || code == kPageUpCode)) page = std::max(0, page - 1);
             if (key.size() == 2 && (code == kDownCode || code == kPageDownCode)) page = std::min(pages - 1, page + 1);

@@ -13,7 +13,7 @@ namespace {
 void Ask(std::string_view text) {
     Speech& speech = Block().speech;
     const size_t length = std::min(text.size(), sizeof speech.text - 1);
-    text.copy(speech.text, length);  // an empty view may have no data at all
+    text.copy(speech.text, length);  // an empty view's data may be null
     speech.text[length] = '\0';
     speech.asked.fetch_add(1, std::memory_order_seq_cst);
     FutexWakeAll(speech.asked);

@@ -13,8 +13,8 @@ namespace {
 
 // While the program blocks in a wait that a key answers, with no key left to
 // read, the keyboard says so (Keyboard::answerAwaited) for whoever types. The
-// caller reads `pushed` for its wait before this, so that a key typed once the
-// mark shows always ends the wait.
+// caller reads the keys taken for its wait before this, so that a key typed
+// once the mark shows always ends the wait.
 struct AnswerAwaitedMark {
     explicit AnswerAwaitedMark(bool keyAnswers) : shown(keyAnswers && !KeyWaiting()) {
         Keyboard& keyboard = Block().keyboard;
@@ -33,7 +33,10 @@ struct AnswerAwaitedMark {
 // a loop paced by its own tones keeps that pace however long it runs.
 void BlockForKey(int64_t deadlineMicros, bool keyAnswers) {
     Con().polling.busyPollsLeft = kBusyPolls;
-    const uint32_t pushedSeen = Block().keyboard.pushed.load();
+    // Every key up to `taken` has been taken (the safe point before); one the
+    // presenter pushed since makes `pushed` differ, and the futex wait returns
+    // at once. (`pushed` read here could already count a key not taken yet.)
+    const uint32_t pushedSeen = Block().keyboard.taken.load();
     AnswerAwaitedMark mark(keyAnswers);
     Con().link->WaitForKeyOrDeadline(pushedSeen, deadlineMicros);
 }
@@ -53,7 +56,7 @@ namespace {
 // Sleeps until the next clock tick, a key or the next trap deadline.
 void IdleUntilNextTick() {
     int64_t nextTick = (MachineNow() / kMicrosPerTick + 1) * kMicrosPerTick;
-    const uint32_t pushedSeen = Block().keyboard.pushed.load();
+    const uint32_t pushedSeen = Block().keyboard.taken.load();  // as in BlockForKey
     {
         AnswerAwaitedMark mark(Con().polling.keyAsked);
         Con().link->IdlePoll(pushedSeen, std::min(nextTick, NextTrapDeadline()));

@@ -150,8 +150,8 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
         }
         // The focus is named just before the wait's flush: a key sent at once
-        // could be flushed.
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        // could be flushed (a loaded machine may take a while to get there).
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
 
     void Pass(const Stop& stop) {

@@ -497,6 +497,24 @@ TEST_F(WordsToReview, AWordNoLongerInTheBankShowsNoMeanings) {
     EXPECT_EQ(RowText(2).substr(2, 31), "Seen 2 of 3 \xFA known 0 \xFA due 1  ");
 }
 
+TEST_F(WordsToReview, F9SpeaksThePagesWordsOrSaysThatSpeechIsNotInstalled) {
+    WriteBank(3);
+    Drill({Answer(2, true)});
+    SetDay(kMarch22 + 1);
+    Speech& speech = machine.block->speech;
+    speech.engine = static_cast<uint32_t>(SpeechEngine::Ready);
+    PressLater({FunctionKey(9), kEscKey}, 1);
+    EXPECT_EQ(ShowWordsToReview(session), ReviewChoice::Back);
+    EXPECT_EQ(speech.asked.load(), 1u);
+    EXPECT_STREQ(speech.text, "[[w3d]]. ") << "WORD2 (wurd)";
+
+    speech.engine = static_cast<uint32_t>(SpeechEngine::Missing);
+    PressLater({FunctionKey(9), kEscKey}, 1);
+    EXPECT_EQ(ShowWordsToReview(session), ReviewChoice::Back);
+    EXPECT_EQ(speech.asked.load(), 1u);
+    EXPECT_NE(RowText(23).find("Speech is not installed"), std::string::npos) << RowText(23);
+}
+
 TEST_F(WordsToReview, XExportsTheWordsAndTheHistoryIntoTheProgramFoldersExports) {
     // The program folder is the scratch folder, scores below it.
     fs::create_directory("scores");

@@ -408,6 +408,27 @@ TEST_F(DrillSetUp, F9StepsTheSpeechShownOnlyWhenOnAndKeptForTheUser) {
     EXPECT_EQ(pictures[0].rows[14].substr(18, 45), steps[0]);
 }
 
+TEST_F(DrillSetUp, F8TurnsTheScreenReaderModeOnOrOffAndKeepsItForTheUser) {
+    PreviousUser();
+    Type({Typed('x'), FunctionKey(8)});
+    Select({}, {}, {});
+    Run();
+    EXPECT_TRUE(ScreenReaderMode());
+    EXPECT_EQ(Bytes("Usr10001.OPT"), "screen reader on\r\n");
+
+    // The next runs: on from the start; then F8 turns it off, and the line goes.
+    for (const bool press : {false, true}) {
+        SetScreenReaderMode(false);
+        session = SessionState{};
+        PreviousUser();
+        Type(press ? std::vector<KeyEvent>{Typed('x'), FunctionKey(8)} : std::vector<KeyEvent>{Typed('x')});
+        Select({}, {}, {});
+        Run();
+        EXPECT_EQ(ScreenReaderMode(), !press);
+    }
+    EXPECT_EQ(Bytes("Usr10001.OPT"), "");
+}
+
 TEST_F(DrillSetUp, F6StepsThroughTheBankAndTheListsAndTheChoiceIsKeptForTheUser) {
     // The words as the list gives them, whatever dictionaries this machine has.
     setenv("TARVELIN_WORDNET", "no-such-folder", 1);

@@ -45,7 +45,7 @@ void SayOnCursorRow(const std::string& text) {
     int row = CursorRow();
     int background = (CellAttribute(row, 1) >> 4) & 7;
     Locate(row, 1);
-    SetColour(background == 7 ? 0 : 15, background);
+    SetColour(background == White ? Black : BrightWhite, background);
     PrintText(text.substr(0, 80));
 }
 

@@ -1,4 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The terminal's bytes as the PC key events a BIOS would give.
+//
+// How it works. FeedKeyBytes appends what the terminal sent to `pending` and
+// Decode takes keys off its front until the bytes left may still grow into a
+// longer key; those wait for the next read, and ExpireKeyBytes takes them as
+// they stand once their time is up (KeyDecoderDeadline says when). At the front:
+//
+//   a byte below 0x80  ByteEvent: the US keyboard's key for the character
+//                      (kTypedKeys), Ctrl for control bytes, Enter, Tab, Backspace.
+//   0xC2 ... 0xF4      TakeUtf8: a whole character, as its code page 437 code.
+//   ESC                TakeEscape, which tries in turn:
+//                      - an answer to a start-up question (ESC P, ESC _): dropped;
+//                      - a kitty key report (CSI ... u and kin), when that
+//                        protocol is on: TakeKittySequence;
+//                      - the trie of known sequences (InitialiseKeyDecoder fills
+//                        it from key_sequences.cpp, terminfo last): NamedKeyEvent
+//                        turns its key and modifiers into the BIOS code, from the
+//                        F-key banks, kGreyKeys and kKeypadKeys;
+//                      - any other control sequence: dropped whole, however long;
+//                      - ESC and a byte: Alt with that key; ESC alone: Esc.
+//
+// Every key becomes one KeyEvent (scan code, shift state, character) that the
+// presenter pushes onto the machine's key ring.
 #include "console/presenter/key_decoder.h"
 
 #include <algorithm>

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker's sound through the desktop's sound server (PulseAudio, or
 // PipeWire's server for PulseAudio clients), reached with libpulse. The stream
-// is made once and corked at the server while nothing is to be heard: a corked
-// stream sends and asks for nothing, so neither this process nor the server
-// wakes for it, and uncorking takes one message instead of opening a device.
+// is made for the first tone and corked at the server while nothing is to be
+// heard: a corked stream sends and asks for nothing, and uncorking takes one
+// message instead of opening a device. Yet any stream, even a corked one,
+// keeps the server's sink running (hundreds of wake-ups a second) until the
+// sink suspends, where it does at all: after a longer quiet spell the stream is
+// let go, and made again (one round trip) for the next tone.
 #include "sound/speaker_state.h"
 
 #ifdef TARVELIN_HAVE_PULSE
@@ -74,6 +77,16 @@ void WriteRequested(pa_stream*, size_t bytes, void* userdata) {
     if (output.streaming) Fill(output, bytes, output.serverBufferBytes > bytes ? output.serverBufferBytes - bytes : 0);
 }
 
+// With the loop's lock.
+void LetGoOfStream(SpeakerOutput& output) {
+    if (output.stream == nullptr) return;
+    Pulse().stream_set_write_callback(output.stream, nullptr, nullptr);
+    Pulse().stream_set_state_callback(output.stream, nullptr, nullptr);
+    Pulse().stream_disconnect(output.stream);
+    Pulse().stream_unref(output.stream);
+    output.stream = nullptr;
+}
+
 // Runs on the loop's thread with its lock held; a tone may have started the
 // sound again meanwhile.
 void CorkWhenDrained(pa_stream* stream, int, void* userdata) {
@@ -117,6 +130,18 @@ void GiveUpOnServer(pa_mainloop_api*, pa_time_event*, const struct timeval*, voi
     Pulse().threaded_mainloop_signal(output.loop, 0);
 }
 
+// Runs `step` with the loop's lock, giving up on a server that does not answer
+// within kMostAnswerMicros (a stopped one, say).
+template <class Step>
+bool WithinAnswerTime(SpeakerOutput& output, Step step) {
+    output.serverSilent = false;
+    pa_time_event* limit =
+        Pulse().context_rttime_new(output.context, Pulse().rtclock_now() + kMostAnswerMicros, GiveUpOnServer, &output);
+    const bool done = step();
+    if (limit != nullptr) Pulse().threaded_mainloop_get_api(output.loop)->time_free(limit);
+    return done;
+}
+
 bool MakeStream(SpeakerOutput& output) {
     const pa_sample_spec format{PA_SAMPLE_S16NE, kSpeakerSampleRate, 1};
     output.stream = Pulse().stream_new(output.context, "PC speaker", &format, nullptr);
@@ -157,11 +182,7 @@ bool ConnectSoundServer(SpeakerOutput& output) {
     if (Pulse().context_connect(output.context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) == 0 &&
         Pulse().threaded_mainloop_start(output.loop) == 0) {
         Pulse().threaded_mainloop_lock(output.loop);
-        output.serverSilent = false;
-        pa_time_event* limit = Pulse().context_rttime_new(output.context, Pulse().rtclock_now() + kMostAnswerMicros,
-                                                          GiveUpOnServer, &output);
-        ready = ContextReady(output) && MakeStream(output);
-        if (limit != nullptr) Pulse().threaded_mainloop_get_api(output.loop)->time_free(limit);
+        ready = WithinAnswerTime(output, [&] { return ContextReady(output); });
         Pulse().threaded_mainloop_unlock(output.loop);
     }
     if (!ready) DisconnectSoundServer(output);
@@ -170,7 +191,8 @@ bool ConnectSoundServer(SpeakerOutput& output) {
 
 bool StartServerStream(SpeakerOutput& output) {
     Pulse().threaded_mainloop_lock(output.loop);
-    const bool ready = Pulse().stream_get_state(output.stream) == PA_STREAM_READY;
+    if (output.stream != nullptr && Pulse().stream_get_state(output.stream) != PA_STREAM_READY) LetGoOfStream(output);
+    const bool ready = output.stream != nullptr || WithinAnswerTime(output, [&] { return MakeStream(output); });
     if (ready) {
         output.PrepareStart();
         output.streaming = true;
@@ -200,18 +222,27 @@ void CorkServerStream(SpeakerOutput& output) {
     Pulse().threaded_mainloop_unlock(output.loop);
 }
 
+bool ServerStreamHeld(SpeakerOutput& output) {
+    Pulse().threaded_mainloop_lock(output.loop);
+    const bool held = output.stream != nullptr;
+    Pulse().threaded_mainloop_unlock(output.loop);
+    return held;
+}
+
+void LetGoOfServerStream(SpeakerOutput& output) {
+    Pulse().threaded_mainloop_lock(output.loop);
+    if (!output.streaming) LetGoOfStream(output);
+    Pulse().threaded_mainloop_unlock(output.loop);
+}
+
 void DisconnectSoundServer(SpeakerOutput& output) {
     if (output.loop != nullptr) Pulse().threaded_mainloop_stop(output.loop);
-    if (output.stream != nullptr) {
-        Pulse().stream_disconnect(output.stream);
-        Pulse().stream_unref(output.stream);
-    }
+    LetGoOfStream(output);
     if (output.context != nullptr) {
         Pulse().context_disconnect(output.context);
         Pulse().context_unref(output.context);
     }
     if (output.loop != nullptr) Pulse().threaded_mainloop_free(output.loop);
-    output.stream = nullptr;
     output.context = nullptr;
     output.loop = nullptr;
     output.streaming = false;
@@ -228,6 +259,8 @@ namespace tarvelin {
 bool ConnectSoundServer(SpeakerOutput&) { return false; }
 bool StartServerStream(SpeakerOutput&) { return false; }
 void CorkServerStream(SpeakerOutput&) {}
+bool ServerStreamHeld(SpeakerOutput&) { return false; }
+void LetGoOfServerStream(SpeakerOutput&) {}
 void DisconnectSoundServer(SpeakerOutput&) {}
 bool SoundServerFound() { return false; }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Follows the machine's speaker queue with the sound hardware. A keeper thread
 // makes every call that starts or stops the sound: it reaches the desktop's
-// sound server if there is one (its stream corked while quiet), else opens an
+// sound server if there is one (its stream corked while quiet, let go after a
+// longer spell), else opens an
 // SDL audio device (closed while quiet), and wakes for the next audible tone
 // through the queue's `listened` flag.
 #include "console/presenter/speaker_output.h"
@@ -83,7 +84,15 @@ void Keep(SpeakerOutput& output) {
         listened.store(1);
         if (output.stopping.load() != 0) break;
         if (!output.AudibleQueued()) {
-            SleepWhileRaised(listened);
+            const int64_t quiet = MonotonicMicros() - output.lastAudibleMonotonic.load();
+            if (output.path != SoundPath::Server || !ServerStreamHeld(output)) {
+                SleepWhileRaised(listened);
+            } else if (quiet >= output.letGoMicros) {
+                LetGoOfServerStream(output);
+                output.streamsLetGo.fetch_add(1);
+            } else {
+                FutexWait(listened, 1, output.letGoMicros - quiet);
+            }
             continue;
         }
         listened.store(0);
@@ -107,9 +116,11 @@ void Close(SpeakerOutput* output) {
 
 }  // namespace
 
-std::unique_ptr<SpeakerOutput, void (*)(SpeakerOutput*)> StartSpeakerOutput(MachineBlock& block, int64_t holdMicros) {
+std::unique_ptr<SpeakerOutput, void (*)(SpeakerOutput*)> StartSpeakerOutput(MachineBlock& block, int64_t holdMicros,
+                                                                            int64_t letGoMicros) {
     if (!SpeakerOutputFound()) return {nullptr, Close};
     auto output = std::make_unique<SpeakerOutput>(block, holdMicros);
+    output->letGoMicros = letGoMicros;
     output->keeper = std::thread(Keep, std::ref(*output));
     pthread_setname_np(output->keeper.native_handle(), "tarvelin-sound");
     output->firstOpening.wait(kOpening);
@@ -134,7 +145,7 @@ size_t PlayBesideSpeaker(SpeakerOutput& output, const int16_t* samples, size_t c
     const uint32_t room = SpeakerOutput::kBesideSamples - (written - output.besideRead.load(std::memory_order_acquire));
     const size_t taken = std::min<size_t>(count, room);
     for (size_t i = 0; i < taken; ++i) output.beside[(written + i) % SpeakerOutput::kBesideSamples] = samples[i];
-    output.besideWritten.store(written + static_cast<uint32_t>(taken), std::memory_order_release);
+    output.besideWritten.store(written + static_cast<uint32_t>(taken), std::memory_order_seq_cst);
     WakeIfRaised(output.block.speaker.listened);  // a stopped sound starts for them
     return taken;
 }

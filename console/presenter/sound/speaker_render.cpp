@@ -51,7 +51,10 @@ SpeakerOutput::SpeakerOutput(MachineBlock& b, int64_t hold) : block(b), holdMicr
 
 void SpeakerOutput::TakeNewRecords() {
     const Speaker& speaker = block.speaker;
-    uint32_t queued = speaker.queued.load(std::memory_order_acquire);
+    // Sequentially consistent, as the program's store and the keeper's raised
+    // flag: the keeper that raised `listened` either sees a new record here or
+    // is woken for it.
+    uint32_t queued = speaker.queued.load(std::memory_order_seq_cst);
     if (queued - readIndex > kToneQueueSize) readIndex = queued - kToneQueueSize;
     for (; readIndex != queued; ++readIndex) {
         ToneRecord record = speaker.queue[readIndex % kToneQueueSize];
@@ -79,7 +82,7 @@ bool SpeakerOutput::AudibleSpanFrom(double micros) const {
 
 bool SpeakerOutput::AudibleQueued() {
     TakeNewRecords();
-    if (besideWritten.load(std::memory_order_acquire) != besideRead.load(std::memory_order_relaxed)) return true;
+    if (besideWritten.load(std::memory_order_seq_cst) != besideRead.load(std::memory_order_relaxed)) return true;
     const double rate = std::max<uint32_t>(block.clock.rate, 1);
     const double past = MachineMicros() - (lagMicros + kMostLateMicros) * rate;
     std::erase_if(spans, [&](const SpeakerSpan& s) { return static_cast<double>(s.end) <= past; });

@@ -46,6 +46,7 @@ struct SpeakerOutput {
 
     MachineBlock& block;
     const int64_t holdMicros;
+    int64_t letGoMicros = kServerLetGoMicros;
     SoundPath path = SoundPath::None;
     // How far the sound runs behind the machine clock, so that each tone has
     // been queued before its moment is rendered: the blocks queued before the
@@ -72,6 +73,7 @@ struct SpeakerOutput {
     std::atomic<uint32_t> stopping{0};             // also the futex word the keeper's timed waits sleep on
     std::atomic<int64_t> lastAudibleMonotonic{0};  // when the sound last played or held an audible tone
     std::atomic<int> opens{0};
+    std::atomic<int> streamsLetGo{0};
     std::atomic<bool> open{false};
 
     // The audio state: the device's (or the stream's) thread has it while the
@@ -106,6 +108,8 @@ int64_t MonotonicMicros();
 bool ConnectSoundServer(SpeakerOutput& output);
 bool StartServerStream(SpeakerOutput& output);  // false: the stream is gone
 void CorkServerStream(SpeakerOutput& output);
+bool ServerStreamHeld(SpeakerOutput& output);  // made and not let go yet
+void LetGoOfServerStream(SpeakerOutput& output);
 void DisconnectSoundServer(SpeakerOutput& output);
 bool SoundServerFound();  // libpulse is installed (and this build can use it)
 

@@ -356,15 +356,18 @@ protected:
     std::unique_ptr<MachineLink> link_;
 };
 
-TEST_P(ServerSound, TheStreamIsCorkedWhileQuietAndEveryToneIsHeardWhole) {
-    auto output = StartSpeakerOutput(*machine_.block, 400000);  // longer than a server takes to play what it holds
+// Corked after a short quiet spell and let go after a long one (made again for
+// the next tone): every tone is heard whole all the same.
+TEST_P(ServerSound, TheStreamIsCorkedWhileQuietLetGoAfterALongerSpellAndEveryToneIsHeardWhole) {
+    // Held longer than a server takes to play what it holds; let go after 1 s.
+    auto output = StartSpeakerOutput(*machine_.block, 400000, 1000000);
     ASSERT_NE(output, nullptr) << "the server was not reached";
     EXPECT_TRUE(CurrentSpeakerDevice(*output).server);
     EXPECT_FALSE(CurrentSpeakerDevice(*output).open) << "corked until a tone is to be heard";
     struct Burst {
         double frequency;
         double ticks;
-        double quietSecondsBefore;  // 1.5 s: the null sink has been suspended meanwhile
+        double quietSecondsBefore;  // 1.5 s: the stream let go, and the null sink suspended meanwhile
     };
     const Burst bursts[] = {{440, 4, 0}, {1000, 3, 0.3}, {2000, 2, 1.5}};
     Speaker& speaker = machine_.block->speaker;
@@ -376,6 +379,7 @@ TEST_P(ServerSound, TheStreamIsCorkedWhileQuietAndEveryToneIsHeardWhole) {
         EXPECT_TRUE(Eventually([&] { return !CurrentSpeakerDevice(*output).open; }, 1.0)) << "corked again";
     }
     EXPECT_EQ(CurrentSpeakerDevice(*output).opens, static_cast<int>(std::size(bursts)));
+    EXPECT_EQ(CurrentSpeakerDevice(*output).streamsLetGo, 1);
     output.reset();
 
     const std::vector<Sounded> heard = Recorded();

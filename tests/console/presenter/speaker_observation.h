@@ -23,17 +23,19 @@ inline SpeakerOnset LatestSpeakerOnset(const SpeakerOutput& output) {
     return {output.onsetStart.load(std::memory_order_relaxed), output.onsetSample.load(std::memory_order_relaxed)};
 }
 
-// How often the output has started the sound (opened the device, uncorked the
-// stream), whether it runs now, whether it stays open because it starts too
-// slowly to be stopped, and whether it goes to a sound server.
+// How often the output has started the sound (opened the device, uncorked or
+// made the stream), how often a server's quiet stream was let go, whether it runs now, whether it stays open because it
+// starts too slowly to be stopped, and whether it goes to a sound server.
 struct SpeakerDeviceState {
     int opens = 0;
+    int streamsLetGo = 0;  // a sound server's streams let go after a quiet spell
     bool open = false;
     bool keptOpen = false;
     bool server = false;
 };
 inline SpeakerDeviceState CurrentSpeakerDevice(const SpeakerOutput& output) {
-    return {output.opens.load(), output.open.load(), output.startsSlowly.load(), output.path == SoundPath::Server};
+    return {output.opens.load(), output.streamsLetGo.load(), output.open.load(), output.startsSlowly.load(),
+            output.path == SoundPath::Server};
 }
 
 // Which of the sound back ends this machine has (SoundBackEndsFound names them).

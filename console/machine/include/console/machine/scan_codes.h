@@ -24,6 +24,7 @@ constexpr uint8_t kScanF4 = 62;
 constexpr uint8_t kScanF5 = 63;
 constexpr uint8_t kScanF6 = 64;
 constexpr uint8_t kScanF7 = 65;
+constexpr uint8_t kScanF8 = 66;
 constexpr uint8_t kScanF9 = 67;
 constexpr uint8_t kScanF10 = 68;
 constexpr uint8_t kScanHome = 71;

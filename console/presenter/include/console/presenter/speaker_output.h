@@ -23,14 +23,19 @@ constexpr int kSpeakerBlockSamples = 480;
 // tone and starts it again for the next one: a sound server's stream is
 // corked, an SDL device closed (unless it is slow to start: then it stays open).
 constexpr int64_t kSpeakerHoldMicros = 2000000;
+// A corked stream still keeps a sound server's sink running: it is let go
+// after this long without a tone, and made again for the next one.
+constexpr int64_t kServerLetGoMicros = 5000000;
 
 // Reaches the desktop's sound server (libpulse), or else opens an SDL sound
 // device, and starts following the speaker queue. A driver named in
 // SDL_AUDIODRIVER goes through SDL. Returns null when there is no sound (neither
 // library found, or nothing opens): the presenter then simply has a silent
-// speaker. `holdMicros`: how long quiet sound keeps running.
+// speaker. `holdMicros`: how long quiet sound keeps running; `letGoMicros`:
+// how long a server's quiet stream is kept.
 std::unique_ptr<SpeakerOutput, void (*)(SpeakerOutput*)> StartSpeakerOutput(MachineBlock& block,
-                                                                            int64_t holdMicros = kSpeakerHoldMicros);
+                                                                            int64_t holdMicros = kSpeakerHoldMicros,
+                                                                            int64_t letGoMicros = kServerLetGoMicros);
 
 // The sound libraries are loaded at run time: whether this machine can play
 // sound at all (libpulse or SDL2 installed, and this build made for it).
