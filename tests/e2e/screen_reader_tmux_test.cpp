@@ -59,9 +59,17 @@ struct Pane {
 };
 
 struct TmuxDrill : TmuxServer {
+    // The cursor and the rows in one command list, which tmux runs whole
+    // between two reads of the pane's output: asked apart, a screen drawn in
+    // between would give the rows before it with the cursor after it.
     Pane Capture() const {
         Pane pane;
-        std::string text = Run("capture-pane -p -t drill");
+        const std::string both = Run("display -p -t drill '#{cursor_y} #{cursor_x}' \\; capture-pane -p -t drill");
+        std::sscanf(both.c_str(), "%d %d", &pane.cursorRow, &pane.cursorColumn);
+        ++pane.cursorRow;
+        ++pane.cursorColumn;
+        const size_t cursorLineEnd = both.find('\n');
+        const std::string text = cursorLineEnd == std::string::npos ? "" : both.substr(cursorLineEnd + 1);
         for (size_t at = 0; at < text.size() && pane.rows.size() < 25;) {
             const size_t end = text.find('\n', at);
             std::u32string row = Decoded(text.substr(at, end - at));
@@ -70,10 +78,6 @@ struct TmuxDrill : TmuxServer {
             at = end == std::string::npos ? text.size() : end + 1;
         }
         pane.rows.resize(25, std::u32string(80, U' '));
-        const std::string cursor = Run("display -p -t drill '#{cursor_y} #{cursor_x}'");
-        std::sscanf(cursor.c_str(), "%d %d", &pane.cursorRow, &pane.cursorColumn);
-        ++pane.cursorRow;
-        ++pane.cursorColumn;
         return pane;
     }
     void Keys(const std::string& keys) const { Run("send-keys -t drill " + keys); }
@@ -128,10 +132,10 @@ protected:
                  tmux.folder.path + "' && exec ./qvq.exe\"");
     }
 
-    // Waits until the screen shows `stop.shows` and the cursor stands in its
-    // place. A screen that shows with the cursor elsewhere fails the check but
-    // goes on; one that never shows ends the test.
-    void Reach(const Stop& stop, Pane& pane) const {
+    // Waits until the screen shows `stop.shows`, the cursor stands in its
+    // place and the pane is `settled` as well. A screen that shows otherwise
+    // fails the check but goes on; one that never shows ends the test.
+    void Reach(const Stop& stop, Pane& pane, const std::function<bool(const Pane&)>& settled = {}) const {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         bool shown = false;
         for (;;) {
@@ -139,12 +143,14 @@ protected:
             shown = pane.Shows(stop.shows);
             const bool onFocus = pane.cursorRow == stop.row && pane.cursorColumn >= stop.firstColumn &&
                                  pane.cursorColumn <= stop.lastColumn;
-            if (shown && onFocus) break;
+            if (shown && onFocus && (!settled || settled(pane))) break;
             // A screen is drawn a while before it waits: the cursor is looked
             // at for a few seconds after the text shows.
             if (std::chrono::steady_clock::now() > giveUp) {
                 ASSERT_TRUE(shown) << stop.screen << " never showed\n" << pane.Dump();
-                ADD_FAILURE() << stop.screen << ": the cursor is not on the item in focus\n" << pane.Dump();
+                ADD_FAILURE() << stop.screen
+                              << ": the cursor is not on the item in focus, or the screen is not as it waits\n"
+                              << pane.Dump();
                 break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -207,8 +213,12 @@ TEST_F(ScreenReaderDrill, EveryWaitingScreenHasTheCursorOnItsFocus) {
         ASSERT_EQ(std::atoi(box.c_str() + box.find("No.") + 3), question) << pane.Dump();
         EXPECT_FALSE(HasBlockGlyph(pane)) << pane.Dump();
         tmux.Keys("Down");
-        ASSERT_NO_FATAL_FAILURE(Reach({"highlight", "Remaining", kFirstChoiceRow, 5, 5, ""}, pane));
-        EXPECT_EQ(pane.rows[kFirstChoiceRow - 1][3], U'>') << "the highlight is marked by a character too";
+        // The focus and the mark are set one after the other, and a frame may
+        // fall between them: the pane is read once both are there.
+        const auto marked = [](const Pane& shown) { return shown.rows[kFirstChoiceRow - 1][3] == U'>'; };
+        ASSERT_NO_FATAL_FAILURE(Reach({"highlight", "Remaining", kFirstChoiceRow, 5, 5, ""}, pane, marked));
+        EXPECT_EQ(pane.rows[kFirstChoiceRow - 1][3], U'>') << "the highlight is marked by a character too\n"
+                                                           << pane.Dump();
         const int right = RightChoice(pane, bank, kChoices);
         ASSERT_NE(right, 0) << pane.Dump();
         tmux.Keys(std::string(1, ChoiceLabel(right)));
