@@ -13,6 +13,8 @@ CLANG_BUILD ?= build-clang
 FUZZ_SECONDS ?= 10
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
+# A test that hangs fails after this many seconds instead of holding the run.
+TEST_TIMEOUT ?= 600
 
 .PHONY: all programs build run install uninstall package test bench clean test-sanitize test-clang fuzz fuzz-seeds format format-check
 
@@ -53,14 +55,14 @@ package: programs
 	cd $(BUILD) && cpack -G DEB
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)
 
 # Every process stops at its first report (-fno-sanitize-recover=all), and the
 # run at the first test that fails.
 test-sanitize:
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DTARVELIN_SANITIZE=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	cd $(SANITIZE_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure --stop-on-failure -j $(JOBS)
+	cd $(SANITIZE_BUILD) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure --timeout $(TEST_TIMEOUT) --stop-on-failure -j $(JOBS)
 
 # A second compiler finds what the first lets pass; the programs' own code
 # builds without a warning (TARVELIN_WARNINGS_AS_ERRORS). Installs strip with
@@ -69,7 +71,7 @@ test-clang:
 	CC=clang CXX=clang++ cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVELIN_WARNINGS_AS_ERRORS=ON \
 	  -DCMAKE_STRIP=$$(command -v strip)
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
-	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(CLANG_BUILD) && ctest --output-on-failure --timeout $(TEST_TIMEOUT) -j $(JOBS)
 
 # Each target starts from its seeds in fuzz/corpus/NAME and keeps what it finds
 # in $(FUZZ_BUILD)/corpus/NAME; a fault leaves its input in $(FUZZ_BUILD)/findings.

@@ -121,7 +121,7 @@ void ExplainTimeOut(SessionState& session, DrillProgress& progress) {
     UpdateScore(session, progress, session.settings.choices);
 
     SetCursor(CursorVisibility::Visible);
-    RunCommand("FLA left.com");
+    ShowPreparedScreen("FLA left.com");
     if (!session.soundOff) {
         Tone(kSilentFrequency, 0.3);
         Tone(kSilentFrequency, 0.15);

@@ -45,7 +45,7 @@ void ShowAnnouncement(const SessionState& session) {
     WaitForEnter();
     SetColour(BrightWhite);
     SetCursor(CursorVisibility::Visible);
-    RunCommand("FLA L");
+    ShowPreparedScreen("FLA L");
     PlayThreeNoteSignal(session);
 }
 

@@ -110,7 +110,7 @@ DrillEnd RunQuestionsAndResults(SessionState& session, DrillProgress& progress) 
         if (firstQuestion && startKey == 'c') {
             SetColour(White, Blue);
             SetCursor(CursorVisibility::Visible);
-            RunCommand("FLA L.COM");
+            ShowPreparedScreen("FLA L.COM");
             PlayDrillBeginsSignal(session);
             DrawDrillFrame();
             session.remarksSuppressed = true;

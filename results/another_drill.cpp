@@ -86,7 +86,7 @@ AnotherDrill PromptAnotherDrill(SessionState& session, const std::string& contin
         return AnotherDrill::SameSettings;
     }
     SetCursor(CursorVisibility::Visible, 7, 0);
-    RunCommand("FLA flip.COM ");
+    ShowPreparedScreen("FLA flip.COM ");
     PlayAnotherDrillSignal(session);
     AnotherDrill outcome = AnotherDrill::SameSettings;
     for (;;) {
@@ -112,7 +112,7 @@ AnotherDrill PromptAnotherDrill(SessionState& session, const std::string& contin
             const bool reviewDrill = ShowWordsToReview(session) == ReviewChoice::ReviewDrill;
             SetCursor(CursorVisibility::Visible, 7, 0);
             SetColour(BrightWhite, Blue);
-            RunCommand("FLA flip.COM ");
+            ShowPreparedScreen("FLA flip.COM ");
             if (!reviewDrill) continue;
             session.reviewDrillNext = true;
         }

@@ -79,7 +79,7 @@ void PlayThreeNoteSignal(const SessionState& session) {
 }  // namespace
 
 void ShowDrillResult(SessionState& session, DrillProgress& progress) {
-    RunCommand("FLA Flip.COM");
+    ShowPreparedScreen("FLA Flip.COM");
     PlayThreeNoteSignal(session);
     // Drills kept from before go first, so that the file stays in the order
     // the drills were done.

@@ -36,7 +36,7 @@ void ShowHistoryFileListing() {
     PrintCentred(25, ContinuePrompt);
     SetColour(White, Blue);
     SetTextWindow(5, 24);
-    RunCommand("fla sho *.pts");
+    ShowPreparedScreen("fla sho *.pts");
     // Paged through, the listing ended on the user's Enter or Esc already.
     if (LastCommandExitCode() != kListingEndedByTheUser) WaitForEnter();
     // The callers draw on the whole screen again.

@@ -94,10 +94,15 @@ void PrepareReviewDrill(SessionState& session, DrillProgress& progress) {
     if (!session.reviewDrillNext) return;
     session.reviewDrillNext = false;
     const long today = TodayOnMachine();
-    const WordMemory memory = ReadUserMemory(session.historyFileName, today);
-    const std::vector<const RememberedWord*> words = WordsToReviewOn(memory, today);
-    for (size_t i = 0; i < words.size() && i + 1 < progress.reviewWords.size(); ++i) {
-        progress.reviewWords[i + 1] = static_cast<double>(words[i]->record);
+    // A drill over a word list reviews the list's own words, those still on it.
+    const bool overList = !session.wordListName.empty();
+    const WordMemory memory = overList ? ReadListMemory(session) : ReadUserMemory(session.historyFileName, today);
+    const long lastListRecord = kFirstListRecord + static_cast<long>(session.wordListEntries.size()) - 1;
+    size_t slot = 1;
+    for (const RememberedWord* word : WordsToReviewOn(memory, today)) {
+        if (slot >= progress.reviewWords.size()) break;
+        if (overList && word->record > lastListRecord) continue;
+        progress.reviewWords[slot++] = static_cast<double>(word->record);
     }
 }
 

@@ -18,7 +18,8 @@ namespace {
 
 constexpr char kSeparator = '\t';
 constexpr int kFields = 10;
-constexpr long kLastRecord = 9999;
+// Beyond the bank: the words of a word list are numbered from 10001 (kFirstListRecord).
+constexpr long kLastRecord = 9999999;
 constexpr long kMostReviews = 1000000;
 constexpr long kMostSeconds = 32767;
 constexpr double kLeastStability = 0.001;

@@ -37,7 +37,7 @@ void ShowHelp(const SessionState& session) {
     constexpr int kPages = static_cast<int>(std::size(pages));
     int page = 0;
     for (;;) {
-        RunCommand(pages[page]);
+        ShowPreparedScreen(pages[page]);
         DrawPagerBar();
         const int key = ReadPagerKey(session);
         if (key == kQuitCode) return;

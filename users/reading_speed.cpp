@@ -119,7 +119,7 @@ Offer OfferSpeed(SessionState& session, int elapsed) {
     const std::string key = WaitForKey();
     const char answer = key.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(key[0]))) : 0;
     if (answer == 'R') {
-        RunCommand("fla r.com");
+        ShowPreparedScreen("fla r.com");
         DrawBlockFrame();
         return Offer::MeasureAgain;
     }

@@ -116,10 +116,29 @@ std::string Definition(std::string_view dataLine) {
     return std::string(gloss);
 }
 
+// WordNet's lemmas are plain ASCII: "café" is there as "cafe".
+char PlainLetter(unsigned char latin1) {
+    static constexpr std::string_view kFrom =
+        "\xE0\xE1\xE2\xE3\xE4\xE5\xE7\xE8\xE9\xEA\xEB\xEC\xED\xEE\xEF\xF1\xF2\xF3\xF4\xF5\xF6\xF9\xFA\xFB\xFC\xFD\xFF";
+    static constexpr std::string_view kTo = "aaaaaaceeeeiiiinooooouuuuyy";
+    const size_t at = kFrom.find(static_cast<char>(latin1));
+    return at == std::string_view::npos ? '\0' : kTo[at];
+}
+
 std::string Lemma(std::string_view word) {
     std::string lemma;
-    for (const char c : word) {
-        lemma += c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (size_t i = 0; i < word.size(); ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        // A two-byte UTF-8 letter of Latin-1 (lead byte C3), in either case.
+        if (c == 0xC3 && i + 1 < word.size()) {
+            const char plain = PlainLetter(static_cast<unsigned char>((word[i + 1] & 0x3F) | 0xC0) | 0x20);
+            if (plain != '\0') {
+                lemma += plain;
+                ++i;
+                continue;
+            }
+        }
+        lemma += c == ' ' ? '_' : static_cast<char>(std::tolower(c));
     }
     return lemma;
 }

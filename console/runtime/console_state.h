@@ -26,7 +26,8 @@ struct ConsoleState {
     uint64_t operationCount = 0;
     PollingState polling;
     uint64_t randomState = 0;
-    int lastCommandExitCode = 0;  // of the outside program RunCommand started last
+    int lastCommandExitCode = 0;      // of the outside program RunCommand started last
+    bool utilityTroubleTold = false;  // RunShowingCommand's trouble is told once a program
 };
 
 // The state of the running program. Fails loudly when no machine is attached.

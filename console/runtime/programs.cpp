@@ -20,6 +20,16 @@ void RunCommand(std::string_view commandLine) {
     });
 }
 
+std::string RunShowingCommand(std::string_view commandLine) {
+    return RunOperation([&] {
+        Con().lastCommandExitCode = 0;
+        std::string trouble = InterpretCommand(commandLine, Complaints::Kept);
+        if (trouble.empty() || Con().utilityTroubleTold) return std::string();
+        Con().utilityTroubleTold = true;
+        return trouble;
+    });
+}
+
 int LastCommandExitCode() { return Con().lastCommandExitCode; }
 
 void RunProgram(std::string_view fileName) {

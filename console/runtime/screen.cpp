@@ -210,6 +210,10 @@ void SetCursor(CursorVisibility visible, int startLine, int stopLine) {
     });
 }
 
+ColourPair ColourInForce() {
+    return RunOperation([] { return ColourPair{Con().screen.foreground, Con().screen.background}; });
+}
+
 void SetColour(int foreground, int background) {
     RunOperation([&] {
         Check(foreground == kKeep || (foreground >= 0 && foreground <= kLastColourNumber));

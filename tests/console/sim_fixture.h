@@ -2,11 +2,17 @@
 // A simulated machine attached for the length of one test.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -52,6 +58,33 @@ inline std::string RightAligned(long value, int width) {
     return std::string(static_cast<size_t>(std::max(0, width - static_cast<int>(digits.size()))), ' ') + digits;
 }
 
+// A program folder of its own with the screen utility in it, as every
+// installed system has one: found by name, it counts as run and shows nothing
+// (nothing outside runs on a simulated machine). A test of a missing utility
+// names another program folder.
+class ProgramFolderWithUtility {
+public:
+    ProgramFolderWithUtility() {
+        std::string pattern = std::filesystem::temp_directory_path().string() + "/tarvelin-programs-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+        folder_ = pattern;
+        const std::string utility = folder_ + "/fla.exe";
+        std::ofstream(utility) << "#!/bin/true\n";
+        chmod(utility.c_str(), 0755);
+        setenv("TARVELIN_PROGRAM_FOLDER", folder_.c_str(), 1);
+    }
+    ~ProgramFolderWithUtility() {
+        unsetenv("TARVELIN_PROGRAM_FOLDER");
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    ProgramFolderWithUtility(const ProgramFolderWithUtility&) = delete;
+    ProgramFolderWithUtility& operator=(const ProgramFolderWithUtility&) = delete;
+
+private:
+    std::string folder_;
+};
+
 class SimulatedConsole : public ::testing::Test {
 protected:
     SimulatedConsole() {
@@ -86,6 +119,7 @@ protected:
         return tones;
     }
 
+    ProgramFolderWithUtility programs;
     SimulatedMachine machine;
 };
 

@@ -60,7 +60,7 @@ struct Pane {
 
 struct TmuxDrill : TmuxServer {
     // The cursor and the rows in one command list, which tmux runs whole
-    // between two reads of the pane's output: asked apart, a screen drawn in
+    // between two reads of the pane's output: asked apart, a frame drawn in
     // between would give the rows before it with the cursor after it.
     Pane Capture() const {
         Pane pane;
@@ -132,10 +132,10 @@ protected:
                  tmux.folder.path + "' && exec ./qvq.exe\"");
     }
 
-    // Waits until the screen shows `stop.shows`, the cursor stands in its
-    // place and the pane is `settled` as well. A screen that shows otherwise
-    // fails the check but goes on; one that never shows ends the test.
-    void Reach(const Stop& stop, Pane& pane, const std::function<bool(const Pane&)>& settled = {}) const {
+    // Waits until the screen shows `stop.shows` and the cursor stands in its
+    // place. A screen that shows with the cursor elsewhere fails the check but
+    // goes on; one that never shows ends the test.
+    void Reach(const Stop& stop, Pane& pane) const {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         bool shown = false;
         for (;;) {
@@ -143,14 +143,12 @@ protected:
             shown = pane.Shows(stop.shows);
             const bool onFocus = pane.cursorRow == stop.row && pane.cursorColumn >= stop.firstColumn &&
                                  pane.cursorColumn <= stop.lastColumn;
-            if (shown && onFocus && (!settled || settled(pane))) break;
+            if (shown && onFocus) break;
             // A screen is drawn a while before it waits: the cursor is looked
             // at for a few seconds after the text shows.
             if (std::chrono::steady_clock::now() > giveUp) {
                 ASSERT_TRUE(shown) << stop.screen << " never showed\n" << pane.Dump();
-                ADD_FAILURE() << stop.screen
-                              << ": the cursor is not on the item in focus, or the screen is not as it waits\n"
-                              << pane.Dump();
+                ADD_FAILURE() << stop.screen << ": the cursor is not on the item in focus\n" << pane.Dump();
                 break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -213,12 +211,10 @@ TEST_F(ScreenReaderDrill, EveryWaitingScreenHasTheCursorOnItsFocus) {
         ASSERT_EQ(std::atoi(box.c_str() + box.find("No.") + 3), question) << pane.Dump();
         EXPECT_FALSE(HasBlockGlyph(pane)) << pane.Dump();
         tmux.Keys("Down");
-        // The focus and the mark are set one after the other, and a frame may
-        // fall between them: the pane is read once both are there.
-        const auto marked = [](const Pane& shown) { return shown.rows[kFirstChoiceRow - 1][3] == U'>'; };
-        ASSERT_NO_FATAL_FAILURE(Reach({"highlight", "Remaining", kFirstChoiceRow, 5, 5, ""}, pane, marked));
-        EXPECT_EQ(pane.rows[kFirstChoiceRow - 1][3], U'>') << "the highlight is marked by a character too\n"
-                                                           << pane.Dump();
+        // Marked by a character too; waited for whole, since the cursor passes
+        // that cell while the line is drawn.
+        ASSERT_NO_FATAL_FAILURE(Reach({"highlight", " 1.>", kFirstChoiceRow, 5, 5, ""}, pane));
+        EXPECT_EQ(pane.rows[kFirstChoiceRow - 1][3], U'>');
         const int right = RightChoice(pane, bank, kChoices);
         ASSERT_NE(right, 0) << pane.Dump();
         tmux.Keys(std::string(1, ChoiceLabel(right)));

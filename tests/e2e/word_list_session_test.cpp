@@ -61,7 +61,9 @@ TEST_F(WordListSession, AListChosenWithF6IsDrilledAndKeptForTheNextRun) {
     {
         RigRun run;
         ASSERT_TRUE(StartAndChooseRobin(run)) << ScreenDump(run);
-        // The lists in name order after the bank: Class, then Example.
+        // The lists in name order after the bank: Class, then Example. The key
+        // goes in once the selector waits for it (it flushes the keys before).
+        ASSERT_TRUE(WaitUntilAnswerAwaited(run)) << ScreenDump(run);
         ASSERT_TRUE(PressUntil(run, "{F6}", [&] { return Shows(run, " Word List: Class, 6 Words "); }))
             << ScreenDump(run);
         ASSERT_TRUE(SelectDrillSettings(run, "ROBIN", 100, kWords, kChoices)) << ScreenDump(run);

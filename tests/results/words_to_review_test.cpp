@@ -435,6 +435,31 @@ TEST_F(WordsToReview, AReviewDrillAsksTheDueWordsFirstThenTheMissedOnesEachOnce)
     EXPECT_EQ(progress.reviewWords, (std::vector<double>{0, 13, 14}));
 }
 
+TEST_F(WordsToReview, AListsWordsHaveAMemoryOfTheirOwnKeptByHeadwordAcrossAnEditedList) {
+    session.wordListName = "My Class";
+    session.wordListEntries = {{"ARDENT", "warm"}, {"BALMY", "mild"}, {"CURT", "brief"}};
+    SetDay(kMarch22);
+    Drill({{kFirstListRecord, "ARDENT", "warm", true, 4, 9},
+           {kFirstListRecord + 2, "CURT", "brief", false, 3, 9},
+           Answer(5, false)});
+    EXPECT_EQ(ListMemoryFileName(kHistoryFile, session.wordListName), "Usr12345-My_Class.MEM");
+    const WordMemory own = ReadWordMemory("Usr12345-My_Class.MEM");
+    ASSERT_EQ(own.words.size(), 2u);
+    EXPECT_EQ(ReadWordMemory(kMemoryFile).words.size(), 1u) << "the bank's word in the user's memory";
+
+    // The list edited: CURT first, BALMY gone, ARDENT last.
+    session.wordListEntries = {{"CURT", "brief"}, {"NEW", "new"}, {"ARDENT", "warm"}};
+    const WordMemory read = ReadListMemory(session);
+    for (const RememberedWord& word : read.words) {
+        EXPECT_EQ(word.record, word.headword == "CURT" ? kFirstListRecord : kFirstListRecord + 2) << word.headword;
+    }
+    SizeDrillTables(progress, DrillSettings{3, 4, 150});
+    session.reviewDrillNext = true;
+    PrepareReviewDrill(session, progress);
+    EXPECT_EQ(progress.reviewWords, (std::vector<double>{0, kFirstListRecord + 2, 0, 0}))
+        << "the missed list word, under its place in the list as it is now";
+}
+
 TEST_F(WordsToReview, ScreenListsTheDueWordsFirstWithRecallDatesCountsAndMeanings) {
     WriteBank(20, 4);
     SetDay(kMarch22 - 10);

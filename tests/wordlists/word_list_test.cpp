@@ -260,6 +260,7 @@ protected:
                 {"adj", "terse", "four", 0},
                 {"adj", "terse", "five", 0},
                 {"adj", "terse", "six", 0},
+                {"noun", "cafe", "a small restaurant", 0},
             },
             {{"geese", "noun:goose"}});
         pronouncing = wordNet.folder / "cmudict.out";
@@ -273,7 +274,8 @@ protected:
 TEST_F(DictionaryFill, BareWordsGetMeaningsPartOfSpeechAndPronunciation) {
     const std::unique_ptr<WordNet> opened = OpenWordNet(wordNet.folder);
     ASSERT_NE(opened, nullptr);
-    const WordList list = ReadWordList("bare", "abate\nbolster\ngeese\nabated\nterse\nunknown\nwan\tpale\n",
+    const WordList list = ReadWordList("bare",
+                                       "abate\nbolster\ngeese\nabated\nterse\nunknown\nwan\tpale\ncaf\xC3\xA9\n",
                                        {opened.get(), {}, pronouncing});
     const std::string longGloss = "a web-footed bird that is larger than a duck and has a long";
     ExpectEntries(list, {
@@ -288,6 +290,8 @@ TEST_F(DictionaryFill, BareWordsGetMeaningsPartOfSpeechAndPronunciation) {
                             // no more than six meanings
                             {"TERSE (adjective)", "brief and to the point|one|two|three|four|five"},
                             {"WAN", "pale"},
+                            // a letter with an accent, found by its plain form
+                            {"CAF\x82 (noun)", "a small restaurant"},
                         });
     ASSERT_LE(longGloss.size(), kListMeaningWidth);
     ASSERT_EQ(list.faults.size(), 1u);

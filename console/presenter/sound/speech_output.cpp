@@ -59,7 +59,6 @@ int EngineRate() {
     }();
     return rate;
 }
-#endif
 
 // Linear interpolation to the speaker's rate.
 std::vector<int16_t> Resampled(const std::vector<int16_t>& samples, int rate) {
@@ -77,6 +76,7 @@ std::vector<int16_t> Resampled(const std::vector<int16_t>& samples, int rate) {
     }
     return out;
 }
+#endif
 
 void Sleep(int64_t micros) { std::this_thread::sleep_for(std::chrono::microseconds(micros)); }
 

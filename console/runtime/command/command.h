@@ -38,7 +38,10 @@ std::string FindOutsideProgram(std::string_view name);
 int RunOutsideProgram(const std::string& path, const std::vector<std::string>& words, int outputFd, int& exitCode);
 
 // Runs one command line. Problems are the interpreter's messages, never errors
-// of the calling program.
-void InterpretCommand(std::string_view line);
+// of the calling program. An outside program that cannot be found, started or
+// ended well is told on the screen, or kept in words and returned ("" when
+// there was nothing to tell).
+enum class Complaints { OnScreen, Kept };
+std::string InterpretCommand(std::string_view line, Complaints complaints = Complaints::OnScreen);
 
 }  // namespace tarvelin

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Running one command line: redirection, the built-ins, outside programs. The
 // built-ins' output follows the redirection; the interpreter's own complaints
-// about the line itself always go to the screen.
+// about the line itself go to the screen, or back to a caller that tells them
+// in its own way.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -72,33 +73,56 @@ void RunDir(const CommandLine& command, Output& out) {
     }
 }
 
-void RunOutside(const CommandLine& command, const Output& out) {
-    std::string path = FindOutsideProgram(command.words[0]);
-    if (path.empty()) return WriteLine(kBadCommand);
-    // A simulated machine lives in this process's memory: nothing started outside can join it.
-    if (dynamic_cast<SimulatedLink*>(Con().link) != nullptr) return WriteLine("Cannot run outside programs here");
+// The interpreter's complaint about an outside program, on the screen or kept
+// for the caller.
+struct Complaint {
+    Complaints to;
+    std::string kept;
+};
+
+void Complain(Complaint& complaint, const std::string& onScreen, const std::string& inWords) {
+    if (complaint.to == Complaints::OnScreen) WriteLine(onScreen);
+    else if (complaint.kept.empty()) complaint.kept = inWords;
+}
+
+void RunOutside(const CommandLine& command, const Output& out, Complaint& complaint) {
+    const std::string& name = command.words[0];
+    std::string path = FindOutsideProgram(name);
+    if (path.empty()) return Complain(complaint, kBadCommand, name + " was not found");
+    // A simulated machine lives in this process's memory: nothing started
+    // outside can join it. A caller that only needs the program to return gets that.
+    if (dynamic_cast<SimulatedLink*>(Con().link) != nullptr) {
+        if (complaint.to == Complaints::OnScreen) WriteLine("Cannot run outside programs here");
+        return;
+    }
     int output = out.fd;
     if (out.to == Output::To::Nowhere) output = open("/dev/null", O_WRONLY | O_CLOEXEC);
     int error = RunOutsideProgram(path, command.words, output, Con().lastCommandExitCode);
     if (out.to == Output::To::Nowhere && output >= 0) close(output);
-    if (error == ENOENT || error == ENOEXEC) WriteLine(kBadCommand);
-    else if (error != 0) WriteLine("Cannot execute " + command.words[0]);
+    if (error == ENOENT || error == ENOEXEC)
+        Complain(complaint, kBadCommand, name + " is not a program that runs here");
+    else if (error != 0) Complain(complaint, "Cannot execute " + name, name + " could not start: " + strerror(error));
     // An outside program that died of an error left its message for the
-    // presenter; the caller goes on, so show it now and keep the run's end clean.
+    // presenter; the caller goes on, so pass it on now and keep the run's end clean.
     char* message = Block().lastError;
     if (message[0] != '\0') {
-        WriteLine(std::string(message, strnlen(message, sizeof Block().lastError)));
+        std::string text(message, strnlen(message, sizeof Block().lastError));
+        Complain(complaint, text, name + " ended with an error: " + text);
         message[0] = '\0';
     }
 }
 
 }  // namespace
 
-void InterpretCommand(std::string_view line) {
+std::string InterpretCommand(std::string_view line, Complaints complaints) {
     CommandLine command = ParseCommandLine(line);
     Output out;
+    Complaint complaint{complaints, {}};
     if (command.redirectTo) {
-        if (command.redirectTo->empty()) return WriteLine("Syntax error");
+        if (command.redirectTo->empty()) {
+            WriteLine("Syntax error");
+            return {};
+        }
         if (IsNullDevice(*command.redirectTo)) {
             out.to = Output::To::Nowhere;
         } else {
@@ -108,7 +132,10 @@ void InterpretCommand(std::string_view line) {
             int flags = O_WRONLY | O_CREAT | (command.appendToRedirect ? O_APPEND : O_TRUNC);
             int error = 0;
             out.fd = OpenAtName(path, flags, command.appendToRedirect ? AtTheName::Refuse : AtTheName::Replace, error);
-            if (out.fd < 0) return WriteLine("File creation error");
+            if (out.fd < 0) {
+                WriteLine("File creation error");
+                return {};
+            }
             out.path = path;
             out.to = Output::To::File;
         }
@@ -120,7 +147,7 @@ void InterpretCommand(std::string_view line) {
         } else if (EqualNoCase(name, "del")) {
             RunDel(command, out);
         } else {
-            RunOutside(command, out);
+            RunOutside(command, out, complaint);
         }
     }
     if (out.to == Output::To::File) {
@@ -133,6 +160,7 @@ void InterpretCommand(std::string_view line) {
             WriteLine("Write fault");
         }
     }
+    return complaint.kept;
 }
 
 }  // namespace tarvelin

@@ -106,7 +106,10 @@ TEST_F(Handoff, EveryChangeWakesTheWatchingPresenter) {
     const int notice = CreateChangeNotice();
     machine_.changeNotice = notice;
     MachineBlock& block = *machine_.block;
-    std::atomic<uint32_t> drawn{block.changes.load()};
+    // Read before the program's side starts: its first change may come at once.
+    const uint32_t first = block.changes.load();
+    const uint32_t last = first + kRounds;
+    std::atomic<uint32_t> drawn{first};
     std::thread program([&] {
         Jitter jitter{4242};
         for (int change = 1; change <= kRounds; ++change) {
@@ -116,9 +119,8 @@ TEST_F(Handoff, EveryChangeWakesTheWatchingPresenter) {
         }
     });
     Jitter jitter{99};
-    const uint32_t last = block.changes.load() + kRounds;
     int stuck = 0;
-    uint32_t shown = drawn.load();
+    uint32_t shown = first;
     while (shown != last) {
         if (block.changes.load() != shown) {
             shown = block.changes.load();  // drawn

@@ -65,6 +65,7 @@ enum class CursorVisibility { Keep, Hidden, Visible };
 void SetCursor(CursorVisibility visible, int startLine = kKeep, int stopLine = kKeep);
 void SetColour(int foreground, int background = kKeep);
 inline void SetColour(ColourPair colours) { SetColour(colours.foreground, colours.background); }
+ColourPair ColourInForce();
 void PrintText(std::string_view text);
 void PrintLine(std::string_view text = {});
 void PrintNumber(Number number, LineEnd end = LineEnd::No);
@@ -227,7 +228,12 @@ void MakeFolder(std::string_view path);
 // ---- programs -------------------------------------------------------------------
 
 void RunCommand(std::string_view commandLine);
-// The exit code of the outside program the last RunCommand started; 0 when
+// A line whose outside program only shows something (the screen utility): what
+// would go wrong with that program is not drawn over the caller's screen but
+// returned in words, the first time in this program only; "" otherwise. On a
+// simulated machine a program that is there counts as run.
+std::string RunShowingCommand(std::string_view commandLine);
+// The exit code of the outside program the last RunCommand (or RunShowingCommand) started; 0 when
 // that command started none.
 int LastCommandExitCode();
 // The screen-display utility's exit code when the user's Enter or Esc has

@@ -50,6 +50,11 @@ void ShowShadowedPrompt(int row, int foreground, int background);
 void BlinkEnterWord(int colour);
 void DrawPagerBar();
 
+// Runs the screen utility's command line. When the utility cannot show its
+// screen, the first time in a program says so in a box over the screen until
+// Enter, and puts back what the box covered; later failures go by unseen.
+void ShowPreparedScreen(std::string_view commandLine);
+
 void SaveScreen();
 void RestoreScreen();
 void ResetTextScreen();
