@@ -67,19 +67,19 @@ void ShowFixedWordBox(const DrillProgress& progress) {
     const std::string rule(static_cast<size_t>(width + 1), kDoubleHorizontal);
 
     SetColour(kWordBoxEdge);
-    PrintAt(5, left, std::string(" \xC9") + rule + "\xBB ");
+    PrintAt(5, left, std::string(" ") + kDoubleDownRight + rule + kDoubleDownLeft + " ");
     SetColour(kWordBoxShadow);
     PrintText(std::string(1, kLowerHalfBlock));
 
     SetColour(kWordBoxInside);
-    PrintAt(6, left, " \xBA No.");
+    PrintAt(6, left, std::string(" ") + kDoubleVertical + " No.");
     PrintWithTemplate("###  ", {static_cast<int>(progress.questionNumber)});
-    PrintText(headword + " \xBA ");
+    PrintText(headword + " " + kDoubleVertical + " ");
     SetColour(Black);
     PrintText(std::string(1, kFullBlock));
 
     SetColour(kWordBoxEdge);
-    PrintAt(7, left, std::string(" \xC8") + rule + "\xBC ");
+    PrintAt(7, left, std::string(" ") + kDoubleUpRight + rule + kDoubleUpLeft + " ");
     SetColour(kWordBoxShadow);
     PrintText(std::string(1, kFullBlock));
 
@@ -102,9 +102,9 @@ void ShowSign(const DrillProgress& progress) {
     }
     const std::string rule(inner + 2, kLightHorizontal);
     SetColour(kSign);
-    PrintCentred(14, std::string(" \xDA") + rule + "\xBF ");
-    PrintCentred(15, std::string(" \xB3") + pad + definition + " \xB3 ");
-    PrintCentred(16, std::string(" \xC0") + rule + "\xD9 ");
+    PrintCentred(14, std::string(" ") + kLightDownRight + rule + kLightDownLeft + " ");
+    PrintCentred(15, std::string(" ") + kLightVertical + pad + definition + " " + kLightVertical + " ");
+    PrintCentred(16, std::string(" ") + kLightUpRight + rule + kLightUpLeft + " ");
     SetColour(kSignShadow);
     PrintCentred(17, std::string(inner + 4, kUpperHalfBlock));
     SetColour(kSignPost);

@@ -14,6 +14,16 @@
 namespace tarvelin {
 namespace {
 
+// The selectors' colours.
+constexpr ColourPair kWording{Blue, White};
+constexpr ColourPair kLabel{LightRed, Black};
+constexpr ColourPair kArrow{Green, Black};
+constexpr ColourPair kValue{BrightWhite, Black};
+constexpr ColourPair kChosenValue{Green, Blue};
+constexpr ColourPair kOk{LightGreen, Black};
+constexpr ColourPair kStepArrow{White, Black};
+constexpr ColourPair kTailValue{Black, White};  // the value written after the step's tone
+
 constexpr int kArrowColumn = 54;
 constexpr int kValueColumn = 48;
 constexpr int kLabelColumn = 25;
@@ -147,7 +157,7 @@ void PrintValue(int row, int column, const char* pattern, int value) {
 }
 
 void WriteWording(const Wording (&wording)[2]) {
-    SetColour(Blue, White);
+    SetColour(kWording);
     for (const Wording& w : wording) PrintAt(w.row, w.column, w.text);
 }
 
@@ -156,11 +166,11 @@ void RunSelector(const SelectorRule& rule, SessionState& session, const std::fun
     int16_t& lastUsed = session.lastUsedSettings.*rule.field;
     value = lastUsed != 0 ? lastUsed : rule.defaultValue;
     FlushKeys();
-    SetColour(LightRed, Black);
+    SetColour(kLabel);
     PrintValue(rule.row, kLabelColumn, rule.labelTemplate, value);
-    SetColour(Green, Black);
+    SetColour(kArrow);
     PrintAt(rule.row, kArrowColumn, std::string(1, rule.initialArrow));
-    SetColour(BrightWhite, Black);
+    SetColour(kValue);
 
     // A step's drawing (the banner, the value and its arrows, the cursor back
     // on the key bar) is one frame: the next key's wait shows it.
@@ -177,11 +187,11 @@ void RunSelector(const SelectorRule& rule, SessionState& session, const std::fun
         if (const int code = SharedKeyCode(pressed); code == kDownCode || code == kUpCode) step.emplace();
         const std::optional<int> key = TakeSetupKey(session, pressed, endSession);
         if (key == kEnterCode) {
-            SetColour(Green, Blue);
+            SetColour(kChosenValue);
             PrintValue(rule.row, kValueColumn, rule.finalTemplate, value);
-            SetColour(LightGreen, Black);
+            SetColour(kOk);
             PrintAt(rule.row, kLabelColumn, " OK ");
-            SetColour(LightRed, Black);
+            SetColour(kLabel);
             lastUsed = value;
             if (rule.waitsForEnterAtEnd) {
                 SetColour(LightBlue);
@@ -208,10 +218,10 @@ void RunSelector(const SelectorRule& rule, SessionState& session, const std::fun
             }
             SetColour(wrapped ? Red : Black, White);
             PrintValue(rule.row, kValueColumn, rule.stepTemplate, value);
-            SetColour(White, Black);
+            SetColour(kStepArrow);
             PrintAt(rule.row, kArrowColumn, std::string(1, down ? kDownArrow : kUpArrow));
         }
-        SetColour(Black, White);
+        SetColour(kTailValue);
         Tone(32766, 3);
         // Up from 1 word shows 6 for the length of the tone, then settles on 5.
         if (rule.field == &DrillSettings::words && value == 6) value = 5;
