@@ -32,6 +32,8 @@ constexpr ColourPair kSign{Red, Green};  // the right meaning on its sign
 constexpr ColourPair kSignShadow{Black, White};
 constexpr ColourPair kSignPost{Grey, White};
 constexpr ColourPair kTimeOutMessage{LightRed, Blue};  // "The time to study ... has expired."
+constexpr ColourPair kQuestionArea{BrightWhite, Blue};
+constexpr ColourPair kContinuePrompt{LightRed, Black};
 
 const std::string& CorrectDefinition(const DrillProgress& progress) {
     return progress.definitionTexts[static_cast<size_t>(progress.correctPosition)];
@@ -88,7 +90,7 @@ void ShowFixedWordBox(const DrillProgress& progress) {
     } else {
         PrintAt(8, left + 2, std::string(static_cast<size_t>(width + 4), kUpperHalfBlock));
     }
-    SetColour(BrightWhite, Blue);
+    SetColour(kQuestionArea);
 }
 
 // The right meaning on a green sign on a post.
@@ -140,11 +142,11 @@ void ExplainTimeOut(SessionState& session, DrillProgress& progress) {
     ShowSign(progress);
     ReadTimeOutAloud(session, progress);
 
-    SetColour(BrightWhite, Blue);
+    SetColour(kQuestionArea);
     WaitForEnter();
     FlushKeys();
     PrintAt(10, 1, std::string(79, ' '));
-    SetColour(LightRed, Black);
+    SetColour(kContinuePrompt);
     PrintCentred(23, ContinuePrompt);
     BlinkEnterWord(20);
     FlushKeys();
@@ -177,7 +179,7 @@ QuestionOutcome RunTimeOut(SessionState& session, DrillProgress& progress, const
     SetTimerTrap(TrapState::Off);
     StoreMissedWord(session, progress);
     ExplainTimeOut(session, progress);
-    SetColour(BrightWhite, Blue);
+    SetColour(kQuestionArea);
     progress.timeExpired = true;
     WaitForEnter();
     SetTimerTrap(TrapState::Off);
