@@ -4,7 +4,7 @@
 // after a tone, with the sound running, and after a quiet spell, which starts
 // the sound again. Through SDL's file-writing driver, then a private
 // PulseAudio null sink. The figure includes the synthesis of the word and the
-// breath kept after the tones queued before it. Budget: 50 ms.
+// breath kept after the audible tones queued before it. Budget: 50 ms.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -25,16 +25,17 @@ constexpr const char* kWord = "[[k'oUdZ@nt]]";
 
 // Milliseconds from the call to the first sample of speech, `trials` times,
 // each `pauseSeconds` after the previous speech ended; with `toneLeadSeconds`
-// of 0 or more, a short tone is asked that long before each call (at 0 the
-// speech waits for it).
-void Measure(MachineLink& link, const SpeakerOutput& output, int trials, double pauseSeconds, double toneLeadSeconds) {
+// of 0 or more, a tone of `toneTicks` at `frequency` is asked that long before
+// each call (at 0 an audible one holds the speech until it ends).
+void Measure(MachineLink& link, const SpeakerOutput& output, int trials, double pauseSeconds, double toneLeadSeconds,
+             double frequency = 1000, double toneTicks = 1) {
     std::vector<double> delays;
     int unheard = 0;
     for (int trial = 0; trial < trials; ++trial) {
         SleepSeconds(pauseSeconds + 0.001 * (trial % 7));
         if (toneLeadSeconds >= 0) {
-            Tone(1000, 1);
-            SleepSeconds(toneLeadSeconds);
+            Tone(frequency, toneTicks);
+            if (toneLeadSeconds > 0) SleepSeconds(toneLeadSeconds);  // 0 would wait for a key
         }
         const int64_t before = LatestBesideOnset(output);
         const int64_t called = link.NowMicros();
@@ -66,6 +67,8 @@ void MeasureThrough(MachineLink& link, MachineBlock& block, SpeakerOutput& outpu
     Measure(link, output, 20, 0.05, 0.15);
     std::printf(" straight after a tone (speech waits for it):\n");
     Measure(link, output, 10, 0.3, 0);
+    std::printf(" straight after the question's box is revealed (a silent tone of 0.1 ticks):\n");
+    Measure(link, output, 10, 0.3, 0, kSilentFrequency, 0.1);
     std::printf(" after a quiet spell (each starts the sound again):\n");
     Measure(link, output, 5, kSpeakerHoldMicros / 1e6 + 0.3, -1);
 }
