@@ -19,17 +19,24 @@ namespace {
 
 using namespace drill;
 
+// The answer loop's colours.
+constexpr ColourPair kHighlight{Black, White};
+constexpr ColourPair kChoiceText{BrightWhite, Blue};
+constexpr ColourPair kWrongLabel{White + kBlink, Red};  // "DO AGAIN"
+constexpr ColourPair kWrongMark{Black, Red};            // the X for the label
+constexpr ColourPair kChoiceLabel{White, Blue};
+
 const std::string& DefinitionOf(const DrillProgress& progress, int row) {
     return progress.definitionTexts[static_cast<size_t>(row - kNoHighlightRow)];
 }
 
 void Highlight(const DrillProgress& progress, int row) {
-    SetColour(Black, White);
+    SetColour(kHighlight);
     PrintAt(row, 5, DefinitionOf(progress, row));
 }
 
 void Unhighlight(const DrillProgress& progress, int row, size_t trailingBlanks) {
-    SetColour(BrightWhite, Blue);
+    SetColour(kChoiceText);
     PrintAt(row, 5, DefinitionOf(progress, row) + std::string(trailingBlanks, ' '));
 }
 
@@ -59,16 +66,16 @@ void MoveHighlightDown(const SessionState& session, DrillProgress& progress) {
 
 // "DO AGAIN" over the line and an X for its label; the try costs a point.
 void MarkWrongLine(const SessionState& session, DrillProgress& progress, int row) {
-    SetColour(White + kBlink, Red);
+    SetColour(kWrongLabel);
     PrintAt(row, 5, kWrongAnswerLabel);
     SetTextWindow(row, row);
-    SetColour(Black, Red);
+    SetColour(kWrongMark);
     PrintAt(row, 2, "X");
     SetColour(kKeep, Blue);
     PrintText(" ");
     SetTextWindow(4, 23);
     UpdateScore(session, progress, 1);
-    SetColour(BrightWhite, Blue);
+    SetColour(kChoiceText);
 }
 
 void AnswerWrongByHighlight(const SessionState& session, DrillProgress& progress, int row) {
@@ -112,11 +119,11 @@ void ShowReaderFocus(const DrillProgress& progress, ChoiceMark& mark) {
         SetFocus(kFirstChoiceRow, 2);
     } else {
         if (mark.row != row) mark = {row, CellCharacter(row, kMarkColumn), CellAttribute(row, kMarkColumn)};
-        SetColour(BrightWhite, Blue);
+        SetColour(kChoiceText);
         PrintAt(row, kMarkColumn, ">");
         SetFocus(row, 5);
     }
-    SetColour(BrightWhite, Blue);
+    SetColour(kChoiceText);
 }
 
 bool IsCorrectRow(const DrillProgress& progress, int row) { return row == ChoiceRow(progress.correctPosition); }
@@ -172,9 +179,9 @@ QuestionOutcome AnswerQuestion(SessionState& session, DrillProgress& progress,
         progress.lastKey = KeyTextOf(code);
         if (code >= '0' && code <= '9') {
             if (pendingLabel) {
-                SetColour(White, Blue);
+                SetColour(kChoiceLabel);
                 PrintAt(LastChoiceRow(session), 2, std::string(1, *pendingLabel) + ".");
-                SetColour(BrightWhite, Blue);
+                SetColour(kChoiceText);
                 pendingLabel.reset();
             }
             if (HighlightedRow(progress) != kNoHighlightRow) {
@@ -201,7 +208,7 @@ QuestionOutcome AnswerQuestion(SessionState& session, DrillProgress& progress,
                 } else {
                     MoveHighlightDown(session, progress);
                 }
-                SetColour(BrightWhite, Blue);
+                SetColour(kChoiceText);
                 FlushKeys();
                 break;
             case kEnterCode:

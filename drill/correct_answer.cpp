@@ -14,11 +14,18 @@
 namespace tarvelin::drill {
 namespace {
 
+// The right answer's colours.
+constexpr ColourPair kCelebratedChoice{Yellow, Black};
+constexpr ColourPair kCelebratedMark{White, Black};
+constexpr ColourPair kQuestionArea{BrightWhite, Blue};
+constexpr ColourPair kBanner{BrightWhite, Green};
+constexpr ColourPair kBannerMark{Red + kBlink, Green};
+
 void CelebrateChoice(const SessionState& session, const DrillProgress& progress) {
-    SetColour(Yellow, Black);
+    SetColour(kCelebratedChoice);
     PrintAt(ChoiceRow(progress.correctPosition), 4,
             " " + progress.definitionTexts[static_cast<size_t>(progress.correctPosition)] + " ");
-    SetColour(White, Black);
+    SetColour(kCelebratedMark);
     PrintText(std::string(1, kCheckMark));
     if (!session.soundOff) {
         Tone(200, 0.5);
@@ -28,13 +35,13 @@ void CelebrateChoice(const SessionState& session, const DrillProgress& progress)
 }
 
 void ShowBannerAndScore(SessionState& session, DrillProgress& progress) {
-    SetColour(BrightWhite, Blue);
+    SetColour(kQuestionArea);
     SetTextWindow(4, 23);
-    SetColour(BrightWhite, Green);
+    SetColour(kBanner);
     PrintAt(10, 1, kCorrectAnswerBanner);
     ShowCumulativeScore(session, progress, progress.score, ContinuePrompt);
     SetTextWindow(4, 23);
-    SetColour(Red + kBlink, Green);
+    SetColour(kBannerMark);
     PrintAt(10, 65, std::string(1, kCheckMark));
 }
 
@@ -44,7 +51,7 @@ void LeaveForNextQuestion(DrillProgress& progress) {
     SetColour(kKeep, Blue);
     PrintAt(3, 1, std::string(4, ' '));
     SetTextWindow(4, 23);
-    SetColour(BrightWhite, Blue);
+    SetColour(kQuestionArea);
     PrintAt(10, 1, kCorrectAnswerBanner);
     progress.cursorColumn = 3;
     SetTimerTrap(TrapState::Off);

@@ -14,22 +14,29 @@
 namespace tarvelin {
 namespace {
 
+// The countdown's colours.
+constexpr ColourPair kTimerLabel{BrightWhite, White};
+constexpr ColourPair kBarHead{Black, Red};
+constexpr ColourPair kBar{Black, White};
+constexpr ColourPair kBehindBar{BrightWhite, Blue};  // the question area the bar has left
+constexpr ColourPair kSecondsLeft{Black, Magenta};
+
 constexpr int kLabelColumn = 65;  // the stop-timer label fills columns 65 to 80
 
 void PrintStopTimerLabel() {
-    SetColour(BrightWhite, White);
+    SetColour(kTimerLabel);
     PrintAt(23, kLabelColumn, kStopTimerLabel);
 }
 
 void PrintBarHead(int column) {
-    SetColour(Black, Red);
+    SetColour(kBarHead);
     PrintAt(23, column, std::string(1, kLeftPointer));
 }
 
 // The head, then as much of the label as fits to the row's end.
 void PrintHeadAndLabel(int column) {
     PrintBarHead(column);
-    SetColour(BrightWhite, White);
+    SetColour(kTimerLabel);
     const auto room = static_cast<size_t>(80 - column);
     PrintText(room >= kStopTimerLabel.size() ? kStopTimerLabel : kStopTimerLabel.substr(kStopTimerLabel.size() - room));
 }
@@ -45,7 +52,7 @@ void DrawBar(const SessionState& session, DrillProgress& progress) {
     progress.barColumn = static_cast<int16_t>(BarColumn(progress));
     const int column = progress.barColumn;
     const int gap = 64 - column;
-    SetColour(Black, White);
+    SetColour(kBar);
     Locate(23, column);
     if (column > 64) {
         PrintHeadAndLabel(column);
@@ -55,7 +62,7 @@ void DrawBar(const SessionState& session, DrillProgress& progress) {
         if (progress.secondsAllowed <= 5) PrintStopTimerLabel();
         if (column > 40) PrintStopTimerLabel();
         PrintBarHead(column);
-        SetColour(BrightWhite, Blue);
+        SetColour(kBehindBar);
         PrintText(std::string(static_cast<size_t>(gap), ' '));
     }
     if (session.settings.readingSpeedWpm > 250) PrintStopTimerLabel();
@@ -75,7 +82,7 @@ void CountdownTick(SessionState& session, DrillProgress& progress) {
         // The seconds, the bar and the cursor back in place make one frame,
         // before the tick tones (the second of which waits for the first).
         ScreenChangesTogether oneFrame;
-        SetColour(Black, Magenta);
+        SetColour(kSecondsLeft);
         SetTextWindow(4, 23);
         Locate(4, 2);
         PrintWithTemplate("###", {static_cast<int>(progress.secondsRemaining)});

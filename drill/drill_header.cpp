@@ -11,26 +11,39 @@
 namespace tarvelin {
 namespace {
 
+// The drill header's colours.
+constexpr ColourPair kKeyBarWords{LightBlue, White};
+constexpr ColourPair kKeyBarKeys{Black, White};
+constexpr ColourPair kKeyBarDivider{Grey, White};
+constexpr ColourPair kRedoKey{Green, White};
+constexpr ColourPair kHeader{Red, White};  // the header rows and the quit key
+constexpr ColourPair kBottomEdge{Black, Cyan};
+constexpr ColourPair kExtendedTime{Yellow, Green};  // " 1.5 x " beside the seconds allowed
+constexpr ColourPair kSecondsLabel{BrightWhite, Green};
+constexpr ColourPair kUserName{Red, BrightWhite};
+constexpr ColourPair kFrameLabels{White, Blue};  // before the header is drawn
+constexpr ColourPair kFrameFooter{LightBlue, Blue};
+
 void DrawKeyBar() {
     Locate(25, 1);
-    SetColour(LightBlue, White);
+    SetColour(kKeyBarWords);
     PrintText("Hit <Line Number> Or");
-    SetColour(Black, White);
+    SetColour(kKeyBarKeys);
     PrintText(std::string(" [") + kUpArrow + kDownArrow + "]");
-    SetColour(LightBlue, White);
+    SetColour(kKeyBarWords);
     PrintText(" To Hi-light Then <Enter> or ");
-    SetColour(Black, White);
+    SetColour(kKeyBarKeys);
     PrintText(std::string("[") + kLeftArrow + " " + kRightArrow + "] ");
-    SetColour(Grey, White);
+    SetColour(kKeyBarDivider);
     PrintText(std::string(1, kLightVertical) + " ");
-    SetColour(Green, White);
+    SetColour(kRedoKey);
     PrintText("<F1=Redo>");
-    SetColour(Red, White);
+    SetColour(kHeader);
     PrintText(" <q=Quit>");
 }
 
 void DrawBottomLine() {
-    SetColour(Black, Cyan);
+    SetColour(kBottomEdge);
     PrintAt(24, 1, std::string(80, kTeeUp));
 }
 
@@ -39,7 +52,7 @@ void ShowExtendedTime(int percent) {
     if (percent == kStandardTimePercent) return;
     std::string factor = std::to_string(percent / 100);
     if (percent % 100 != 0) factor += "." + std::to_string(percent % 100 / 10);
-    SetColour(Yellow, Green);
+    SetColour(kExtendedTime);
     PrintAt(3, 22, " " + factor + " x ");
 }
 
@@ -51,7 +64,7 @@ void DrawDrillHeader(const SessionState& session, const DrillProgress& progress)
     DrawKeyBar();
     DrawBottomLine();
 
-    SetColour(Red, White);
+    SetColour(kHeader);
     const std::string blankRow(80, ' ');
     PrintAt(1, 1, blankRow);
     if (progress.questionNumber <= 1) PrintAt(2, 1, blankRow);
@@ -72,16 +85,16 @@ void DrawDrillHeader(const SessionState& session, const DrillProgress& progress)
     PrintText(" Words Per Minute");
 
     PrintAt(3, 1, std::string(34, ' '));
-    SetColour(BrightWhite, Green);
+    SetColour(kSecondsLabel);
     PrintAt(3, 5, " Seconds Allowed ");
     ShowExtendedTime(session.extendedTimePercent);
 
-    SetColour(Red, BrightWhite);
+    SetColour(kUserName);
     PrintAt(1, 4, session.userName);
     Locate(3, 35);
     PrintWithTemplate(" A Perfect Score Is #,### Points", {static_cast<long>(session.perfectScore)});
 
-    SetColour(Red, White);
+    SetColour(kHeader);
     for (int row = 1; row <= 3; ++row) PrintAt(row, 32, std::string(1, kDoubleVertical));
 
     SetScreenMode(ScreenMode::Text, 0);
@@ -96,13 +109,13 @@ void DrawDrillFrame() {
     const std::string blocks(80, kFullBlock);
     PrintAt(1, 1, blocks);
     PrintAt(2, 1, blocks);
-    SetColour(White, Blue);
+    SetColour(kFrameLabels);
     PrintAt(2, 2, "<s> Toggles Sound Off/On");
     PrintAt(3, 5, " Seconds Allowed ");
-    SetColour(LightBlue, Blue);
+    SetColour(kFrameFooter);
     PrintAt(25, 1, blocks);
     DrawBottomLine();
-    SetColour(Red, White);
+    SetColour(kHeader);
     SetTextWindow(2, 23);
 }
 

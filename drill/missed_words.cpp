@@ -12,6 +12,10 @@
 namespace tarvelin {
 namespace {
 
+// The missed-words notice's colours.
+constexpr ColourPair kNoticeTitle{Yellow, Blue};
+constexpr ColourPair kNoticeText{LightRed, Blue};
+
 constexpr std::string_view kLongFormLines[] = {
     "Up to now    Words  have been  unsuccessfully  ",
     "solved or time has expired.  Therefore, these  ",
@@ -28,9 +32,9 @@ constexpr std::string_view kHomonymLines[] = {
 };
 
 void ShowMissedCount(const DrillProgress& progress) {
-    SetColour(Yellow, Blue);
+    SetColour(kNoticeTitle);
     PrintCentred(5, "{Tarvelin} Wants You To Learn The Missed Words.");
-    SetColour(LightRed, Blue);
+    SetColour(kNoticeText);
     int row = 7;
     for (std::string_view line : kLongFormLines) PrintCentred(row++, line);
     SetColour(Yellow);

@@ -30,11 +30,10 @@ int DrawListRecord(const SessionState& session) {
     return static_cast<int>(kFirstListRecord) - 1 + DrawFromOne(static_cast<int>(session.wordListEntries.size()));
 }
 
-// With a list, every choice is drawn from it; where it has fewer words than
-// there are choices, the choices beyond its words come from the bank.
+// Every choice is drawn from the list; where it has fewer words than there
+// are choices, the choices beyond its words come from the bank.
 RecordDraw DrawFor(const SessionState& session, const DrillProgress& progress, int choice) {
     const size_t listed = session.wordListEntries.size();
-    if (listed == 0) return DrawRecord;
     const bool isTestWord = choice == progress.correctPosition;
     const int otherChoice = choice > progress.correctPosition ? choice - 1 : choice;
     if (isTestWord || listed >= static_cast<size_t>(session.settings.choices) ||
@@ -42,6 +41,32 @@ RecordDraw DrawFor(const SessionState& session, const DrillProgress& progress, i
         return [&session] { return DrawListRecord(session); };
     }
     return DrawRecord;
+}
+
+// The test word's record where it is set before the draw (a repeated missed
+// word, a review drill's word); 0 where it is drawn.
+double SetTestRecord(const DrillProgress& progress, int question) {
+    if (drill::InTable(progress.missedWords.size(), question) && progress.missedWords[question] != 0) {
+        return progress.missedWords[question];
+    }
+    if (drill::InTable(progress.reviewWords.size(), question)) return progress.reviewWords[question];
+    return 0;
+}
+
+// A list is short, so its choices are drawn until each differs from the
+// others (the bank's one redraw a slot would leave repeats to chance).
+double DrawDistinctListChoice(const SessionState& session, const DrillProgress& progress, int question, int choice) {
+    const RecordDraw draw = DrawFor(session, progress, choice);
+    const long setTest = choice == progress.correctPosition ? 0 : RecordNumber(SetTestRecord(progress, question));
+    for (;;) {
+        const long candidate = draw();
+        bool taken = setTest != 0 && setTest == candidate;
+        for (int slot = 1; slot < choice && !taken; ++slot) {
+            taken = drill::InTable(progress.choiceEntries.size(), slot) &&
+                    RecordNumber(progress.choiceEntries[slot]) == candidate;
+        }
+        if (!taken) return static_cast<double>(candidate);
+    }
 }
 
 WordEntry ListEntry(const SessionState& session, long record) {
@@ -67,8 +92,9 @@ void ComposeChoice(const SessionState& session, DrillProgress& progress, int que
     // A repeated missed word stays as it came.
     const double record = repeated   ? progress.missedWords[question]
                           : reviewed ? progress.reviewWords[question]
-                                     : drill::DrawChoiceRecord(progress.choiceEntries, choice, choices,
-                                                               DrawFor(session, progress, choice));
+                          : session.wordListEntries.empty()
+                              ? drill::DrawChoiceRecord(progress.choiceEntries, choice, choices, DrawRecord)
+                              : DrawDistinctListChoice(session, progress, question, choice);
     if (drill::InTable(progress.choiceEntries.size(), choice)) progress.choiceEntries[choice] = record;
     if (isTestWord) progress.correctRecord = record;
 

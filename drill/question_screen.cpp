@@ -14,6 +14,14 @@
 namespace tarvelin {
 namespace {
 
+// The question screen's colours.
+constexpr ColourPair kWordBox{Black, White};
+constexpr ColourPair kWordBoxShadow{Black, Blue};
+constexpr ColourPair kMissedEarlier{Grey, White};  // the word came back from the missed words
+constexpr ColourPair kInstruction{White, Blue};    // "For each WORD above ..."
+constexpr ColourPair kBottomEdge{Black, Cyan};
+constexpr ColourPair kChoiceText{BrightWhite, Blue};
+
 struct WordBox {
     std::string top;
     std::string middle;
@@ -32,9 +40,9 @@ WordBox MakeWordBox(int questionNumber, const std::string& headword) {
     }
     const std::string rule(width, kDoubleHorizontal);
     return {
-        std::string(" \xC9") + rule + "\xBB ",
-        std::string(" \xBA") + numberLabel + number + "  " + headword + " \xBA ",
-        std::string(" \xC8") + rule + "\xBC ",
+        std::string(" ") + kDoubleDownRight + rule + kDoubleDownLeft + " ",
+        std::string(" ") + kDoubleVertical + numberLabel + number + "  " + headword + " " + kDoubleVertical + " ",
+        std::string(" ") + kDoubleUpRight + rule + kDoubleUpLeft + " ",
         std::string(width, kUpperHalfBlock),
     };
 }
@@ -56,14 +64,14 @@ void RevealWordBox(const WordBox& box, int repeatFlag) {
         PrintCentred(5, LastCharacters(box.top, shown));
         PrintCentred(6, LastCharacters(box.middle, shown));
         const int after = CentredColumn(shown) + static_cast<int>(shown);
-        SetColour(Black, Blue);
+        SetColour(kWordBoxShadow);
         PrintAt(5, after, std::string(1, kLowerHalfBlock));
         PrintAt(6, after, std::string(1, kFullBlock));
-        SetColour(Black, White);
+        SetColour(kWordBox);
         PrintCentred(7, LastCharacters(box.bottom, shown));
         Tone(kSilentFrequency, 0.1);
     }
-    SetColour(Black, Blue);
+    SetColour(kWordBoxShadow);
     PrintAt(7, CentredColumn(box.bottom.size()) + static_cast<int>(box.bottom.size()), std::string(1, kFullBlock));
     PrintCentred(8, box.shadow);
     PrintText(std::string(3, kUpperHalfBlock));
@@ -76,7 +84,7 @@ void ShowChoices(const SessionState& session, DrillProgress& progress) {
         const int row = drill::ChoiceRow(choice);
         SetColour(White);
         PrintAt(row, 2, std::string(1, drill::ChoiceLabel(choice)) + ".");
-        SetColour(BrightWhite, Blue);
+        SetColour(kChoiceText);
         PrintAt(row, 5, std::string(10, ' '));
         PrintAt(row, 5, progress.definitionTexts[slot]);
         if (progress.repeatFlag == 4) {
@@ -96,17 +104,17 @@ void ShowQuestion(SessionState& session, DrillProgress& progress) {
         drill::InTable(progress.headwords.size(), progress.questionNumber) ? progress.headwords[question] : "";
     RevealWordBox(MakeWordBox(progress.questionNumber, headword), progress.repeatFlag);
     if (progress.repeatFlag == 4) {
-        SetColour(Grey, White);
+        SetColour(kMissedEarlier);
         PrintCentred(7, std::string(" ") + kCheckMark + " Missed Earlier ");
     }
     if (!session.remarksSuppressed) {
-        SetColour(White, Blue);
+        SetColour(kInstruction);
         PrintCentred(10, "For each WORD above, choose the closest DEFINITION below.");
         PrintAt(11, 1, std::string(80, kUpperHalfBlock));
     }
-    SetColour(Black, Cyan);
+    SetColour(kBottomEdge);
     PrintAt(23, 1, std::string(80, kTeeDown));
-    SetColour(BrightWhite, Blue);
+    SetColour(kChoiceText);
     ShowChoices(session, progress);
 
     SetColour(BrightWhite);

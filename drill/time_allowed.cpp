@@ -14,18 +14,24 @@
 namespace tarvelin::drill {
 namespace {
 
+// The time allowed's colours.
+constexpr ColourPair kRemainingLabel{BrightWhite, Red};
+constexpr ColourPair kSecondsLeft{Black, Magenta};
+constexpr ColourPair kQuestionArea{BrightWhite, Blue};
+constexpr ColourPair kTimeNotice{LightRed, White};  // unlimited, or the one full minute
+
 constexpr int kMostSeconds = 60;
 
 void ShowSecondsAllowed(int seconds) {
-    SetColour(BrightWhite, Red);
+    SetColour(kRemainingLabel);
     PrintAt(4, 5, " Remaining ");
-    SetColour(Black, Magenta);
+    SetColour(kSecondsLeft);
     SetTextWindow(3, 22);
     Locate(3, 2);
     PrintWithTemplate("###", {seconds});
     Locate(4, 2);
     PrintWithTemplate("###", {seconds});
-    SetColour(BrightWhite, Blue);
+    SetColour(kQuestionArea);
     SetTextWindow(4, 23);
 }
 
@@ -39,7 +45,7 @@ void ShowTimeAllowed(SessionState& session, DrillProgress& progress) {
     const int64_t wpm = session.settings.readingSpeedWpm;
     if (!(wpm * 50 > 60)) {  // words per second (wpm / 60) not above 0.02
         progress.secondsAllowed = kUnlimitedSeconds;
-        SetColour(LightRed, White);
+        SetColour(kTimeNotice);
         PrintCentred(9, "  Unlimited Time is Allowed For Your Response  ");
         return;
     }
@@ -52,7 +58,7 @@ void ShowTimeAllowed(SessionState& session, DrillProgress& progress) {
     SetTextWindow(2, 23);
     if (seconds >= kMostSeconds) {
         seconds = kMostSeconds;
-        SetColour(LightRed, White);
+        SetColour(kTimeNotice);
         PrintCentred(9, "  The Maximum Time Of One Full Minute Is Allowed  ");
     }
     progress.secondsAllowed = static_cast<int16_t>(seconds);

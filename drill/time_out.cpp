@@ -32,6 +32,8 @@ constexpr ColourPair kSign{Red, Green};  // the right meaning on its sign
 constexpr ColourPair kSignShadow{Black, White};
 constexpr ColourPair kSignPost{Grey, White};
 constexpr ColourPair kTimeOutMessage{LightRed, Blue};  // "The time to study ... has expired."
+constexpr ColourPair kQuestionArea{BrightWhite, Blue};
+constexpr ColourPair kContinuePrompt{LightRed, Black};
 
 const std::string& CorrectDefinition(const DrillProgress& progress) {
     return progress.definitionTexts[static_cast<size_t>(progress.correctPosition)];
@@ -67,19 +69,19 @@ void ShowFixedWordBox(const DrillProgress& progress) {
     const std::string rule(static_cast<size_t>(width + 1), kDoubleHorizontal);
 
     SetColour(kWordBoxEdge);
-    PrintAt(5, left, std::string(" \xC9") + rule + "\xBB ");
+    PrintAt(5, left, std::string(" ") + kDoubleDownRight + rule + kDoubleDownLeft + " ");
     SetColour(kWordBoxShadow);
     PrintText(std::string(1, kLowerHalfBlock));
 
     SetColour(kWordBoxInside);
-    PrintAt(6, left, " \xBA No.");
+    PrintAt(6, left, std::string(" ") + kDoubleVertical + " No.");
     PrintWithTemplate("###  ", {static_cast<int>(progress.questionNumber)});
-    PrintText(headword + " \xBA ");
+    PrintText(headword + " " + kDoubleVertical + " ");
     SetColour(Black);
     PrintText(std::string(1, kFullBlock));
 
     SetColour(kWordBoxEdge);
-    PrintAt(7, left, std::string(" \xC8") + rule + "\xBC ");
+    PrintAt(7, left, std::string(" ") + kDoubleUpRight + rule + kDoubleUpLeft + " ");
     SetColour(kWordBoxShadow);
     PrintText(std::string(1, kFullBlock));
 
@@ -88,7 +90,7 @@ void ShowFixedWordBox(const DrillProgress& progress) {
     } else {
         PrintAt(8, left + 2, std::string(static_cast<size_t>(width + 4), kUpperHalfBlock));
     }
-    SetColour(BrightWhite, Blue);
+    SetColour(kQuestionArea);
 }
 
 // The right meaning on a green sign on a post.
@@ -102,9 +104,9 @@ void ShowSign(const DrillProgress& progress) {
     }
     const std::string rule(inner + 2, kLightHorizontal);
     SetColour(kSign);
-    PrintCentred(14, std::string(" \xDA") + rule + "\xBF ");
-    PrintCentred(15, std::string(" \xB3") + pad + definition + " \xB3 ");
-    PrintCentred(16, std::string(" \xC0") + rule + "\xD9 ");
+    PrintCentred(14, std::string(" ") + kLightDownRight + rule + kLightDownLeft + " ");
+    PrintCentred(15, std::string(" ") + kLightVertical + pad + definition + " " + kLightVertical + " ");
+    PrintCentred(16, std::string(" ") + kLightUpRight + rule + kLightUpLeft + " ");
     SetColour(kSignShadow);
     PrintCentred(17, std::string(inner + 4, kUpperHalfBlock));
     SetColour(kSignPost);
@@ -140,11 +142,11 @@ void ExplainTimeOut(SessionState& session, DrillProgress& progress) {
     ShowSign(progress);
     ReadTimeOutAloud(session, progress);
 
-    SetColour(BrightWhite, Blue);
+    SetColour(kQuestionArea);
     WaitForEnter();
     FlushKeys();
     PrintAt(10, 1, std::string(79, ' '));
-    SetColour(LightRed, Black);
+    SetColour(kContinuePrompt);
     PrintCentred(23, ContinuePrompt);
     BlinkEnterWord(20);
     FlushKeys();
@@ -177,7 +179,7 @@ QuestionOutcome RunTimeOut(SessionState& session, DrillProgress& progress, const
     SetTimerTrap(TrapState::Off);
     StoreMissedWord(session, progress);
     ExplainTimeOut(session, progress);
-    SetColour(BrightWhite, Blue);
+    SetColour(kQuestionArea);
     progress.timeExpired = true;
     WaitForEnter();
     SetTimerTrap(TrapState::Off);

@@ -15,12 +15,18 @@
 namespace tarvelin {
 namespace {
 
+// The event keys' colours.
+constexpr ColourPair kQuestionLine{BrightWhite, Red};  // "Return to DOS ?" and its answer
+constexpr ColourPair kQuestionArea{BrightWhite, Blue};
+constexpr ColourPair kSoundNotice{LightRed, White};  // the sound key's label and notices
+constexpr ColourPair kSoundKey{Red, White};
+
 void AskReturnToDos() {
-    SetColour(BrightWhite, Red);
+    SetColour(kQuestionLine);
     PrintCentred(23, std::string(1, '\x10') + "      Return to DOS ?  (Y/N)      " + '\x11');
     SetColour(BrightWhite + kBlink);
     PrintAt(23, 48, "Y/N");
-    SetColour(BrightWhite, Blue);
+    SetColour(kQuestionArea);
 }
 
 void OnEscKey(SessionState& session) {
@@ -41,9 +47,9 @@ void OnEscKey(SessionState& session) {
         if (answer == 'Y') EndSession(session);
         if (answer == 'N') break;
     }
-    SetColour(BrightWhite, Red);
+    SetColour(kQuestionLine);
     PrintCentred(23, std::string(1, '\x10') + "  Please Continue The Drill . . . " + '\x11');
-    SetColour(BrightWhite, Blue);
+    SetColour(kQuestionArea);
     if (countdownWasRunning) SetTimerTrap(TrapState::On);
 }
 
@@ -66,9 +72,9 @@ void OnSpeakKey(SessionState& session, const DrillProgress& progress) {
         if (!TakeSpeechNotice(session)) return;
         const int row = CursorRow();
         const int column = CursorColumn();
-        SetColour(LightRed, White);
+        SetColour(kSoundNotice);
         PrintCentred(9, "  Speech Is Not Installed (libespeak-ng1)  ");
-        SetColour(BrightWhite, Blue);
+        SetColour(kQuestionArea);
         Locate(row, column);
         return;
     }
@@ -83,19 +89,19 @@ void ToggleSound(SessionState& session) {
     if (!session.soundOff) {
         session.soundOff = true;
         StopSpeaking();
-        SetColour(LightRed, White);
+        SetColour(kSoundNotice);
         PrintAt(2, 2, "<s>");
         PrintAt(2, 19, " Off   ");
         session.tickLengths = {0, 0};
     } else {
         session.soundOff = false;
-        SetColour(Red, White);
+        SetColour(kSoundKey);
         PrintAt(2, 2, "<s>");
-        SetColour(LightRed, White);
+        SetColour(kSoundNotice);
         PrintAt(2, 19, " On    ");
         session.tickLengths = kSoundOnTickLengths;
     }
-    SetColour(BrightWhite, Blue);
+    SetColour(kQuestionArea);
     PrintText(" ");
 }
 

@@ -22,6 +22,10 @@
 namespace tarvelin {
 namespace {
 
+// The main loop's colours.
+constexpr ColourPair kQuestionArea{BrightWhite, Blue};
+constexpr ColourPair kStartText{White, Blue};
+
 constexpr int kCapsAndScrollLock = 64 | 16;
 
 // Thrown by the error handler in force from the announcement until the first
@@ -97,7 +101,7 @@ DrillEnd RunQuestionsAndResults(SessionState& session, DrillProgress& progress) 
         SetCursor(CursorVisibility::Visible);
         ClearTextWindow();
         PlayThreeNoteSignal(session);
-        SetColour(BrightWhite, Blue);
+        SetColour(kQuestionArea);
         ClearTextWindow();
 
         ComposeQuestion(session, progress);  // from here on a failing step is skipped
@@ -108,7 +112,7 @@ DrillEnd RunQuestionsAndResults(SessionState& session, DrillProgress& progress) 
         SetKeyTrap(kEscKeySlot, TrapState::On);
         if (firstQuestion) DrawDrillHeader(session, progress);
         if (firstQuestion && startKey == 'c') {
-            SetColour(White, Blue);
+            SetColour(kStartText);
             SetCursor(CursorVisibility::Visible);
             ShowPreparedScreen("FLA L.COM");
             PlayDrillBeginsSignal(session);
@@ -210,7 +214,7 @@ void RunUser(SessionState& session, DrillProgress& progress) {
     SetKeyTrap(kSoundKeySlot, TrapState::On);
     if (session.nextStep == NextStep::StartOver) return;
 
-    SetColour(BrightWhite, Blue);
+    SetColour(kQuestionArea);
     DrawBlockFrame();
     FixNewSettings(session, progress);
     RunDrills(session, progress);

@@ -13,6 +13,9 @@
 namespace tarvelin {
 namespace {
 
+// The program end's colours.
+constexpr ColourPair kDosScreen{White, Black};
+
 struct HiddenName {
     std::string_view working;
     std::string_view hidden;
@@ -58,7 +61,7 @@ void EndSession(SessionState& session) {
     FlushKeys();
     SetScreenMode(ScreenMode::Text, kWorkingPage, kWorkingPage);
     ResetTextWindow();
-    SetColour(White, Black);
+    SetColour(kDosScreen);
     ClearScreen();
     EndProgram();
 }

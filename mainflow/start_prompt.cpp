@@ -16,17 +16,26 @@
 namespace tarvelin {
 namespace {
 
+// The start prompt's colours.
+constexpr ColourPair kKeyHint{White, Blue};
+constexpr ColourPair kKeyHintWord{Black, White};
+constexpr ColourPair kBannerColour{Yellow, Red};
+constexpr ColourPair kBoxShadow{Grey, White};
+constexpr ColourPair kReviewNote{Yellow, Blue};
+constexpr ColourPair kPromptText{Blue, White};
+constexpr ColourPair kPromptAfterSoundKey{LightRed, Blue};
+
 const std::string kBanner = std::string(1, '\x10') + " Be A Speed Reader! " + '\x11';
 
 void Pause(double ticks) { Tone(kSilentFrequency, ticks); }
 
 void DrawKeyHint() {
-    SetColour(White, Blue);
+    SetColour(kKeyHint);
     PrintAt(25, 1, std::string(80, ' '));
     PrintCentred(25, "<Up> & <Down> Arrows To Hi-light, And <Right> & <Left> Arrows To Accept");
-    SetColour(Black, White);
+    SetColour(kKeyHintWord);
     PrintAt(25, 28, " Hi-light,");
-    SetColour(White, Blue);
+    SetColour(kKeyHint);
 }
 
 // Down and to the right from (5, 4) to (22, 55), then left along row 22 to column 29.
@@ -39,14 +48,14 @@ void AnimateBanner() {
             SetColour(kKeep, Blue);
             PrintAt(lastRow, lastColumn, std::string(26, ' '));
         }
-        SetColour(Yellow, Red);
+        SetColour(kBannerColour);
         PrintAt(row, column, kBanner);
         Pause(1.5);
         lastRow = row;
         lastColumn = column;
     }
     for (int column = 48; column >= 29; --column) {
-        SetColour(Yellow, Red);
+        SetColour(kBannerColour);
         PrintAt(22, column, kBanner);
         SetColour(kKeep, Blue);
         PrintText(std::string(7, ' '));
@@ -59,9 +68,9 @@ void DrawWhiteBox() {
         SetColour(kKeep, White);
         PrintCentred(row, std::string(40, ' '));
         SetColour(Grey);
-        PrintAt(row + 1, 61, "\xDB");
+        PrintAt(row + 1, 61, std::string(1, kFullBlock));
     }
-    SetColour(Grey, White);
+    SetColour(kBoxShadow);
     PrintAt(15, 22, std::string(40, kUpperHalfBlock));
 }
 
@@ -76,7 +85,7 @@ void PrintPromptTexts(const SessionState& session) {
 // screen said so too, or straight from the another-drill prompt).
 void ShowReviewDrillNote(const DrillProgress& progress) {
     if (std::none_of(progress.reviewWords.begin(), progress.reviewWords.end(), [](double w) { return w != 0; })) return;
-    SetColour(Yellow, Blue);
+    SetColour(kReviewNote);
     PrintCentred(18, " Review drill: your words first ");
 }
 
@@ -95,7 +104,7 @@ char RunStartPrompt(SessionState& session, DrillProgress& progress) {
     AnimateBanner();
     DrawWhiteBox();
     ShowReviewDrillNote(progress);
-    SetColour(Blue, White);
+    SetColour(kPromptText);
     PrintPromptTexts(session);
     SetColour(LightGreen + kBlink);
     PrintAt(13, 37, "Enter");
@@ -113,9 +122,9 @@ char RunStartPrompt(SessionState& session, DrillProgress& progress) {
             PrintAt(2, 2, "<s>");
             DrawDrillHeader(session, progress);
             ToggleSound(session);
-            SetColour(LightRed, Blue);
+            SetColour(kPromptAfterSoundKey);
             PrintPromptTexts(session);
-            SetColour(Yellow, Red);
+            SetColour(kBannerColour);
             PrintCentred(22, kBanner);
             ShowReviewDrillNote(progress);
             SetColour(kKeep, Blue);

@@ -13,9 +13,12 @@
 namespace tarvelin {
 namespace {
 
+// The start-up's colours.
+constexpr ColourPair kDosScreen{White, Black};
+
 void ExplainMissingScoresFolder() {
     SetScreenMode(ScreenMode::Text, 0, 0);
-    SetColour(White, Black);
+    SetColour(kDosScreen);
     ClearScreen();
     Locate(10, 10);
     PrintLine("Tarvelin found no folder \"scores\" here or in any folder above.");

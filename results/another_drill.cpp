@@ -13,6 +13,11 @@
 namespace tarvelin {
 namespace {
 
+// The next-drill prompt's colours.
+constexpr ColourPair kReviewKey{LightGreen, Red};  // "F4: your words to review"
+constexpr ColourPair kScreenText{White, Blue};
+constexpr ColourPair kFlipScreen{BrightWhite, Blue};
+
 void PlayAnotherDrillSignal(const SessionState& session) {
     if (session.soundOff) return;
     Tone(1320, 0.3);
@@ -61,10 +66,10 @@ void DrawPromptBox(const SessionState& session, bool wordsToReview) {
 // The backdrop's box says that every drill is kept; with words to review it
 // names the key that lists them instead. The prompt's box is drawn in 7 on 1 next.
 void NameTheReviewKey() {
-    SetColour(LightGreen, Red);
+    SetColour(kReviewKey);
     PrintAt(21, 19, std::string(44, ' '));
     PrintCentred(21, "F4: your words to review");
-    SetColour(White, Blue);
+    SetColour(kScreenText);
 }
 
 // The prompt centred on `row` with its shadow right of it and below it.
@@ -111,7 +116,7 @@ AnotherDrill PromptAnotherDrill(SessionState& session, const std::string& contin
             // The words to review, then this prompt again; R there starts the review drill.
             const bool reviewDrill = ShowWordsToReview(session) == ReviewChoice::ReviewDrill;
             SetCursor(CursorVisibility::Visible, 7, 0);
-            SetColour(BrightWhite, Blue);
+            SetColour(kFlipScreen);
             ShowPreparedScreen("FLA flip.COM ");
             if (!reviewDrill) continue;
             session.reviewDrillNext = true;

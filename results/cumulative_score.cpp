@@ -10,6 +10,9 @@
 
 namespace tarvelin {
 
+// The running score's colours.
+constexpr ColourPair kScoreLine{LightRed, White};
+
 void ColourForRatio(int percentage) {
     if (percentage < 0 || percentage > 100) return;
     int foreground = 14;
@@ -30,7 +33,7 @@ void ShowCumulativeScore(SessionState& session, DrillProgress& progress, int poi
     const int words = session.settings.words;
     const int speed = session.settings.readingSpeedWpm;
     progress.pointsPerQuestion = words <= 0 ? 0 : static_cast<int32_t>(RoundedHalfEven(session.perfectScore, words));
-    SetColour(LightRed, White);
+    SetColour(kScoreLine);
     if (progress.questionNumber > 1 && speed >= 1) {
         int32_t possible = progress.questionNumber * progress.pointsPerQuestion;
         if (possible < 1) possible = 1;
@@ -38,7 +41,7 @@ void ShowCumulativeScore(SessionState& session, DrillProgress& progress, int poi
         if (ratio > 100) ratio = 100;
         session.scoreRatio = static_cast<int16_t>(ratio);
         ResetTextWindow();
-        SetColour(LightRed, White);
+        SetColour(kScoreLine);
         Locate(3, 33);
         PrintWithTemplate("##,### Pts  = ", {points});
         ColourForRatio(session.scoreRatio);

@@ -13,6 +13,10 @@
 namespace tarvelin {
 namespace {
 
+// The drill result's colours.
+constexpr ColourPair kRating{BrightWhite, Magenta};  // the rating and its prompt
+constexpr ColourPair kScoreBox{Yellow, Blue};
+
 constexpr int32_t kLowestRatedPerfectScore = 250;
 constexpr int kLowestAdvisedSpeedWpm = 100;
 constexpr double kAdviceSeconds = 14;
@@ -95,7 +99,7 @@ void ShowDrillResult(SessionState& session, DrillProgress& progress) {
     session.scoreRatio = AsPercentField(ratio);
     if (session.perfectScore < kLowestRatedPerfectScore) return;
 
-    SetColour(BrightWhite, Magenta);
+    SetColour(kRating);
     const RatingBand* band = BandFor(ratio);
     if (band) {
         const std::string blankLine(std::string_view(band->firstLine).size(), ' ');
@@ -117,7 +121,7 @@ void ShowDrillResult(SessionState& session, DrillProgress& progress) {
     if (band && !session.soundOff) {
         for (int played = 0; played < band->tuneCount; ++played) PlayTune(kRatingTune);
     }
-    SetColour(BrightWhite, Magenta);
+    SetColour(kRating);
     PrintCentred(7, ContinuePrompt);
     WaitForEnter();
 }
@@ -130,7 +134,7 @@ void ShowFinalScore(SessionState& session, DrillProgress& progress) {
     SetColour(kKeep, White);
     for (int row = 2; row <= 7; ++row) PrintCentred(row, std::string(70, ' '));
 
-    SetColour(Yellow, Blue);
+    SetColour(kScoreBox);
     Locate(6, kBoxColumn);
     PrintWithTemplate("\\" + std::string(kBoxWidth - 2, ' ') + "\\", {" " + session.userName + "'S"});
     PrintAt(7, kBoxColumn, boxBlanks);

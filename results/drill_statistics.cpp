@@ -14,15 +14,21 @@
 namespace tarvelin {
 namespace {
 
+// The statistics' colours.
+constexpr ColourPair kTotalsHeading{Yellow, White};
+constexpr ColourPair kHeading{Yellow, Red};  // the column headings and the key row
+constexpr ColourPair kRecords{BrightWhite, Blue};
+constexpr ColourPair kScreenText{White, Blue};
+
 constexpr int kTablePage = 1;
 constexpr int kFirstBodyRow = 4;
 constexpr int kLastBodyRow = 21;
 constexpr double kLargestRatedPerfectScore = 5000;
 
 void DrawHeaderAndFooter(const SessionState& session) {
-    SetColour(Yellow, White);
+    SetColour(kTotalsHeading);
     PrintAt(1, 55, "  Total Point Scores   ");
-    SetColour(Yellow, Red);
+    SetColour(kHeading);
     PrintAt(1, 23, "  Number    Number");
     PrintAt(2, 5, "Date       Time     Of Words  Of Choices    WPM   Perfect   Actual  Pct.");
     PrintAt(3, 5, std::string(8, kDoubleHorizontal));
@@ -83,12 +89,12 @@ int PercentOf(const HistoryRecord& record) {
 bool ShowDrillStatistics(SessionState& session, std::string_view historyFileName, int& recordCounter) {
     SetScreenMode(ScreenMode::Text, kTablePage, kTablePage);
     SetCursor(CursorVisibility::Visible, 7, 0);
-    SetColour(Yellow, Red);
+    SetColour(kHeading);
     ClearWindowAndBottomRow();
     ResetTextWindow();
     DrawHeaderAndFooter(session);
     SetTextWindow(kFirstBodyRow, 22);
-    SetColour(BrightWhite, Blue);
+    SetColour(kRecords);
     ClearTextWindow();
 
     CloseAllFiles();
@@ -99,7 +105,7 @@ bool ShowDrillStatistics(SessionState& session, std::string_view historyFileName
         ++row;
         // A text field longer than its column (a file edited by hand) is cut to it.
         const TimeCell time = TwelveHourTime(record.time.substr(0, 5));
-        SetColour(BrightWhite, Blue);
+        SetColour(kRecords);
         PrintAt(row, 5, record.date.substr(0, 8));
         PrintAt(row, time.column, time.text);
         Locate(row, 24);
@@ -109,7 +115,7 @@ bool ShowDrillStatistics(SessionState& session, std::string_view historyFileName
         ColourForRatio(percent);
         Locate(row, 55);
         PrintWithTemplate("##,###    #,###   ###% ", {record.perfectScore, record.score, percent});
-        SetColour(BrightWhite, Blue);
+        SetColour(kRecords);
         if (row >= kLastBodyRow) {
             row = kFirstBodyRow - 1;
             WaitForEnter();
@@ -124,7 +130,7 @@ bool ShowDrillStatistics(SessionState& session, std::string_view historyFileName
     }
     SetScreenMode(ScreenMode::Text, kWorkingPage, kWorkingPage);
     SetCursor(CursorVisibility::Visible, 7, 0);
-    SetColour(White, Blue);
+    SetColour(kScreenText);
     if (readable) ClearTextWindow();
     return readable;
 }

@@ -10,6 +10,10 @@
 namespace tarvelin {
 namespace {
 
+// The history listing's colours.
+constexpr ColourPair kScreenText{White, Blue};
+constexpr ColourPair kHeading{Yellow, Red};
+
 constexpr int kListingPage = 2;
 const std::string kBandBlanks(80, ' ');
 // The title with its blanks; its words fall on columns 30 to 58 of row 3.
@@ -22,9 +26,9 @@ void ShowHistoryFileListing() {
     SetScreenMode(ScreenMode::Text, kListingPage, kListingPage);
     // The whole page is ours, whatever window the caller left (a question's rows 4 to 23).
     ResetTextWindow();
-    SetColour(White, Blue);
+    SetColour(kScreenText);
     ClearTextWindow();
-    SetColour(Yellow, Red);
+    SetColour(kHeading);
     Locate(2, 1);
     PrintText(kBandBlanks);
     ResetTextWindow();
@@ -34,7 +38,7 @@ void ShowHistoryFileListing() {
     Locate(4, 1);
     PrintText(kBandBlanks);
     PrintCentred(25, ContinuePrompt);
-    SetColour(White, Blue);
+    SetColour(kScreenText);
     SetTextWindow(5, 24);
     ShowPreparedScreen("fla sho *.pts");
     // Paged through, the listing ended on the user's Enter or Esc already.

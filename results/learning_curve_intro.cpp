@@ -12,6 +12,10 @@
 namespace tarvelin {
 namespace {
 
+// The learning curve's opening colours.
+constexpr ColourPair kText{BrightWhite, Blue};
+constexpr ColourPair kCount{Yellow, Blue};  // how many scores are charted
+
 constexpr size_t kLineWidth = 68;
 constexpr int kChartedScores = 10;
 
@@ -60,7 +64,7 @@ void ReprintPart(int row, std::string_view part, size_t offset, size_t length) {
 constexpr int kDamageNoticeTop = 4;
 
 void ClearAboveTheText() {
-    SetColour(BrightWhite, Blue);
+    SetColour(kText);
     for (int row = 2; row <= 10; ++row) PrintAt(row, 3, std::string(76, ' '));
 }
 
@@ -85,7 +89,7 @@ void ShowLearningCurveIntro(SessionState& session, std::string_view historyFileN
         ClearAboveTheText();
         TellHistoryDamage(session, historyFileName, reading, kDamageNoticeTop);
     }
-    SetColour(Yellow, Blue);
+    SetColour(kCount);
     if (count < kChartedScores) {
         PrintAt(13, 58, " ");
         PrintNumber(count);
@@ -96,7 +100,7 @@ void ShowLearningCurveIntro(SessionState& session, std::string_view historyFileN
         PrintAt(14, 9, "score. ");
     }
     for (int row : {16, 19}) ReprintPart(row, kBrandTerm, kAbbreviationOffset, kAbbreviationLength);
-    SetColour(BrightWhite, Blue);
+    SetColour(kText);
     WaitForEnter();
 }
 

@@ -7,16 +7,20 @@
 
 namespace tarvelin {
 
+// The notice box's colours.
+constexpr ColourPair kNotice{Yellow, Red};
+constexpr ColourPair kAfterNotice{BrightWhite, Blue};
+
 void DrawNoticeBox(int top, std::size_t width, const std::vector<std::string>& lines) {
     const int left = (80 - static_cast<int>(width)) / 2 + 1;
-    SetColour(Yellow, Red);
+    SetColour(kNotice);
     int row = top;
     for (std::string line : lines) {
         line.resize(width, ' ');
         PrintAt(row++, left, line);
     }
     DrawShadow(top, left, row - 1, left + static_cast<int>(width) - 1);
-    SetColour(BrightWhite, Blue);
+    SetColour(kAfterNotice);
 }
 
 }  // namespace tarvelin

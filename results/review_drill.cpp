@@ -19,6 +19,9 @@ std::string MemoryTroubleToTell(SessionState& session, const WordMemory& memory)
 
 namespace {
 
+// The review drill's colours.
+constexpr ColourPair kQuestionArea{BrightWhite, Blue};
+
 // The memory of `historyFileName` with the reviews kept for it and then
 // `answers` (of `today`) applied, written; empty when done, else what went
 // wrong. Done, the kept reviews go; else `answers` are kept too.
@@ -79,7 +82,7 @@ void StoreWordsToReview(SessionState& session, const DrillProgress& progress) {
     trouble = trouble.substr(0, 76);
     // Told on a clean field under the drill header, not over the last question's screen.
     SetTextWindow(4, 23);
-    SetColour(BrightWhite, Blue);
+    SetColour(kQuestionArea);
     ClearTextWindow();
     SetTextWindow(1, 25);
     const std::string prompt = " Press <Enter> To Continue . . . ";

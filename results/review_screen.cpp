@@ -20,6 +20,14 @@
 namespace tarvelin {
 namespace {
 
+// The words-to-review colours.
+constexpr ColourPair kHeadword{Yellow, Blue};  // a headword, and the export line
+constexpr ColourPair kCounts{White, Blue};     // the counts, and the summary line
+constexpr ColourPair kText{BrightWhite, Blue};
+constexpr ColourPair kMeanings{LightCyan, Blue};
+constexpr ColourPair kTitleBar{Yellow, Red};  // the title, and any trouble
+constexpr ColourPair kKeyBar{Black, White};
+
 constexpr int kWordsPerPage = 4;
 constexpr int kFirstWordRow = 4;
 constexpr int kRowsPerWord = 5;  // the meanings may take two
@@ -86,15 +94,15 @@ std::string RecallLine(const RememberedWord& word, long today) {
 
 void DrawWord(int row, const RememberedWord& word, long today) {
     const std::string counts = CountsLine(word);
-    SetColour(Yellow, Blue);
+    SetColour(kHeadword);
     PrintAt(row, 3, CutToWidth(word.headword, kTextWidth - counts.size() - 2));
-    SetColour(White, Blue);
+    SetColour(kCounts);
     PrintAt(row, 79 - static_cast<int>(counts.size()), counts);
-    SetColour(BrightWhite, Blue);
+    SetColour(kText);
     PrintAt(row + 1, 5, RecallLine(word, today));
     const std::string meanings = Meanings(word);
     if (meanings.empty()) return;
-    SetColour(LightCyan, Blue);
+    SetColour(kMeanings);
     std::string text = "Meanings:  " + meanings;
     const size_t width = kTextWidth - 2;
     if (text.size() > width) {
@@ -154,12 +162,12 @@ std::string SummaryLine(const ReviewView& view) {
 
 void DrawPage(const SessionState& session, const ReviewView& view, int page, int pages) {
     SetTextWindow(1, 25);
-    SetColour(BrightWhite, Blue);
+    SetColour(kText);
     ClearScreen();
-    SetColour(Yellow, Red);
+    SetColour(kTitleBar);
     PrintAt(1, 1, std::string(80, ' '));
     PrintCentred(1, "Words To Review For " + session.userName);
-    SetColour(White, Blue);
+    SetColour(kCounts);
     if (view.counts.seen > 0) PrintAt(2, 3, SummaryLine(view));
     if (pages > 1) {
         const std::string pageText = "page " + std::to_string(page + 1) + " of " + std::to_string(pages);
@@ -167,7 +175,7 @@ void DrawPage(const SessionState& session, const ReviewView& view, int page, int
     }
     const size_t count = view.words.size();
     if (count == 0) {
-        SetColour(BrightWhite, Blue);
+        SetColour(kText);
         PrintCentred(11, "No words to review yet.");
         PrintCentred(13, "Tarvelin remembers every word of your drills. A word comes here when");
         PrintCentred(14, "you miss it, and again when you are about to forget it.");
@@ -177,20 +185,20 @@ void DrawPage(const SessionState& session, const ReviewView& view, int page, int
         DrawWord(kFirstWordRow + static_cast<int>(i - first) * kRowsPerWord, *view.words[i], view.today);
     }
     if (!view.trouble.empty()) {
-        SetColour(Yellow, Red);
+        SetColour(kTitleBar);
         PrintCentred(24, " " + view.trouble + " ");
     }
-    SetColour(Black, White);
+    SetColour(kKeyBar);
     PrintAt(25, 1, std::string(80, ' '));
     const std::string exportKey = view.counts.seen > 0 ? "<X=Export>  " : "";
     PrintCentred(25, count == 0
                          ? exportKey + "<Enter or Esc=Back>"
                          : "<PgUp PgDn \x18 \x19=Pages>  <R=Review Drill>  " + exportKey + "<Enter or Esc=Back>");
     if (!view.exported.empty()) {
-        SetColour(Yellow, Blue);
+        SetColour(kHeadword);
         PrintCentred(23, view.exported.substr(0, 78));
     }
-    SetColour(BrightWhite, Blue);
+    SetColour(kText);
     Locate(25, 1);
 }
 

@@ -16,6 +16,11 @@
 namespace tarvelin {
 namespace {
 
+// The trend chart's colours.
+constexpr ColourPair kDamageNotice{Yellow, Red};
+constexpr ColourPair kGrid{BrightWhite, White};
+constexpr ColourPair kAxisLabel{Yellow, White};
+
 constexpr int kLatestBars = 10;
 constexpr int kLastScreenRow = 25;
 constexpr int kFirstLabelRow = 3;
@@ -52,7 +57,7 @@ ChartRecords SurveyRecords(SessionState& session, std::string_view historyFileNa
     if (reading.state == HistoryState::Unreadable) throw ChartAbandoned{};
     // Still on the screen the chart was called from.
     if (TellHistoryDamage(session, historyFileName, reading, kDamageNoticeTop)) {
-        SetColour(Yellow, Red);
+        SetColour(kDamageNotice);
         PrintCentred(kDamageNoticeTop + 4, ContinuePrompt);
         WaitForEnter();
     }
@@ -176,7 +181,7 @@ void DrawChart(SessionState& session, std::string_view historyFileName) {
     PrintCentred(25, ContinuePrompt);
     SetViewport(64, 4, 620, 315, 0, 15);
     SetWorldWindow(0, 0, 255, 191);
-    SetColour(BrightWhite, White);
+    SetColour(kGrid);
     for (int row = 3; row <= 21; row += 2) PrintAt(row, 9, std::string(69, kLightHorizontal));
 
     const std::vector<double> scores = LatestScores(session, historyFileName);
@@ -196,7 +201,7 @@ void DrawChart(SessionState& session, std::string_view historyFileName) {
         SetColour(Yellow);
         PrintCentred(24, title);
     }
-    SetColour(Yellow, White);
+    SetColour(kAxisLabel);
     PrintAt(1, 2, "Points");
     PrintCentred(2, "***The Tarvelin Trend***");
 }

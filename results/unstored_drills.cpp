@@ -15,6 +15,9 @@
 namespace tarvelin {
 namespace {
 
+// The unstored drills' colours.
+constexpr ColourPair kScreen{BrightWhite, Blue};
+
 // Below the final-score box, where the learning-curve text covers it exactly
 // when it follows.
 constexpr size_t kBoxWidth = 68;
@@ -104,7 +107,7 @@ void StoreUnstoredDrillsBeforeLeaving(SessionState& session) {
     if (failure == 0) return;
     SetScreenMode(ScreenMode::Text, kWorkingPage, kWorkingPage);
     ResetTextWindow();
-    SetColour(BrightWhite, Blue);
+    SetColour(kScreen);
     ClearScreen();
     OfferToStoreAgain(session, failure, StoringMoment::Leaving);
     if (!session.unstoredDrills.empty()) KeepUnstoredDrillsForNextStart(session);

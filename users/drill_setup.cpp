@@ -17,10 +17,20 @@
 namespace tarvelin {
 namespace {
 
+// The drill set-up's colours.
+constexpr ColourPair kScrollText{Blue, White};  // the scroll line and the set-up's words
+constexpr ColourPair kSettingValue{Green, Blue};
+constexpr ColourPair kNotice{Yellow, Red};    // the banner and the notices
+constexpr ColourPair kRule{LightBlue, Blue};  // the rules, and the screen between stages
+constexpr ColourPair kKeyBar{Black, White};
+constexpr ColourPair kScreenText{White, Blue};
+constexpr ColourPair kContinuePrompt{Red, Green};
+constexpr ColourPair kSelector{BrightWhite, Black};  // what the next stage's selector writes in
+
 const std::string kSelectLine = "   Press <Enter> To Select    ";
 
 void PrintNotes(const char* scrollLine, const char* firstNote, const char* secondNote) {
-    SetColour(Blue, White);
+    SetColour(kScrollText);
     PrintCentred(5, scrollLine);
     PrintCentred(19, firstNote);
     PrintCentred(20, secondNote);
@@ -29,7 +39,7 @@ void PrintNotes(const char* scrollLine, const char* firstNote, const char* secon
 void PrintSummary(int row, const char* label, int labelForeground, int value) {
     SetColour(labelForeground, Black);
     PrintAt(row, 25, label);
-    SetColour(Green, Blue);
+    SetColour(kSettingValue);
     PrintWithTemplate("  ###  ", {Number(value)});
 }
 
@@ -46,7 +56,7 @@ void MakeHistoryFile(SessionState& session) {
     if (failure == 0) CheckRoomForFirstLine(session.historyFileName);
     PassOverFailures();
     if (failure == 0) return;
-    SetColour(Yellow, Red);
+    SetColour(kNotice);
     // Between the notices above and below, which stay readable.
     PrintCentred(14, " The scores of this user cannot be stored in " + ResolvePath(session.historyFileName) + ": ");
     PrintCentred(15, " " + StoringFailureReason(failure) + " ");
@@ -71,24 +81,24 @@ bool RunStage(SessionState& session, const std::function<void()>& stage, const s
 }  // namespace
 
 void DrawSetupKeyBar(const std::string& userName) {
-    SetColour(LightBlue, Blue);
+    SetColour(kRule);
     PrintCentred(23, std::string(36, kLightHorizontal));
-    SetColour(Black, White);
+    SetColour(kKeyBar);
     if (!userName.empty()) {
         PrintCentred(25, "<F1=Start Over> <F3=Help> <Shft+F3=Documentation> <F1O=Go To Bar Chart & Stats> ");
     } else {
         PrintCentred(25, "  <F1=Start Over> <F3=Help> <Shift+F3=See Documentation>  ");
     }
-    SetColour(White, Blue);
+    SetColour(kScreenText);
 }
 
 void DrawScrollHint(const std::string& userName) {
     DrawPanelBackdrop();
-    SetColour(Yellow, Red);
+    SetColour(kNotice);
     PrintCentredLeft(8, std::string("     Use the [") + '\x18' + "] [" + '\x19' + "] <Keys>   ");
     PrintCentredLeft(12, kSelectLine);
     SetColour(kKeep, Blue);
-    SetColour(LightBlue, Blue);
+    SetColour(kRule);
     DrawSetupKeyBar(userName);
 }
 
@@ -110,29 +120,29 @@ void SetUpDrill(SessionState& session, const std::function<void()>& endSession) 
     LoadWordListChoice(session);
 
     FlushKeys();
-    SetColour(Red, Green);
+    SetColour(kContinuePrompt);
     PrintCentred(20, std::string("\x10") + " Press Any <Key> To Continue . . .   " + "\x11");
     if (ScreenReaderMode()) FocusOnText("<Key>");
     Locate(25, 1);
-    SetColour(Blue, White);
+    SetColour(kScrollText);
     // F2 only goes on here: the extended time it would step is on no screen yet.
     if (const std::string key = WaitForKey(); key.size() != 2 || static_cast<unsigned char>(key[1]) != kF2Code) {
         TakeSetupKey(session, key, endSession);
     }
 
     DrawPanelBackdrop();
-    SetColour(Yellow, Red);
+    SetColour(kNotice);
     PrintCentredLeft(3, SetupBanner(session.userName));
     PrintCentredLeft(8, std::string(" Scroll With [") + '\x18' + "] [" + '\x19' + "] <Keys>   ");
     PrintCentredLeft(12, kSelectLine);
     ShowSetupAdditions(session);
-    SetColour(Blue, White);
+    SetColour(kScrollText);
     DrawSetupKeyBar(session.userName);
 
     const bool speedSet = RunStage(
         session,
         [&] {
-            SetColour(Yellow, Red);
+            SetColour(kNotice);
             PrintCentredLeft(3, SetupBanner(session.userName));
             PrintNotes(" Please SCROLL for a  Reading Speed  Up To 5OO WPM (Words Per Minute.)  ",
                        " Note: A higher Reading Speed increases the ", " Point Value awarded for Correct Choices.   ");
@@ -155,7 +165,7 @@ void SetUpDrill(SessionState& session, const std::function<void()>& endSession) 
         },
         [&] {
             PrintSummary(9, "     Reading Speed     ", 12, session.settings.readingSpeedWpm);
-            SetColour(BrightWhite, Black);
+            SetColour(kSelector);
         });
     if (!wordsSet) {
         OnError(nullptr);
@@ -174,10 +184,10 @@ void SetUpDrill(SessionState& session, const std::function<void()>& endSession) 
         [&] {
             PrintSummary(9, "     Reading Speed     ", 2, session.settings.readingSpeedWpm);
             PrintSummary(10, "     Number Of Words   ", 12, session.settings.words);
-            SetColour(BrightWhite, Black);
+            SetColour(kSelector);
         });
     if (choicesSet) {
-        SetColour(LightBlue, Blue);
+        SetColour(kRule);
         ClearScreen();
     }
     OnError(nullptr);

@@ -12,6 +12,11 @@
 namespace tarvelin {
 namespace {
 
+// The due-words line's colours.
+constexpr ColourPair kRule{LightBlue, Blue};
+constexpr ColourPair kNotice{Yellow, Red};
+constexpr ColourPair kScreenText{White, Blue};
+
 constexpr int kFirstRow = 17;
 constexpr int kSecondRow = 18;
 
@@ -31,12 +36,12 @@ void ShowDueWordsLine(const SessionState& session, int row) {
     const std::string text = " " + DueWordsText(due) + " ";
     if (row == kFirstRow && !session.reviewDrillNext) {
         // Where the line stood while the extended-time line held its row.
-        SetColour(LightBlue, Blue);
+        SetColour(kRule);
         PrintCentred(kSecondRow, std::string(text.size(), kLightHorizontal));
     }
-    SetColour(Yellow, Red);
+    SetColour(kNotice);
     PrintCentred(row, text);
-    SetColour(White, Blue);
+    SetColour(kScreenText);
 }
 
 }  // namespace tarvelin

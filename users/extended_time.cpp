@@ -14,6 +14,11 @@
 namespace tarvelin {
 namespace {
 
+// The extended time's colours.
+constexpr ColourPair kRule{LightBlue, Blue};
+constexpr ColourPair kNotice{Yellow, Red};
+constexpr ColourPair kScreenText{White, Blue};
+
 constexpr int kExtendedTimeRow = 17;
 constexpr int kReviewDrillRow = 18;
 constexpr int kWordListRow = 16;
@@ -27,9 +32,9 @@ std::string TimeLine(int percent) {
 }
 
 void PrintAddition(int row, const std::string& text) {
-    SetColour(Yellow, Red);
+    SetColour(kNotice);
     PrintCentred(row, text);
-    SetColour(White, Blue);
+    SetColour(kScreenText);
 }
 
 }  // namespace
@@ -49,17 +54,17 @@ void StepExtendedTime(SessionState& session) {
     KeepUserOption(session, kSettingName, std::to_string(session.extendedTimePercent));
     if (session.extendedTimePercent == kStandardTimePercent) {
         // The line gives way to the backdrop's pattern again.
-        SetColour(LightBlue, Blue);
+        SetColour(kRule);
         PrintCentred(kExtendedTimeRow, std::string(TimeLine(150).size(), kLightHorizontal));
-        SetColour(White, Blue);
+        SetColour(kScreenText);
     }
     ShowSetupAdditions(session);
 }
 
 void ClearWordListLine() {
-    SetColour(LightBlue, Blue);
+    SetColour(kRule);
     PrintAt(kWordListRow, 3, std::string(76, kLightHorizontal));
-    SetColour(White, Blue);
+    SetColour(kScreenText);
 }
 
 void ShowSetupAdditions(const SessionState& session) {

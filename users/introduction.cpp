@@ -13,6 +13,18 @@
 namespace tarvelin {
 namespace {
 
+// The introduction's colours.
+constexpr ColourPair kBannerFrame{LightRed, Blue};  // the framed banner and the backdrop's frame
+constexpr ColourPair kLattice{LightBlue, White};
+constexpr ColourPair kShadow{Grey, Black};  // the lattice's shadow
+constexpr ColourPair kSlidingTitle{Yellow, Red};
+constexpr ColourPair kBannerWords{Yellow, Blue};
+constexpr ColourPair kTitleShadow{Grey, Red};
+constexpr ColourPair kSettledTitle{LightBlue, Red};
+constexpr ColourPair kBackdropPanel{Blue, White};
+constexpr ColourPair kPrompt{LightBlue, Blue};  // the Enter prompt and the word-list header
+constexpr ColourPair kEnterKey{LightGreen + kBlink, Blue};
+
 constexpr int kBackdropPage = 1;
 constexpr int kShownPage = 0;
 
@@ -68,7 +80,7 @@ BannerLines MakeBannerLines() {
 
 // The framed banner grows from its middle outwards in 32 steps.
 void RevealBanner(const BannerLines& lines) {
-    SetColour(LightRed, Blue);
+    SetColour(kBannerFrame);
     for (int k = 0; k <= 31; ++k) {
         Pause(0.3);
         const auto start = static_cast<size_t>(32 - k);
@@ -79,7 +91,7 @@ void RevealBanner(const BannerLines& lines) {
     }
     SetColour(Green);
     PrintAt(4, 10, std::string(1, kFullBlock));
-    SetColour(Grey, Black);
+    SetColour(kShadow);
     PrintAt(7, 12, Repeat(kDoubleCross, 60));
     for (int row = 5; row <= 7; ++row) PrintAt(row, 72, Repeat(kDoubleCross, 2));
 }
@@ -96,7 +108,7 @@ void SlideTitle(const std::string& titleLine) {
         row = 1 + (step + 4) / 5;
         column = 1 + step;
         under = SaveCells(row, column, width);
-        SetColour(Yellow, Red);
+        SetColour(kSlidingTitle);
         PrintAt(row, column, titleLine);
         Pause(0.3);
     }
@@ -109,20 +121,20 @@ void SlideTitle(const std::string& titleLine) {
 
 // The title drops to its place on row 22, leaving shadow and lattice behind it.
 void SettleTitle(const std::string& titleLine) {
-    SetColour(Yellow, Blue);
+    SetColour(kBannerWords);
     PrintAt(5, 14, kBannerText);
     SleepSeconds(1);
-    SetColour(Grey, Red);
+    SetColour(kTitleShadow);
     PrintCentred(21, titleLine);
-    SetColour(Grey, Black);
+    SetColour(kShadow);
     PrintCentred(21, Repeat(kDoubleCross, 34));
     Pause(2);
-    SetColour(Grey, Red);
+    SetColour(kTitleShadow);
     PrintCentred(22, titleLine);
-    SetColour(LightBlue, White);
+    SetColour(kLattice);
     PrintCentred(22, Repeat(kDoubleCross, 34));
     Pause(4);
-    SetColour(LightBlue, Red);
+    SetColour(kSettledTitle);
     PrintAt(22, 26, titleLine);
 }
 
@@ -130,38 +142,38 @@ void SettleTitle(const std::string& titleLine) {
 
 void DrawTitleBackdrop() {
     SetScreenMode(ScreenMode::Text, kBackdropPage, kShownPage);
-    SetColour(LightBlue, White);
+    SetColour(kLattice);
     ClearScreen();
     const std::string latticeRow = Repeat(kDoubleCross, 80);
     for (int row = 1; row <= 25; ++row) PrintAt(row, 1, latticeRow);
 
-    SetColour(Blue, White);
+    SetColour(kBackdropPanel);
     for (int row = 9; row <= 20; ++row) PrintAt(row, 21, Repeat(kFullBlock, 37));
     for (int row : {9, 20}) {
         PrintAt(row, 22, std::string(1, kFullBlock));
         PrintAt(row, 59, std::string(1, kFullBlock));
     }
 
-    SetColour(LightRed, Blue);
-    PrintAt(9, 22, "\xC9");
-    PrintAt(9, 58, "\xBB");
+    SetColour(kBannerFrame);
+    PrintAt(9, 22, std::string(1, kDoubleDownRight));
+    PrintAt(9, 58, std::string(1, kDoubleDownLeft));
     PrintAt(9, 23, Repeat(kDoubleHorizontal, 35));
-    PrintAt(20, 22, "\xC8");
-    PrintAt(20, 58, "\xBC");
+    PrintAt(20, 22, std::string(1, kDoubleUpRight));
+    PrintAt(20, 58, std::string(1, kDoubleUpLeft));
     PrintAt(20, 23, Repeat(kDoubleHorizontal, 35));
 
     for (int row = 10; row <= 19; ++row) {
         SetColour(Blue);
         PrintAt(row, 22, std::string(1, kFullBlock));
         PrintAt(row, 59, std::string(1, kFullBlock));
-        SetColour(LightRed, Blue);
+        SetColour(kBannerFrame);
         PrintAt(row, 22, std::string(1, kDoubleVertical));
         PrintAt(row, 58, std::string(1, kDoubleVertical));
-        SetColour(Grey, Black);
+        SetColour(kShadow);
         PrintAt(row, 60, Repeat(kDoubleCross, 2));
     }
 
-    SetColour(Grey, Black);
+    SetColour(kShadow);
     PrintAt(21, 23, Repeat(kDoubleCross, 39));
     PrintAt(20, 60, Repeat(kDoubleCross, 2));
 
@@ -185,7 +197,7 @@ void ShowIntroduction(const std::string& titleLine, const std::string& noticeLin
     SettleTitle(titleLine);
 
     Pause(4);
-    SetColour(LightBlue, Blue);
+    SetColour(kPrompt);
     PrintAt(24, 1, Repeat(kBlankGlyph, 80));
     PrintCentred(24, kEnterPrompt);
     PrintCentred(25, noticeLine);
@@ -193,16 +205,16 @@ void ShowIntroduction(const std::string& titleLine, const std::string& noticeLin
     Tone(440, 0.03);
     Pause(0.3);
 
-    SetColour(LightBlue, Blue);
+    SetColour(kPrompt);
     PrintCentred(10, kRightPointer + kWordListHeader + kLeftPointer);
     SetColour(Red);
     PrintAt(10, 25, std::string(1, kRightPointer));
     PrintAt(10, 55, std::string(1, kLeftPointer));
     Pause(12);
 
-    SetColour(LightGreen + kBlink, Blue);
+    SetColour(kEnterKey);
     PrintAt(24, 35, "Enter");
-    SetColour(Yellow, Blue);
+    SetColour(kBannerWords);
     FlushKeys();
     do {
         SetFocus(24, 35);

@@ -16,6 +16,10 @@
 namespace tarvelin {
 namespace {
 
+// The linked history's colours.
+constexpr ColourPair kNotice{Yellow, Red};  // the file that cannot be written
+constexpr ColourPair kScreenText{White, Blue};
+
 constexpr size_t kFirstLineBytes = 512;
 
 std::string UpperCase(std::string text) {
@@ -68,12 +72,12 @@ void NoteLinkedUsers(SessionState& session, const std::vector<UserListEntry>& en
 void WarnOfLinkedUserOfSameName(const SessionState& session) {
     const auto linked = session.linkedUsers.find(UpperCase(session.userName));
     if (linked == session.linkedUsers.end()) return;
-    SetColour(Yellow, Red);
+    SetColour(kNotice);
     // Where the set-up tells of a file that cannot be written; <F1> there starts over.
     PrintCentred(14, " " + linked->second + " of this name is a link, which Tarvelin does not follow: ");
     PrintCentred(15, " a new history file is made, and the drills in the link stay apart. ");
     PrintCentred(16, " Press <F1> to start over, or any other key to go on. ");
-    SetColour(White, Blue);
+    SetColour(kScreenText);
 }
 
 }  // namespace tarvelin

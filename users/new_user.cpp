@@ -12,6 +12,12 @@
 namespace tarvelin {
 namespace {
 
+// The new user's colours.
+constexpr ColourPair kNameField{BrightWhite, Black};  // the name as typed, and the erase hint
+constexpr ColourPair kNameError{LightRed, Black};     // a name refused, or none entered
+constexpr ColourPair kScreenText{White, Blue};
+constexpr ColourPair kNameBand{Magenta, Magenta};
+
 constexpr int kMaxUserNameLength = 25;
 
 bool IsNameCharacter(int code) {
@@ -77,7 +83,7 @@ FieldStep HandleFieldFunctionKey(SessionState& session, int code, const std::fun
 
 void EditTextField(SessionState& session, std::string& text, const std::string& prompt, const TextFieldPlace& place,
                    const std::function<void()>& endSession) {
-    SetColour(BrightWhite, Black);
+    SetColour(kNameField);
     PrintCentred(20, "  <BkSpc or Del=Erase>  ");
     for (;;) {  // the top of the field
         SetCursor(CursorVisibility::Visible, 0, 7);
@@ -110,7 +116,7 @@ void EditTextField(SessionState& session, std::string& text, const std::string& 
                     restart = true;
                     continue;
                 }
-                SetColour(BrightWhite, Black);
+                SetColour(kNameField);
                 PrintAt(place.row, place.column, std::string(oldLength, ' '));
                 Locate(place.row, place.column);
                 continue;
@@ -126,7 +132,7 @@ void EditTextField(SessionState& session, std::string& text, const std::string& 
                 Locate(place.row, place.column + static_cast<int>(text.size()));
             } else if (IsNameCharacter(code) && text.size() < static_cast<size_t>(place.maxLength)) {
                 text += static_cast<char>(code);
-                SetColour(LightRed, Black);
+                SetColour(kNameError);
                 PrintAt(place.row, place.column, text);
                 Locate(place.row, place.column + static_cast<int>(text.size()));
             }
@@ -138,9 +144,9 @@ void EnterNewUserName(SessionState& session, const std::function<void()>& endSes
     session.userName.clear();
     SetCursor(CursorVisibility::Hidden);
     ResetTextWindow();
-    SetColour(White, Blue);
+    SetColour(kScreenText);
     PrintCentred(13, "      Getting New User-name       ");
-    SetColour(Magenta, Magenta);
+    SetColour(kNameBand);
     PrintCentred(17, std::string(60, ' '));
     PrintCentred(20, std::string(60, ' '));
     for (;;) {
@@ -150,23 +156,23 @@ void EnterNewUserName(SessionState& session, const std::function<void()>& endSes
         DropTrailingPts(session.userName);
         if (!IsBlanksOnly(session.userName)) break;
         // Blanks alone would be a user no list can tell from another: typed again.
-        SetColour(LightRed, Black);
+        SetColour(kNameError);
         PrintCentredLeft(18, "    A User-name Needs A Letter Or A Digit - Retype    ");
         FlushKeys();
         SleepSeconds(3);
         session.userName.clear();
     }
-    SetColour(White, Blue);
+    SetColour(kScreenText);
     DrawSetupKeyBar(session.userName);
-    SetColour(White, Blue);
+    SetColour(kScreenText);
     if (session.userName.empty()) {
         session.userName = "NO_NAME";
-        SetColour(LightRed, Black);
+        SetColour(kNameError);
         PrintCentredLeft(18, "      No User-name Was Entered - Please Continue      ");
         FlushKeys();
         SleepSeconds(5);
         FlushKeys();
-        SetColour(White, Blue);
+        SetColour(kScreenText);
     }
     session.historyFileName = ChooseNewHistoryFileName();
 }

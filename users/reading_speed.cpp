@@ -14,6 +14,14 @@
 namespace tarvelin {
 namespace {
 
+// The reading measurement's colours.
+constexpr ColourPair kUnfolding{Grey, White};  // the message unfolding
+constexpr ColourPair kNotice{Yellow, Red};     // the skip notice
+constexpr ColourPair kScreen{LightBlue, Blue};
+constexpr ColourPair kReadingField{BrightWhite, Black};
+constexpr ColourPair kSpeedLine{Yellow, Blue};  // the speed read, and the prompts around it
+constexpr ColourPair kUseSpeed{Red, White};     // "Hit the Letter <U> ..."
+
 constexpr int kFirstMessageRow = 4;
 constexpr int kShortestSeconds = 15;
 constexpr int kLongestSeconds = 660;
@@ -44,7 +52,7 @@ const std::array<std::string, 18> kMessage = {
 // Each row grows from its middle, two characters a step, one tick a step.
 void UnfoldMessage() {
     SetCursor(CursorVisibility::Visible, 7, 0);
-    SetColour(Grey, White);
+    SetColour(kUnfolding);
     for (size_t k = 1; k <= 32; ++k) {
         for (size_t i = 0; i < kMessage.size(); ++i) {
             PrintCentred(kFirstMessageRow + static_cast<int>(i), kMessage[i].substr(32 - k, 2 * k));
@@ -56,9 +64,9 @@ void UnfoldMessage() {
     PrintLine(" This will not be a  canned  drill.");
     Locate(6, 49);
     PrintLine("this drill");
-    SetColour(Yellow, Red);
+    SetColour(kNotice);
     PrintCentred(23, "\x10 Hit <Enter> Within 15 Seconds And Skip The Reading Measurement \x11");
-    SetColour(LightBlue, Blue);
+    SetColour(kScreen);
     FlushKeys();
 }
 
@@ -75,7 +83,7 @@ struct Timing {
 // second the program sleeps, woken early by a key, so waiting costs nothing.
 Timing TimeTheReading() {
     const double start = SecondsSinceMidnight();
-    SetColour(BrightWhite, Black);
+    SetColour(kReadingField);
     if (ScreenReaderMode()) FocusOnText("Enter");
     Timing timing;
     for (;;) {
@@ -92,7 +100,7 @@ Timing TimeTheReading() {
         if (!timing.key.empty()) break;
         SleepSeconds(std::max(0.01, timing.elapsed + 0.5 - seconds));
     }
-    SetColour(LightBlue, Blue);
+    SetColour(kScreen);
     return timing;
 }
 
@@ -107,14 +115,14 @@ enum class Offer { Done, MeasureAgain };
 Offer OfferSpeed(SessionState& session, int elapsed) {
     Tone(800, 9.1);
     const int speed = static_cast<int>(std::nearbyint(876000.0 / (elapsed * 100.0)));
-    SetColour(Yellow, Blue);
+    SetColour(kSpeedLine);
     PrintCentred(21, " " + session.userName + " read this Message at" + NumberText(speed) + " Words Per Minute.  ");
-    SetColour(Red, White);
+    SetColour(kUseSpeed);
     PrintCentred(22, "   Hit the Letter <U> to [Use] this Speed in your Drills.  ");
     PrintCentred(23, "   Hit the Letter <R> to [Re-Measure] Your Reading Speed.  ");
-    SetColour(Yellow, Blue);
+    SetColour(kSpeedLine);
     PrintCentred(24, "     Press <Any Other Key> To Continue . . .     ");
-    SetColour(LightBlue, Blue);
+    SetColour(kScreen);
     if (ScreenReaderMode()) FocusOnText("<U>");
     const std::string key = WaitForKey();
     const char answer = key.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(key[0]))) : 0;
@@ -134,7 +142,7 @@ void CloseMeasurement() {
         Locate(row, 9);
         PrintLine(std::string(64, kFullBlock));
     }
-    SetColour(Yellow, Blue);
+    SetColour(kSpeedLine);
     PrintCentred(3, std::string(36, ' '));
     PrintCentred(23, std::string(70, ' '));
     PrintCentred(24, "             Press <Enter> To Continue . . . . . .          ");

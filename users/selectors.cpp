@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The three scroll selectors of the set-up: one procedure, one table row each.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,16 @@
 
 namespace tarvelin {
 namespace {
+
+// The selectors' colours.
+constexpr ColourPair kWording{Blue, White};
+constexpr ColourPair kLabel{LightRed, Black};
+constexpr ColourPair kArrow{Green, Black};
+constexpr ColourPair kValue{BrightWhite, Black};
+constexpr ColourPair kChosenValue{Green, Blue};
+constexpr ColourPair kOk{LightGreen, Black};
+constexpr ColourPair kStepArrow{White, Black};
+constexpr ColourPair kTailValue{Black, White};  // the value written after the step's tone
 
 constexpr int kArrowColumn = 54;
 constexpr int kValueColumn = 48;
@@ -146,7 +157,7 @@ void PrintValue(int row, int column, const char* pattern, int value) {
 }
 
 void WriteWording(const Wording (&wording)[2]) {
-    SetColour(Blue, White);
+    SetColour(kWording);
     for (const Wording& w : wording) PrintAt(w.row, w.column, w.text);
 }
 
@@ -155,12 +166,15 @@ void RunSelector(const SelectorRule& rule, SessionState& session, const std::fun
     int16_t& lastUsed = session.lastUsedSettings.*rule.field;
     value = lastUsed != 0 ? lastUsed : rule.defaultValue;
     FlushKeys();
-    SetColour(LightRed, Black);
+    SetColour(kLabel);
     PrintValue(rule.row, kLabelColumn, rule.labelTemplate, value);
-    SetColour(Green, Black);
+    SetColour(kArrow);
     PrintAt(rule.row, kArrowColumn, std::string(1, rule.initialArrow));
-    SetColour(BrightWhite, Black);
+    SetColour(kValue);
 
+    // A step's drawing (the banner, the value and its arrows, the cursor back
+    // on the key bar) is one frame: the next key's wait shows it.
+    std::optional<ScreenChangesTogether> step;
     for (;;) {
         if (session.nextStep == NextStep::StartOver || session.setupRedrawPending) {
             lastUsed = value;
@@ -168,13 +182,16 @@ void RunSelector(const SelectorRule& rule, SessionState& session, const std::fun
         }
         FlushKeys();
         FocusOnValue(rule, value);
-        const std::optional<int> key = ReadSetupKey(session, endSession);
+        const std::string pressed = AwaitSetupKey();
+        step.reset();
+        if (const int code = SharedKeyCode(pressed); code == kDownCode || code == kUpCode) step.emplace();
+        const std::optional<int> key = TakeSetupKey(session, pressed, endSession);
         if (key == kEnterCode) {
-            SetColour(Green, Blue);
+            SetColour(kChosenValue);
             PrintValue(rule.row, kValueColumn, rule.finalTemplate, value);
-            SetColour(LightGreen, Black);
+            SetColour(kOk);
             PrintAt(rule.row, kLabelColumn, " OK ");
-            SetColour(LightRed, Black);
+            SetColour(kLabel);
             lastUsed = value;
             if (rule.waitsForEnterAtEnd) {
                 SetColour(LightBlue);
@@ -201,10 +218,10 @@ void RunSelector(const SelectorRule& rule, SessionState& session, const std::fun
             }
             SetColour(wrapped ? Red : Black, White);
             PrintValue(rule.row, kValueColumn, rule.stepTemplate, value);
-            SetColour(White, Black);
+            SetColour(kStepArrow);
             PrintAt(rule.row, kArrowColumn, std::string(1, down ? kDownArrow : kUpArrow));
         }
-        SetColour(Black, White);
+        SetColour(kTailValue);
         Tone(32766, 3);
         // Up from 1 word shows 6 for the length of the tone, then settles on 5.
         if (rule.field == &DrillSettings::words && value == 6) value = 5;

@@ -14,6 +14,11 @@
 namespace tarvelin {
 namespace {
 
+// The set-up keys' colours.
+constexpr ColourPair kScrollText{Blue, White};
+constexpr ColourPair kBanner{Yellow, Red};
+constexpr ColourPair kEnterWord{Green + kBlink, Red};  // "Enter" as the set-up moves on
+
 // F1: after a failed restart of the program, try once more from its file.
 void StartOver(SessionState& session) {
     if (session.programRestartFailed) {
@@ -76,15 +81,15 @@ void PassOverFailures() {
     OnError([](int) { return ResumeNext(); });
 }
 
-std::optional<int> ReadSetupKey(SessionState& session, const std::function<void()>& endSession) {
+std::string AwaitSetupKey() {
     Locate(25, 1);
-    SetColour(Blue, White);
-    return TakeSetupKey(session, WaitForKey(), endSession);
+    SetColour(kScrollText);
+    return WaitForKey();
 }
 
 std::optional<int> TakeSetupKey(SessionState& session, const std::string& key,
                                 const std::function<void()>& endSession) {
-    SetColour(Yellow, Red);
+    SetColour(kBanner);
     PrintCentred(3, SetupBanner(session.userName));
     const int code = SharedKeyCode(key);
     if (key.size() == 1) Tone(800, 0.5);
@@ -128,10 +133,10 @@ std::optional<int> TakeSetupKey(SessionState& session, const std::string& key,
         case kUpCode:
         case kDownCode: return code;
         case kEnterCode:
-            SetColour(Green + kBlink, Red);
+            SetColour(kEnterWord);
             Locate(12, 35);
             PrintText("Enter");
-            SetColour(Yellow, Red);
+            SetColour(kBanner);
             Locate(12, 42);
             PrintText("To Continue..");
             return code;

@@ -17,10 +17,10 @@ std::string SetupBanner(const std::string& userName);
 // Every failing step of the set-up is passed over.
 void PassOverFailures();
 
-// One key of a set-up screen with its function keys handled; Up, Down or Enter
-// is returned, nothing for any other key.
-std::optional<int> ReadSetupKey(SessionState& session, const std::function<void()>& endSession);
-// The same for a key already read, the cursor left where it was.
+// Waits for one key of a set-up screen, the cursor on the key bar.
+std::string AwaitSetupKey();
+// Handles the set-up's function keys in `key`; Up, Down or Enter is returned,
+// nothing for any other key.
 std::optional<int> TakeSetupKey(SessionState& session, const std::string& key, const std::function<void()>& endSession);
 
 // The new-user screen: fills userName and historyFileName.

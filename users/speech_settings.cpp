@@ -12,6 +12,11 @@
 namespace tarvelin {
 namespace {
 
+// The speech line's colours.
+constexpr ColourPair kRule{LightBlue, Blue};
+constexpr ColourPair kNotice{Yellow, Red};
+constexpr ColourPair kScreenText{White, Blue};
+
 constexpr int kSpeechRow = 15;
 constexpr std::string_view kEachWordSetting = "speak each word";
 constexpr std::string_view kReadAloudSetting = "read aloud";
@@ -38,18 +43,18 @@ void StepSpeechSetting(SessionState& session) {
     KeepUserOption(session, kReadAloudSetting, session.readAloud ? "on" : "");
     if (!session.speakEachWord && !session.readAloud) {
         // The line gives way to the backdrop's pattern again.
-        SetColour(LightBlue, Blue);
+        SetColour(kRule);
         PrintCentred(kSpeechRow, std::string(kEachWordLine.size(), kLightHorizontal));
-        SetColour(White, Blue);
+        SetColour(kScreenText);
     }
     ShowSpeechLine(session);
 }
 
 void ShowSpeechLine(const SessionState& session) {
     if (!session.speakEachWord && !session.readAloud) return;
-    SetColour(Yellow, Red);
+    SetColour(kNotice);
     PrintCentred(kSpeechRow, std::string(session.readAloud ? kReadAloudLine : kEachWordLine));
-    SetColour(White, Blue);
+    SetColour(kScreenText);
 }
 
 }  // namespace tarvelin

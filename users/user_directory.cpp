@@ -17,6 +17,21 @@
 namespace tarvelin {
 namespace {
 
+// The user list's colours.
+constexpr ColourPair kColumnHeadings{Black, White};
+constexpr ColourPair kScreenText{White, Blue};
+constexpr ColourPair kListingTitle{BrightWhite, Blue};
+constexpr ColourPair kPanel{Yellow, Magenta};  // the key panel below the list
+constexpr ColourPair kPanelArrow{LightGreen, Magenta};
+constexpr ColourPair kPanelNewUser{BrightWhite, Magenta};
+constexpr ColourPair kNewWord{LightGreen + kBlink, Magenta};
+constexpr ColourPair kBar{BrightWhite, Red};  // the selection bar
+constexpr ColourPair kRetrieving{Green, White};
+constexpr ColourPair kPanelEdge{Magenta, Blue};
+constexpr ColourPair kContinuePrompt{Red, Green};
+constexpr ColourPair kNotice{Yellow, Red};  // a linked file's reason
+constexpr ColourPair kGettingFiles{White, Black};
+
 // The window shows entry selected + (row - barRow) on each row 2 to 11; row 12
 // stays blank and takes the line that scrolls the window up.
 struct ListWindow {
@@ -49,33 +64,33 @@ const std::string kBarBlank(70, ' ');
 std::string Repeat(char character, size_t count) { return std::string(count, character); }
 
 void DrawFixedParts() {
-    SetColour(Black, White);
+    SetColour(kColumnHeadings);
     PrintAt(1, 1, "                User-name                        Date     Time                  ");
-    SetColour(White, Blue);
+    SetColour(kScreenText);
     PrintAt(13, 1, Repeat(kDarkShade, 10) + Repeat(kMediumShade, 8) + Repeat(kLightShade, 5));
     PrintAt(13, 58, Repeat(kLightShade, 5) + Repeat(kMediumShade, 8) + Repeat(kDarkShade, 10));
-    SetColour(BrightWhite, Blue);
+    SetColour(kListingTitle);
     PrintCentred(13, " Listing Of Previous Users /Drills ");
 
-    SetColour(Yellow, Magenta);
+    SetColour(kPanel);
     PrintAt(16, 6, kBarBlank);
     PrintAt(17, 6,
             std::string("        Use the [") + '\x18' + "] or [" + '\x19' +
                 "] <Arrow Keys> to Scroll the list.           ");
-    SetColour(LightGreen, Magenta);
+    SetColour(kPanelArrow);
     PrintAt(17, 23, "\x18");
     PrintAt(17, 30, "\x19");
-    SetColour(Yellow, Magenta);
+    SetColour(kPanel);
     PrintAt(18, 6, "        Press the <Enter Key> to make your selection.                 ");
     PrintAt(19, 6, kBarBlank);
-    SetColour(BrightWhite, Magenta);
+    SetColour(kPanelNewUser);
     PrintAt(20, 6, "        To enter a new User-name, press <n> or <N>.                   ");
     PrintAt(21, 6, kBarBlank);
-    SetColour(LightGreen + kBlink, Magenta);
+    SetColour(kNewWord);
     PrintAt(20, 25, "new");
     PrintAt(20, 47, "n");
     PrintAt(20, 54, "N");
-    SetColour(White, Blue);
+    SetColour(kScreenText);
 }
 
 // A user name as the list shows it: the name field holds 31 characters, so a
@@ -89,7 +104,7 @@ std::string ListLine(const UserListEntry& entry) {
 }
 
 void DrawNormalLine(const std::vector<UserListEntry>& entries, int entry, int row) {
-    SetColour(White, Blue);
+    SetColour(kScreenText);
     Locate(row, 1);
     PrintLine(ListLine(entries[static_cast<size_t>(entry - 1)]));
 }
@@ -99,9 +114,9 @@ void DrawBar(const std::vector<UserListEntry>& entries, const ListWindow& window
     if (entry.dateTime.empty()) entry.dateTime = std::string(kDateTimeWidth, ' ');
     // 80 columns with a date and time of 16; never more, so the bar cannot wrap.
     std::string line = (ListLine(entry) + " ").substr(0, 80);
-    SetColour(BrightWhite, Red);
+    SetColour(kBar);
     PrintAt(window.barRow, 1, line);
-    SetColour(White, Blue);
+    SetColour(kScreenText);
 }
 
 void DrawWindow(const std::vector<UserListEntry>& entries, const ListWindow& window) {
@@ -140,7 +155,7 @@ std::vector<UserListEntry> ReadUserList(SessionState& session, int& listingFailu
         return ResumeNext();
     });
     Locate(6, 34);
-    SetColour(White, Blue);
+    SetColour(kScreenText);
     RunCommand("dir *.pts > FileList.Txt");
     failure = 0;
     const int listing = FreeChannel();
@@ -157,9 +172,9 @@ std::vector<UserListEntry> ReadUserList(SessionState& session, int& listingFailu
         listingFailure = failure;
         if (atEnd || failure != 0) break;
         if (FlushKeysFinding({"\x1b", "\r"})) hurried = true;
-        SetColour(Green, White);
+        SetColour(kRetrieving);
         PrintCentred(6, std::string("\x10 ") + " Retrieving The List Of User-names " + " \x11");
-        SetColour(White, Blue);
+        SetColour(kScreenText);
         if (!hurried) Tone(kSilentFrequency, 0.5);
         const std::string line = ReadField(listing, FieldKind::Text).text;
         listingFailure = failure;
@@ -205,11 +220,11 @@ std::string ListingFailureReason(int error) {
 bool OfferListingAgain(int error, const std::function<void()>& endSession) {
     // The list's own keys do not answer here: their box goes meanwhile.
     ResetTextWindow();
-    SetColour(White, Blue);
+    SetColour(kScreenText);
     for (int row = 16; row <= 21; ++row) PrintAt(row, 6, kBarBlank);
     SetTextWindow(kWindowTop, kScrollRow);
     ClearTextWindow();
-    SetColour(BrightWhite, Red);
+    SetColour(kBar);
     const std::string blanks(76, ' ');
     PrintCentred(4, blanks);
     PrintCentred(5, "The List Of Previous Users Cannot Be Made");
@@ -218,7 +233,7 @@ bool OfferListingAgain(int error, const std::function<void()>& endSession) {
     PrintCentred(8, blanks);
     PrintCentred(9, "<Enter> = Try Again          <F7> = End This Session");
     PrintCentred(10, blanks);
-    SetColour(White, Blue);
+    SetColour(kScreenText);
     FlushKeys();
     for (;;) {
         if (ScreenReaderMode()) FocusOnText("Enter");
@@ -233,26 +248,26 @@ bool OfferListingAgain(int error, const std::function<void()>& endSession) {
 
 void ShowPastScoresNotice(const std::string& userName) {
     ResetTextWindow();
-    SetColour(White, Blue);
+    SetColour(kScreenText);
     PrintAt(13, 23, Repeat(kLightShade, 36));
-    SetColour(Magenta, Blue);
+    SetColour(kPanelEdge);
     PrintAt(17, 9, Repeat(kFullBlock, 64));
     PrintAt(18, 9, Repeat(kFullBlock, 64));
-    SetColour(Yellow, Magenta);
+    SetColour(kPanel);
     PrintCentred(17, "Press <F1O> To View " + userName + "'s Past Scores");
     PrintAt(18, 40, "OR");
     PrintAt(20, 11, std::string(60, ' '));
-    SetColour(Red, Green);
+    SetColour(kContinuePrompt);
     PrintAt(20, 21, std::string("\x10") + " Press Any <Key> To Continue . . .   " + "\x11");
-    SetColour(BrightWhite, Blue);
+    SetColour(kListingTitle);
 }
 
 // Between the list and its keys' box; the list stays, for another choice.
 void TellLinkedFile(const UserListEntry& entry) {
     ResetTextWindow();
-    SetColour(Yellow, Red);
+    SetColour(kNotice);
     PrintCentred(15, " " + LinkedFileReason(entry) + " ");
-    SetColour(White, Blue);
+    SetColour(kScreenText);
     SetTextWindow(kWindowTop, kScrollRow);
 }
 
@@ -312,7 +327,7 @@ void ShowUserDirectory(SessionState& session, std::string& chosenUserName, const
     ListWindow window;
 
     ResetTextWindow();
-    SetColour(White, Blue);
+    SetColour(kScreenText);
     ClearScreen();
     for (int row = 1; row <= 25; ++row) PrintAt(row, 1, kBlankRow);
     DrawFixedParts();
@@ -321,7 +336,7 @@ void ShowUserDirectory(SessionState& session, std::string& chosenUserName, const
     SetTextWindow(kWindowTop, kScrollRow);
     std::vector<UserListEntry> entries;
     for (int listingFailure = 0;;) {
-        SetColour(White, Black);
+        SetColour(kGettingFiles);
         const std::string boxBlanks(26, ' ');
         PrintCentred(5, boxBlanks);
         PrintCentred(6, "   Getting User Files     ");
@@ -329,7 +344,7 @@ void ShowUserDirectory(SessionState& session, std::string& chosenUserName, const
         Tone(kSilentFrequency, 1);
 
         entries = ReadUserList(session, listingFailure);
-        SetColour(White, Blue);
+        SetColour(kScreenText);
         ClearTextWindow();
         if (listingFailure == 0) break;
         if (!OfferListingAgain(listingFailure, endSession)) return;

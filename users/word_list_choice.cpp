@@ -18,6 +18,13 @@
 namespace tarvelin {
 namespace {
 
+// The word-list choice's colours.
+constexpr ColourPair kScreen{BrightWhite, Blue};
+constexpr ColourPair kTitleBar{Yellow, Red};  // the title, and the reading notice
+constexpr ColourPair kFaults{White, Blue};
+constexpr ColourPair kLogNote{LightCyan, Blue};
+constexpr ColourPair kKeyBar{Black, White};
+
 constexpr std::string_view kSettingName = "word list";
 constexpr int kFaultsPerPage = 16;
 constexpr int kFirstFaultRow = 6;
@@ -37,12 +44,12 @@ std::string Shown(const std::string& text, size_t width) {
 
 void DrawAccountPage(const WordList& list, int page, int pages) {
     SetTextWindow(1, 25);
-    SetColour(BrightWhite, Blue);
+    SetColour(kScreen);
     ClearScreen();
-    SetColour(Yellow, Red);
+    SetColour(kTitleBar);
     PrintAt(1, 1, std::string(80, ' '));
     PrintCentred(1, Shown("Word List " + list.name, 76));
-    SetColour(BrightWhite, Blue);
+    SetColour(kScreen);
     if (!list.refusal.empty()) {
         PrintAt(3, 3, Shown("This list cannot be used: " + list.refusal + ".", 76));
         PrintAt(4, 3, "The drill goes on with the standard word bank.");
@@ -56,20 +63,20 @@ void DrawAccountPage(const WordList& list, int page, int pages) {
         const std::string pageText = "page " + std::to_string(page + 1) + " of " + std::to_string(pages);
         PrintAt(3, 79 - static_cast<int>(pageText.size()), pageText);
     }
-    SetColour(White, Blue);
+    SetColour(kFaults);
     const size_t first = static_cast<size_t>(page) * kFaultsPerPage;
     for (size_t i = first; i < list.faults.size() && i < first + kFaultsPerPage; ++i) {
         const ListFault& fault = list.faults[i];
         PrintAt(kFirstFaultRow + static_cast<int>(i - first), 3,
                 Shown("Line " + std::to_string(fault.line) + ": " + fault.reason, 76));
     }
-    SetColour(LightCyan, Blue);
+    SetColour(kLogNote);
     PrintAt(23, 3, Shown("The same account is in lists\\" + list.name + ".log; the list itself is unchanged.", 76));
-    SetColour(Black, White);
+    SetColour(kKeyBar);
     PrintAt(25, 1, std::string(80, ' '));
     PrintCentred(25,
                  pages > 1 ? std::string("<PgUp PgDn \x18 \x19=Pages>  <Enter or Esc=Back>") : "<Enter or Esc=Back>");
-    SetColour(BrightWhite, Blue);
+    SetColour(kScreen);
     Locate(25, 1);
 }
 
@@ -152,7 +159,7 @@ void StepWordList(SessionState& session) {
         ShowSetupAdditions(session);
         return;
     }
-    SetColour(Yellow, Red);
+    SetColour(kTitleBar);
     PrintCentred(16, Shown(" Reading The Word List " + name + " . . . ", 76));
     const WordList list = LoadNamedList(folder, name, InstalledDictionaries());
     const bool used = UseList(session, list);

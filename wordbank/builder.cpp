@@ -15,6 +15,13 @@
 namespace tarvelin {
 namespace {
 
+// The word bank builder's colours.
+constexpr ColourPair kMeaningText{Green, Red};
+constexpr ColourPair kDosScreen{White, Black};
+constexpr ColourPair kSpeedCross{Black, White};
+constexpr ColourPair kHeadwordText{Red, Green};
+constexpr ColourPair kBuildText{BrightWhite, Black};
+
 // Runs a step on a bank file; the program's error handler tells its failure
 // from those of the screen by bankFileInUse.
 template <class Step>
@@ -28,7 +35,7 @@ void RunPass(const BuilderDesign& design, BuilderState& state, SourceListReader&
     if (design.progressBeforeRead) {
         ShowProgressLabel(design);
         ShowProgressCount(design, state.recordCounter + 1);
-        SetColour(Green, Red);
+        SetColour(kMeaningText);
     }
     SourceRow row = ReadSourceRow(list);
     ShowNotice(design, row.headword, state.passCounter);
@@ -54,7 +61,7 @@ void RunPass(const BuilderDesign& design, BuilderState& state, SourceListReader&
     OnBankFile(state, recordNumber >= 1 ? kBuilderBankIndexName : std::string_view{},
                [&] { WriteIndexRecord(recordNumber, place); });
     state.writePosition = static_cast<double>(place.defStart) + place.defLength;
-    SetColour(Green, Red);
+    SetColour(kMeaningText);
 }
 
 void OpenBank(const BuilderDesign& design, BuilderState& state) {
@@ -108,7 +115,7 @@ bool DeleteBank() {
 
 // The failure screens are written for 80 columns, in the usual colours.
 void SwitchToFailureScreen() {
-    SetColour(White, Black);
+    SetColour(kDosScreen);
     SetTextWidth(80);
 }
 
@@ -125,15 +132,15 @@ void RunBuild(const BuilderDesign& design, BuilderState& state) {
     // Coming from the 80-column launcher this clears the screen; LEXBLD10 keeps
     // the last screen of LEXBLD_9.
     SetTextWidth(40);
-    SetColour(Black, White);
+    SetColour(kSpeedCross);
     DrawSpeedCross();
 
     OpenBank(design, state);
     if (!design.startsAtHandoffWord) state.writePosition = 1;
 
-    SetColour(Red, Green);
+    SetColour(kHeadwordText);
     if (design.blanksRowsBeforeFirstPass) {
-        SetColour(Green, Red);
+        SetColour(kMeaningText);
         BlankRows(10, 19);
     }
     SourceListReader list{design.wordList};
@@ -159,7 +166,7 @@ void RunBuilder(const BuilderDesign& design) {
         return ResumeNext();
     });
     SetCursor(CursorVisibility::Visible, 7, 0);
-    SetColour(BrightWhite, Black);
+    SetColour(kBuildText);
     RunBuild(design, state);
     if (design.storesHandoffWord) StoreHandoffWord(static_cast<uint16_t>(std::lrint(state.writePosition)));
 

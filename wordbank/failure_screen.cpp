@@ -7,6 +7,9 @@
 namespace tarvelin {
 namespace {
 
+// The failure screen's colours.
+constexpr ColourPair kDosScreen{White, Black};
+
 constexpr int kFirstRow = 10;
 constexpr int kColumn = 10;
 
@@ -47,7 +50,7 @@ void ShowStartFailure(std::string_view shownName, int errorNumber) {
 }
 
 void RefuseFolderInUse() {
-    SetColour(White, Black);
+    SetColour(kDosScreen);
     SetTextWidth(80);
     ShowFailureScreen({"Tarvelin is already running from this folder, in another terminal.",
                        "Nothing has been changed here.",

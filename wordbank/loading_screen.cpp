@@ -11,6 +11,10 @@
 namespace tarvelin {
 namespace {
 
+// The loading screen's colours.
+constexpr ColourPair kHeadwordText{Red, Green};  // the headword and the count
+constexpr ColourPair kMeaningText{Green, Red};
+
 constexpr int kWidth = 40;
 constexpr size_t kLastSplitPosition = 35;
 const std::string kBlankRow(kWidth, ' ');
@@ -54,7 +58,7 @@ void ShowProgressLabel(const BuilderDesign& design) {
 }
 
 void ShowProgressCount(const BuilderDesign& design, double count) {
-    SetColour(Red, Green);
+    SetColour(kHeadwordText);
     Locate(design.progressRow, 23);
     PrintWithTemplate(design.progressTemplate, {count});
 }
@@ -73,7 +77,7 @@ void ClearPassRows(const BuilderDesign& design) {
 
 void ShowMeaning(const BuilderDesign& design, std::string_view meaning) {
     if (meaning.size() < kWidth) {
-        SetColour(Green, Red);
+        SetColour(kMeaningText);
         CentreText40(16, Lead(design) + std::string(meaning));
         return;
     }
@@ -83,7 +87,7 @@ void ShowMeaning(const BuilderDesign& design, std::string_view meaning) {
 }
 
 void ShowHeadword(const BuilderDesign& design, std::string_view headword) {
-    SetColour(Red, Green);
+    SetColour(kHeadwordText);
     const std::string text(headword);
     if (!design.headwordOnTwoRows) {
         CentreText40(design.headwordRow, text.size() <= 38 ? " " + text + " " : text);

@@ -38,6 +38,7 @@ void BlockForKey(int64_t deadlineMicros, bool keyAnswers) {
     // at once. (`pushed` read here could already count a key not taken yet.)
     const uint32_t pushedSeen = Block().keyboard.taken.load();
     AnswerAwaitedMark mark(keyAnswers);
+    Con().link->ShowHeldChanges();
     Con().link->WaitForKeyOrDeadline(pushedSeen, deadlineMicros);
 }
 
@@ -59,6 +60,7 @@ void IdleUntilNextTick() {
     const uint32_t pushedSeen = Block().keyboard.taken.load();  // as in BlockForKey
     {
         AnswerAwaitedMark mark(Con().polling.keyAsked);
+        Con().link->ShowHeldChanges();
         Con().link->IdlePoll(pushedSeen, std::min(nextTick, NextTrapDeadline()));
     }
     SafePoint();

@@ -293,6 +293,8 @@ TEST_F(QuestionFromBank, AListDrillsItsOwnWordsAndFillsShortChoicesFromTheBank) 
             }
             // Only the choices the list cannot fill come from the bank.
             EXPECT_EQ(fromList, std::min<size_t>(listed, 4));
+            const std::set<double> distinct(progress.choiceEntries.begin() + 1, progress.choiceEntries.begin() + 5);
+            EXPECT_EQ(distinct.size(), 4u) << "no choice repeats another";
             SleepSeconds(1);
         }
     }

@@ -59,9 +59,17 @@ struct Pane {
 };
 
 struct TmuxDrill : TmuxServer {
+    // The cursor and the rows in one command list, which tmux runs whole
+    // between two reads of the pane's output: asked apart, a frame drawn in
+    // between would give the rows before it with the cursor after it.
     Pane Capture() const {
         Pane pane;
-        std::string text = Run("capture-pane -p -t drill");
+        const std::string both = Run("display -p -t drill '#{cursor_y} #{cursor_x}' \\; capture-pane -p -t drill");
+        std::sscanf(both.c_str(), "%d %d", &pane.cursorRow, &pane.cursorColumn);
+        ++pane.cursorRow;
+        ++pane.cursorColumn;
+        const size_t cursorLineEnd = both.find('\n');
+        const std::string text = cursorLineEnd == std::string::npos ? "" : both.substr(cursorLineEnd + 1);
         for (size_t at = 0; at < text.size() && pane.rows.size() < 25;) {
             const size_t end = text.find('\n', at);
             std::u32string row = Decoded(text.substr(at, end - at));
@@ -70,10 +78,6 @@ struct TmuxDrill : TmuxServer {
             at = end == std::string::npos ? text.size() : end + 1;
         }
         pane.rows.resize(25, std::u32string(80, U' '));
-        const std::string cursor = Run("display -p -t drill '#{cursor_y} #{cursor_x}'");
-        std::sscanf(cursor.c_str(), "%d %d", &pane.cursorRow, &pane.cursorColumn);
-        ++pane.cursorRow;
-        ++pane.cursorColumn;
         return pane;
     }
     void Keys(const std::string& keys) const { Run("send-keys -t drill " + keys); }

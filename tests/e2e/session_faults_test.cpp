@@ -199,6 +199,9 @@ TEST_P(DamagedHistoryFile, TheNextDrillIsShownAndStoredOnALineOfItsOwn) {
         ASSERT_TRUE(LetEveryQuestionRunOut(run, 1, 3, After::FinalScore)) << ScreenDump(run);
         ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "T H E    L E A R N I N G   C U R V E"); }))
             << ScreenDump(run);
+        // The title comes before the history is read: the notice of a damaged
+        // line is on the screen once it waits for Enter.
+        ASSERT_TRUE(WaitUntilAnswerAwaited(run)) << ScreenDump(run);
         EXPECT_EQ(Shows(run, " left out."), GetParam().told) << ScreenDump(run);
         ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return Shows(run, "Latest Scores As Of"); })) << ScreenDump(run);
         EXPECT_TRUE(Shows(run, latest)) << ScreenDump(run);

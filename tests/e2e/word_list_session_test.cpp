@@ -18,6 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint32_t kClockRate = 10;
+// The slowest reading speed gives each question the most time, so that the
+// answer typed at once is in time on a loaded machine too.
+constexpr int kWordsAMinute = 20;
 constexpr int kWords = 5;
 constexpr int kChoices = 3;
 
@@ -66,7 +69,7 @@ TEST_F(WordListSession, AListChosenWithF6IsDrilledAndKeptForTheNextRun) {
         ASSERT_TRUE(WaitUntilAnswerAwaited(run)) << ScreenDump(run);
         ASSERT_TRUE(PressUntil(run, "{F6}", [&] { return Shows(run, " Word List: Class, 6 Words "); }))
             << ScreenDump(run);
-        ASSERT_TRUE(SelectDrillSettings(run, "ROBIN", 100, kWords, kChoices)) << ScreenDump(run);
+        ASSERT_TRUE(SelectDrillSettings(run, "ROBIN", kWordsAMinute, kWords, kChoices)) << ScreenDump(run);
         ASSERT_TRUE(BeginDrill(run, kChoices)) << ScreenDump(run);
         for (int number = 1; number <= kWords; ++number) {
             ASSERT_TRUE(WaitUntil(run, [&] { return QuestionShown(run, number, kChoices); })) << ScreenDump(run);

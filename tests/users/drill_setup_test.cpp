@@ -202,6 +202,34 @@ TEST_F(DrillSetUp, TheSelectorsStepAndWrap) {
     }
 }
 
+// A step is announced when the program waits again, not in the middle of its
+// drawing, where the presenter would send a half-drawn line and the rest a
+// frame later. A typed key's tone is waited for inside the step: the screen
+// stands so meanwhile, and is shown then too.
+TEST_F(DrillSetUp, EachSelectorStepReachesThePresenterAsOneChange) {
+    const auto changesOfARun = [&](const std::vector<KeyEvent>& speedKeys) {
+        session = SessionState{};
+        PreviousUser();
+        Type({Typed('x')});
+        Select(speedKeys, {}, {});
+        const uint32_t before = machine.block->changes.load();
+        Run();
+        return machine.block->changes.load() - before;
+    };
+    const uint32_t withoutSteps = changesOfARun({});
+    const struct {
+        const char* what;
+        std::vector<KeyEvent> keys;
+        uint32_t changes;
+    } cases[] = {
+        {"Down", {kDownKey}, 1},
+        {"Down, Up, Up", {kDownKey, kUpKey, kUpKey}, 3},
+        {"Down x5, the last one wrapping", Times(5, kDownKey), 5},
+        {"typed P and H", {Typed('P'), Typed('H')}, 4},
+    };
+    for (const auto& c : cases) EXPECT_EQ(changesOfARun(c.keys) - withoutSteps, c.changes) << c.what;
+}
+
 TEST_F(DrillSetUp, TheSameUserStartsFromTheLastValuesAStartOverFromTheDefaults) {
     PreviousUser();
     Type({Typed('x')});

@@ -11,6 +11,9 @@
 namespace tarvelin {
 namespace {
 
+// The document viewer's colours.
+constexpr ColourPair kKeyBar{Black, White};
+
 constexpr int kColumns = 80;
 constexpr int kTextColour = 7;
 constexpr int kHeadingColour = 14;
@@ -56,7 +59,7 @@ void DrawKeyBar() {
         PrintText(part.text);
         used += static_cast<int>(std::string(part.text).size());
     }
-    SetColour(Black, White);
+    SetColour(kKeyBar);
     PrintText(std::string(kColumns - used, ' '));
 }
 

@@ -843,7 +843,13 @@ TEST(PresenterSignals, ContinuedAfterAStopTakesTheTerminalAgain) {
             PrintText("key " + WaitForKeyCode());
         },
         &modes);
-    ASSERT_EQ(ReadUntil(session, [&] { return session.emulator.RowText(0) == "ready"; }), Read::Done);
+    // Stopped once it has taken the terminal and waits: past the terminal's
+    // questions (unanswered here, so they time out), the keyboard's question
+    // and the frame drawn again after them. A stop before that would find the
+    // start's own frame after the continue, drawn before the terminal is taken back.
+    ASSERT_EQ(ReadUntil(session, [&] { return Sent(session, "\x1b[?u"); }), Read::Done);
+    const size_t askedAt = session.output.find("\x1b[?u");
+    ASSERT_EQ(ReadUntil(session, [&] { return Sent(session, "ready", askedAt); }), Read::Done);
     ReadUntilQuiet(session);
     kill(session.presenter, SIGSTOP);
     int status = 0;
@@ -854,8 +860,13 @@ TEST(PresenterSignals, ContinuedAfterAStopTakesTheTerminalAgain) {
     session.emulator.Feed("\x1b[?1049l\x1b[H\x1b[2J$ fg\r\n");
     ASSERT_EQ(session.emulator.RowText(0), "$ fg");
 
+    // Taken back: its modes first, then its screen's set-up, then the frame.
+    const size_t continuedAt = session.output.size();
     kill(session.presenter, SIGCONT);
-    ASSERT_EQ(ReadUntil(session, [&] { return session.emulator.RowText(0) == "ready"; }), Read::Done)
+    ASSERT_EQ(
+        ReadUntil(session,
+                  [&] { return Sent(session, "\x1b[?1049h", continuedAt) && session.emulator.RowText(0) == "ready"; }),
+        Read::Done)
         << ScreenDump(session.emulator);
     termios during{};
     ASSERT_EQ(tcgetattr(session.terminal, &during), 0);

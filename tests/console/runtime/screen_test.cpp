@@ -293,5 +293,23 @@ TEST_F(Screen, ChangesHeldTogetherAreAnnouncedOnceWhenTheOutermostHoldEnds) {
     EXPECT_TRUE(errors.empty());
 }
 
+// The screen stands as drawn while the program waits: a wait shows it, and
+// what follows the wait waits for the end of the hold.
+TEST_F(Screen, AWaitInsideAHoldShowsWhatWasDrawnUpToIt) {
+    const auto changes = [&] { return machine.block->changes.load(); };
+    const uint32_t start = changes();
+    {
+        ScreenChangesTogether hold;
+        PrintText("one");
+        SleepSeconds(0.1);
+        EXPECT_EQ(changes(), start + 1);
+        SleepSeconds(0.1);
+        EXPECT_EQ(changes(), start + 1) << "nothing new drawn, nothing announced";
+        PrintText("two");
+        EXPECT_EQ(changes(), start + 1);
+    }
+    EXPECT_EQ(changes(), start + 2);
+}
+
 }  // namespace
 }  // namespace tarvelin

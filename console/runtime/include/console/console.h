@@ -93,7 +93,8 @@ void SetFocus(int row, int column);
 // false where it shows nowhere.
 bool FocusOnText(std::string_view text);
 // What the screen operations change while one of these lives reaches the
-// terminal in one frame when the last one ends, not part by part.
+// terminal in one frame when the last one ends, not part by part. A wait
+// inside (a key, a tone, a pause) shows what was drawn up to it first.
 struct ScreenChangesTogether {
     ScreenChangesTogether();
     ~ScreenChangesTogether();

@@ -18,6 +18,10 @@ constexpr char kLightVertical = '\xB3';    // │
 constexpr char kTeeUp = '\xC1';            // ┴
 constexpr char kTeeDown = '\xC2';          // ┬
 constexpr char kLightHorizontal = '\xC4';  // ─
+constexpr char kLightDownRight = '\xDA';   // ┌
+constexpr char kLightDownLeft = '\xBF';    // ┐
+constexpr char kLightUpRight = '\xC0';     // └
+constexpr char kLightUpLeft = '\xD9';      // ┘
 
 // Double lines
 constexpr char kDoubleVertical = '\xBA';    // ║

@@ -61,6 +61,13 @@ public:
         changePending_ = false;
         AnnounceChange(block_, changeNotice_);
     }
+    // Called before the program blocks: what it drew while changes are held
+    // stands for as long as it waits, so it is shown now.
+    void ShowHeldChanges() {
+        if (!changePending_) return;
+        changePending_ = false;
+        AnnounceChange(block_, changeNotice_);
+    }
 
 private:
     MachineBlock& block_;
