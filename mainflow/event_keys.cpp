@@ -69,8 +69,7 @@ void OnSoundKey(SessionState& session, DrillProgress& progress) {
 void OnSpeakKey(SessionState& session, const DrillProgress& progress) {
     if (session.soundOff) return;
     if (SpeechMissing()) {
-        if (session.speechNoticeShown) return;
-        session.speechNoticeShown = true;
+        if (!TakeSpeechNotice(session)) return;
         const int row = CursorRow();
         const int column = CursorColumn();
         SetColour(kSoundNotice);

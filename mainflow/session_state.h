@@ -92,7 +92,7 @@ struct SessionState {
     bool programRestartFailed = false;
     bool remarksSuppressed = false;
     bool sequelNoticeShown = false;
-    bool speechNoticeShown = false;  // F9 said once that speech is not installed
+    bool speechNoticeShown = false;  // see TakeSpeechNotice
     int16_t scoreRatio = 0;
     bool skipAnotherDrillPrompt = false;
     int promptKeyCode = 0;
@@ -127,6 +127,14 @@ struct SessionState {
     // The program end is under way: a signal that comes now changes nothing.
     bool leaving = false;
 };
+
+// Without a speech engine the speak key says so once a run, on whichever
+// screen it is first pressed: true that first time.
+inline bool TakeSpeechNotice(SessionState& session) {
+    if (session.speechNoticeShown) return false;
+    session.speechNoticeShown = true;
+    return true;
+}
 
 struct DrillProgress {
     int16_t questionNumber = 0;

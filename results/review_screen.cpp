@@ -139,11 +139,11 @@ std::string ExportForUser(const SessionState& session, long today) {
 }
 
 // F9: the page's words spoken, one after another, with the bank's stress.
-// Without speech the line of the export says so.
-void SpeakPage(const SessionState& session, ReviewView& view, int page) {
+// Without speech the line of the export says so, once a run.
+void SpeakPage(SessionState& session, ReviewView& view, int page) {
     if (session.soundOff) return;
     if (SpeechMissing()) {
-        view.exported = "Speech is not installed (libespeak-ng1).";
+        if (TakeSpeechNotice(session)) view.exported = "Speech is not installed (libespeak-ng1).";
         return;
     }
     std::string words;

@@ -538,6 +538,12 @@ TEST_F(WordsToReview, F9SpeaksThePagesWordsOrSaysThatSpeechIsNotInstalled) {
     EXPECT_EQ(ShowWordsToReview(session), ReviewChoice::Back);
     EXPECT_EQ(speech.asked.load(), 1u);
     EXPECT_NE(RowText(23).find("Speech is not installed"), std::string::npos) << RowText(23);
+
+    // Once a run, as on the question screen: neither again here nor after it.
+    PressLater({FunctionKey(9), kEscKey}, 1);
+    EXPECT_EQ(ShowWordsToReview(session), ReviewChoice::Back);
+    EXPECT_EQ(RowText(23).find("Speech is not installed"), std::string::npos) << RowText(23);
+    EXPECT_TRUE(session.speechNoticeShown) << "the question screen's F9 says nothing more either";
 }
 
 TEST_F(WordsToReview, XExportsTheWordsAndTheHistoryIntoTheProgramFoldersExports) {

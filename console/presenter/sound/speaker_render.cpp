@@ -177,6 +177,10 @@ void SpeakerOutput::Render(int16_t* samples, int count, double aheadMicros) {
         phase -= std::floor(phase);
     }
     const bool mixed = MixBeside(samples, count);
+    if (mixed && besideIdle) {
+        besideOnsetSample.store(static_cast<int64_t>(now + aheadMicros * rate), std::memory_order_relaxed);
+    }
+    besideIdle = !mixed;
     playheadMicros += step * count;
     spans.erase(spans.begin(), spans.begin() + static_cast<std::ptrdiff_t>(first));
     // A tone that ended with the block is over too: sound started again must

@@ -96,6 +96,9 @@ struct SpeakerOutput {
     std::array<int16_t, kBesideSamples> beside{};
     std::atomic<uint32_t> besideWritten{0};
     std::atomic<uint32_t> besideRead{0};
+    bool besideIdle = true;  // the last block had none of them
+
+    std::atomic<int64_t> besideOnsetSample{-1};  // first of them after a pause, for the latency benchmark
 
     std::atomic<int64_t> onsetStart{-1};
     std::atomic<int64_t> onsetSample{-1};

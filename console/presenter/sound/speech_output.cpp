@@ -84,13 +84,30 @@ bool Superseded(const SpeechOutput& output, uint32_t request) {
     return output.stopping.load() || output.block.speech.asked.load() != request;
 }
 
+// When the last audible tone queued so far stops sounding. Silent tones only
+// pace a drawing (the word box's reveal), so speech need not wait for them.
+// The scan keeps well behind the slot the program writes next.
+double AudibleEndMicros(const Speaker& speaker) {
+    const uint32_t queued = speaker.queued.load(std::memory_order_acquire);
+    for (uint32_t i = queued; i != 0 && queued - i < kToneQueueSize / 2; --i) {
+        const ToneRecord record = speaker.queue[(i - 1) % kToneQueueSize];
+        if (record.kind == ToneKind::Stop) return static_cast<double>(record.startMicros);
+        if (AudibleFrequency(record.frequency) && record.lengthMicros > 0) {
+            return static_cast<double>(record.startMicros + record.lengthMicros);
+        }
+    }
+    return 0;
+}
+
 void Say(SpeechOutput& output, uint32_t request, const std::string& text) {
     const std::vector<int16_t> samples = SynthesiseSpeech(text);
     // After the tones queued before the request, as they sound (the sound runs
     // behind the machine's clock), and a breath apart: never over them.
-    const double after =
-        static_cast<double>(output.block.speaker.endMicros) + output.speaker->lagMicros + kBreathMicros;
-    while (!Superseded(output, request) && output.speaker->MachineMicros() < after) Sleep(kStepMicros);
+    const double after = AudibleEndMicros(output.block.speaker) + output.speaker->lagMicros + kBreathMicros;
+    for (double now = output.speaker->MachineMicros(); !Superseded(output, request) && now < after;
+         now = output.speaker->MachineMicros()) {
+        Sleep(std::min(kStepMicros, static_cast<int64_t>(after - now) + 1));
+    }
     const auto started = std::chrono::steady_clock::now();
     const auto elapsed = [&] {
         return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)

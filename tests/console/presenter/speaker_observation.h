@@ -23,6 +23,12 @@ inline SpeakerOnset LatestSpeakerOnset(const SpeakerOutput& output) {
     return {output.onsetStart.load(std::memory_order_relaxed), output.onsetSample.load(std::memory_order_relaxed)};
 }
 
+// When the first sample another source played beside the tones (speech) after
+// a pause left the output (machine clock), as onsets do.
+inline int64_t LatestBesideOnset(const SpeakerOutput& output) {
+    return output.besideOnsetSample.load(std::memory_order_relaxed);
+}
+
 // How often the output has started the sound (opened the device, uncorked or
 // made the stream), how often a server's quiet stream was let go, whether it runs now, whether it stays open because it
 // starts too slowly to be stopped, and whether it goes to a sound server.

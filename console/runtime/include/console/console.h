@@ -172,7 +172,7 @@ constexpr double kSilentFrequency = 32767;
 void Beep();
 void Tone(double frequency, double ticks);
 void PlayTune(std::string_view tune);
-// Speech through the speaker's sound, once the tones queued before have ended:
+// Speech through the speaker's sound, once the audible tones queued before have ended:
 // words, or the speech engine's phonemes in [[ ]]. A later request replaces it.
 void Speak(std::string_view text);
 void StopSpeaking();

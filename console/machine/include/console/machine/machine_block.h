@@ -132,8 +132,8 @@ enum class SpeechEngine : uint32_t { Unknown = 0, Ready = 1, Missing = 2 };
 
 // What the program asks to be spoken. It writes `text` (the speech engine's
 // input: words, or phonemes in [[ ]]), then bumps `asked`; an empty text
-// stops what is spoken. The presenter speaks the latest text once the tones
-// queued before it have ended, cuts it when a new tone is queued, and sets
+// stops what is spoken. The presenter speaks the latest text once the audible
+// tones queued before it have ended, cuts it when a newer request comes, and sets
 // `spoken` to the number of the request it finished or cut.
 struct Speech {
     std::atomic<uint32_t> asked;  // also the futex word the presenter's speech waits on

@@ -16,8 +16,8 @@ namespace tarvelin {
 
 struct SpeechOutput;  // private to the sound code
 
-// Starts following the speech requests: each is said once the tones queued
-// before it have ended, and a newer request (an empty one stops) cuts it
+// Starts following the speech requests: each is said once the audible tones
+// queued before it have ended, and a newer request (an empty one stops) cuts it
 // within a fifth of a second. Tells the machine whether speech is there: it
 // is not without libespeak-ng1 or without `speaker` (no sound).
 std::unique_ptr<SpeechOutput, void (*)(SpeechOutput*)> StartSpeechOutput(MachineBlock& block, SpeakerOutput* speaker);
