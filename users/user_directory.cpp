@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/glyphs.h"
 #include "console/key_codes.h"
+#include "console/run_work_folder.h"
 #include "console/screen_kit.h"
 #include "users/linked_history.h"
 #include "users/listing_line.h"
@@ -271,6 +272,16 @@ void TellLinkedFile(const UserListEntry& entry) {
     SetTextWindow(kWindowTop, kScrollRow);
 }
 
+// Told before any choice: a student drilling from a locked-down scores would
+// otherwise find the drills gone next time.
+void TellNothingIsStored() {
+    ResetTextWindow();
+    SetColour(kNotice);
+    PrintCentred(14, " scores may not be written: no history, options or memory file is kept this run ");
+    SetColour(kScreenText);
+    SetTextWindow(kWindowTop, kScrollRow);
+}
+
 // Up, Down, Enter or n: the arrows' second bytes, lowered, are h and p. F7
 // ends the session, as on the screens after the list.
 int ReadListKey(const std::function<void()>& endSession) {
@@ -355,6 +366,7 @@ void ShowUserDirectory(SessionState& session, std::string& chosenUserName, const
 
     session.historyFileName.clear();
     NoteLinkedUsers(session, entries);
+    if (WorkingFilesAreElsewhere()) TellNothingIsStored();
     if (!entries.empty()) {
         window.selected = 1;
         DrawWindow(entries, window);

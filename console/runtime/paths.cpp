@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 
+#include "console/run_work_folder.h"
 #include "operation.h"
 
 namespace tarvelin {
@@ -146,7 +147,7 @@ std::string ResolvePath(std::string_view name, bool* climbsAboveRoot) {
         }
         start = end + 1;
     }
-    return resolved;
+    return PlaceOfWorkingFile(resolved);
 }
 
 std::string CurrentFolder() {

@@ -13,6 +13,7 @@
 #include "console_state.h"
 #include "operation.h"
 #include "console/presenter/presenter.h"
+#include "console/run_work_folder.h"
 #include "console/waiting.h"
 
 namespace tarvelin {
@@ -82,6 +83,7 @@ int RunConsoleProgram(int /*argc*/, char** /*argv*/, const std::function<void()>
     }
     ReturnWaitingKeys();
     DetachMachine();
+    RemoveRunWorkFolder();
     if (endingSignal != 0) EndProcessBySignal(endingSignal);
     return exitCode;
 }
