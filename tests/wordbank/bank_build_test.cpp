@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "console/console.h"
+#include "console/run_work_folder.h"
 #include "operation.h"
 #include "tests/wordbank/private_mount.h"
 #include "tests/wordbank/program_folder.h"
@@ -216,6 +220,12 @@ TEST_F(BankBuild, BankThatCannotBeWrittenWholeIsToldAndDeletedWhereItCanBe) {
         {"read-only, old bank", 64, true, false, true,
          "There is no permission to write this file or the folder scores."},
     };
+    // A read-only scores sends the bank to the run's own folder; where that
+    // cannot be made either, the bank cannot be written.
+    const std::optional<std::string> savedTmp =
+        std::getenv("TMPDIR") ? std::optional<std::string>(std::getenv("TMPDIR")) : std::nullopt;
+    setenv("TMPDIR", (folder / "no-such-folder").c_str(), 1);
+    unsetenv(kRunWorkFolderVariable);
     for (const SmallDiskCase& c : cases) {
         SCOPED_TRACE(c.name);
         TestMount disk;
@@ -244,6 +254,8 @@ TEST_F(BankBuild, BankThatCannotBeWrittenWholeIsToldAndDeletedWhereItCanBe) {
         EXPECT_EQ(std::filesystem::exists("scores/WrdBnk4.bin"), c.oldBank);
         EXPECT_EQ(std::filesystem::exists("scores/WrdFnd4.bin"), c.oldBank);
     }
+    if (savedTmp) setenv("TMPDIR", savedTmp->c_str(), 1);
+    else unsetenv("TMPDIR");
 }
 
 struct NextProgramCase {
