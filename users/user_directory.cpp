@@ -282,6 +282,14 @@ void TellNothingIsStored() {
     SetTextWindow(kWindowTop, kScrollRow);
 }
 
+// The row as it was before the notice, for the screens drawn over the list.
+void ClearNothingIsStored() {
+    ResetTextWindow();
+    SetColour(kScreenText);
+    PrintAt(14, 1, kBlankRow);
+    SetTextWindow(kWindowTop, kScrollRow);
+}
+
 // Up, Down, Enter or n: the arrows' second bytes, lowered, are h and p. F7
 // ends the session, as on the screens after the list.
 int ReadListKey(const std::function<void()>& endSession) {
@@ -366,7 +374,8 @@ void ShowUserDirectory(SessionState& session, std::string& chosenUserName, const
 
     session.historyFileName.clear();
     NoteLinkedUsers(session, entries);
-    if (WorkingFilesAreElsewhere()) TellNothingIsStored();
+    const bool nothingIsStored = WorkingFilesAreElsewhere();
+    if (nothingIsStored) TellNothingIsStored();
     if (!entries.empty()) {
         window.selected = 1;
         DrawWindow(entries, window);
@@ -396,6 +405,7 @@ void ShowUserDirectory(SessionState& session, std::string& chosenUserName, const
             }
         }
     }
+    if (nothingIsStored) ClearNothingIsStored();
     ResetTextWindow();
     SetKeyTrap(kEscKeySlot, TrapState::On);
 }

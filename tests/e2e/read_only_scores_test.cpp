@@ -54,10 +54,11 @@ TEST(ReadOnlyScores, TheStudentIsToldNothingIsKeptAndStillDrills) {
     EXPECT_EQ(std::distance(fs::directory_iterator(temporary), fs::directory_iterator()), 1)
         << "one working folder for the run";
 
-    ASSERT_TRUE(ChooseFromList(run, "ANN")) << ScreenDump(run);
-    ASSERT_TRUE(PressUntil(run, "{Space}", [&] { return Shows(run, "Setting Up A New Drill For ANN"); }))
-        << ScreenDump(run);
-    ASSERT_TRUE(SelectDrillSettings(run, "ANN", 500, 1, 3)) << ScreenDump(run);
+    // The new user's screen is drawn over the list: the notice goes with the
+    // list. The new user is told that the history file cannot be stored.
+    ASSERT_TRUE(PressUntil(run, "n", [&] { return Shows(run, "Type A New User-name"); })) << ScreenDump(run);
+    EXPECT_FALSE(Shows(run, "scores may not be written")) << ScreenDump(run);
+    ASSERT_TRUE(SetUpNewUser(run, "BO", 500, 1, 3)) << ScreenDump(run);
     // The screen utility cannot be moved into scores: told once in words, and the drill goes on.
     for (int press = 0; press < 4 && !QuestionShown(run, 1, 3); ++press) {
         PressUntil(run, "{Enter}", [&] { return QuestionShown(run, 1, 3) || Shows(run, "FLA was not found."); });
