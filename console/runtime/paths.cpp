@@ -48,12 +48,6 @@ struct FolderIndex {
     std::map<std::string, std::string> entries;
 };
 
-std::string Lowered(std::string_view text) {
-    std::string lowered(text);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(), Lower);
-    return lowered;
-}
-
 bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
 void ReadFolderIndex(const std::string& folder, const struct stat& status, FolderIndex& index) {
@@ -107,6 +101,12 @@ std::pair<std::string_view, std::string_view> SplitAtLastDot(std::string_view na
 }
 
 }  // namespace
+
+std::string Lowered(std::string_view text) {
+    std::string lowered(text);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(), Lower);
+    return lowered;
+}
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&

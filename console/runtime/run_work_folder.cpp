@@ -66,10 +66,7 @@ std::string PlaceOfWorkingFile(const std::string& resolvedPath) {
     }
     const std::string privateFolder = MakeRunWorkFolder();
     // One spelling there, whichever a program asks for: the folder is case-exact.
-    std::string lowered(name);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; });
-    return privateFolder.empty() ? resolvedPath : privateFolder + "/" + lowered;
+    return privateFolder.empty() ? resolvedPath : privateFolder + "/" + Lowered(name);
 }
 
 bool WorkingFilesAreElsewhere() { return IsOwnPrivateFolder(std::getenv(kRunWorkFolderVariable)); }
