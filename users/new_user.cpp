@@ -96,7 +96,7 @@ void EditTextField(SessionState& session, std::string& text, const std::string& 
         if (place.foreground >= 0 && place.background >= 0) {
             PrintAt(place.row, place.column, " ");
             const int attribute = CellAttribute(place.row, place.column);
-            remembered = {true, (attribute & 15) + ((attribute & 0x80) ? 16 : 0), (attribute >> 4) & 7};
+            remembered = {true, (attribute & 15) + ((attribute & 0x80) ? kBlink : 0), (attribute >> 4) & 7};
             SetColour(place.foreground, place.background);
         }
         const size_t blanks = text.size() < static_cast<size_t>(place.maxLength) ? place.maxLength - text.size() : 0;

@@ -2,7 +2,9 @@
 // The user's options file beside the history file: one setting a line, "name
 // value", ended by CR LF. A setting at its standard value has no line, so the
 // file of a user who changed nothing says nothing.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "results/user_files.h"
 #include "users/setup_screens.h"
@@ -18,6 +20,17 @@ std::string WithoutLineEnd(std::string line) {
     return line;
 }
 
+// The file's lines without their ends; reading and keeping walk them alike.
+std::vector<std::string> OptionLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        lines.push_back(WithoutLineEnd(text.substr(at, end - at)));
+        at = end + 1;
+    }
+    return lines;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadUserOption(const SessionState& session, std::string_view name) {
@@ -25,11 +38,8 @@ std::optional<std::string> ReadUserOption(const SessionState& session, std::stri
     const std::optional<std::string> text = ReadWholeFile(OptionsFileName(session));
     if (!text) return std::nullopt;
     const std::string prefix = std::string(name) + " ";
-    for (size_t at = 0; at < text->size();) {
-        const size_t end = std::min(text->find('\n', at), text->size());
-        const std::string line = WithoutLineEnd(text->substr(at, end - at));
+    for (const std::string& line : OptionLines(*text)) {
         if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
-        at = end + 1;
     }
     return std::nullopt;
 }
@@ -40,11 +50,8 @@ void KeepUserOption(const SessionState& session, std::string_view name, std::str
     const std::string text = ReadWholeFile(fileName).value_or("");
     const std::string prefix = std::string(name) + " ";
     std::string kept;
-    for (size_t at = 0; at < text.size();) {
-        const size_t end = std::min(text.find('\n', at), text.size());
-        const std::string line = WithoutLineEnd(text.substr(at, end - at));
+    for (const std::string& line : OptionLines(text)) {
         if (!line.empty() && line.rfind(prefix, 0) != 0) kept += line + "\r\n";
-        at = end + 1;
     }
     if (!value.empty()) kept += prefix + std::string(value) + "\r\n";
     ReplaceWholeFile(fileName, kept);
