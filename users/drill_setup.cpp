@@ -6,7 +6,7 @@
 
 #include "console/console.h"
 #include "console/glyphs.h"
-#include "console/key_codes.h"
+#include "console/key_press.h"
 #include "console/paths.h"
 #include "console/screen_kit.h"
 #include "results/results.h"
@@ -126,7 +126,7 @@ void SetUpDrill(SessionState& session, const std::function<void()>& endSession) 
     Locate(25, 1);
     SetColour(kScrollText);
     // F2 only goes on here: the extended time it would step is on no screen yet.
-    if (const std::string key = WaitForKey(); key.size() != 2 || static_cast<unsigned char>(key[1]) != kF2Code) {
+    if (const KeyPress key = WaitForKey(); key != Keys::F2) {
         TakeSetupKey(session, key, endSession);
     }
 
