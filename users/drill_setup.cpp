@@ -96,7 +96,7 @@ void DrawSetupKeyBar(const std::string& userName) {
 void DrawScrollHint(const std::string& userName) {
     DrawPanelBackdrop();
     SetColour(kNotice);
-    PrintCentredLeft(8, std::string("     Use the [") + '\x18' + "] [" + '\x19' + "] <Keys>   ");
+    PrintCentredLeft(8, std::string("     Use the [") + kUpArrow + "] [" + kDownArrow + "] <Keys>   ");
     PrintCentredLeft(12, kSelectLine);
     SetColour(kKeep, Blue);
     SetColour(kRule);
@@ -122,7 +122,7 @@ void SetUpDrill(SessionState& session, const std::function<void()>& endSession) 
 
     FlushKeys();
     SetColour(kContinuePrompt);
-    PrintCentred(20, std::string("\x10") + " Press Any <Key> To Continue . . .   " + "\x11");
+    PrintCentred(20, std::string(1, kRightPointer) + " Press Any <Key> To Continue . . .   " + kLeftPointer);
     if (ScreenReaderMode()) FocusOnText("<Key>");
     Locate(25, 1);
     SetColour(kScrollText);
@@ -136,7 +136,7 @@ void SetUpDrill(SessionState& session, const std::function<void()>& endSession) 
     DrawPanelBackdrop();
     SetColour(kNotice);
     PrintCentredLeft(3, SetupBanner(session.userName));
-    PrintCentredLeft(8, std::string(" Scroll With [") + '\x18' + "] [" + '\x19' + "] <Keys>   ");
+    PrintCentredLeft(8, std::string(" Scroll With [") + kUpArrow + "] [" + kDownArrow + "] <Keys>   ");
     PrintCentredLeft(12, kSelectLine);
     ShowSetupAdditions(session);
     SetColour(kScrollText);
