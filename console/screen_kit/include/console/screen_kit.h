@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/glyphs.h"
 #include "console/key_press.h"
 
 namespace tarvelin {
@@ -16,7 +17,7 @@ namespace tarvelin {
 // Character 16, " Press <Enter> To Continue . . . ", character 17: 35 characters,
 // columns 23 to 57 when centred.
 inline const std::string ContinuePrompt =
-    std::string(1, '\x10') + " Press <Enter> To Continue . . . " + std::string(1, '\x11');
+    std::string(1, kRightPointer) + " Press <Enter> To Continue . . . " + kLeftPointer;
 
 // Pages the kit's callers agree on.
 constexpr int kWorkingPage = 0;
