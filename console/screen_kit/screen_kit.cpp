@@ -111,6 +111,16 @@ KeyPress ReadMenuKey(const std::function<void()>& endProgram, bool keepTyped) {
     }
 }
 
+int ScrolledTop(KeyPress key, int top, int pageLines, int lastTop) {
+    if (key == Keys::Up) top -= 1;
+    if (key == Keys::Down) top += 1;
+    if (key == Keys::PgUp) top -= pageLines;
+    if (key == Keys::PgDn) top += pageLines;
+    if (key == Keys::Home) top = 0;
+    if (key == Keys::End) top = lastTop;
+    return std::clamp(top, 0, lastTop);
+}
+
 void DrawBlockFrame() {
     SetColour(kBlockFrame);
     const std::string fullRow(kScreenWidth, kFullBlock);

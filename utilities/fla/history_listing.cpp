@@ -126,13 +126,7 @@ void PageThrough(const std::vector<HistoryFileSummary>& files) {
         PrintCount(ShownRange(total, top) + "  PgUp PgDn \x18 \x19: more   Enter: done");
         const KeyPress key = WaitForKey();
         if (key == Keys::Enter || key == Keys::Esc) break;
-        if (key == Keys::Up) top -= 1;
-        if (key == Keys::Down) top += 1;
-        if (key == Keys::PgUp) top -= kRoom;
-        if (key == Keys::PgDn) top += kRoom;
-        if (key == Keys::Home) top = 0;
-        if (key == Keys::End) top = lastTop;
-        top = std::clamp(top, 0, lastTop);
+        top = ScrolledTop(key, top, kRoom, lastTop);
     }
     PrintCount(ShownRange(total, top));
     SetCursor(CursorVisibility::Visible);

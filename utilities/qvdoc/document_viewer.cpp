@@ -83,13 +83,7 @@ void ViewDocument(const std::vector<DocumentLine>& lines) {
         Draw(lines, top);
         const KeyPress key = WaitForKey();
         if (key == Keys::Esc || key.IsLetter('q')) break;
-        if (key == Keys::Up) top -= 1;
-        if (key == Keys::Down) top += 1;
-        if (key == Keys::PgUp) top -= kViewRows;
-        if (key == Keys::PgDn) top += kViewRows;
-        if (key == Keys::Home) top = 0;
-        if (key == Keys::End) top = lastTop;
-        top = std::clamp(top, 0, lastTop);
+        top = ScrolledTop(key, top, kViewRows, lastTop);
     }
     SetCursor(CursorVisibility::Visible);
 }

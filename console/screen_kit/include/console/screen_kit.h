@@ -45,6 +45,9 @@ KeyPress WaitForKey();
 // must not return (the program ends if it does).
 // `keepTyped`: a key typed before the call is read too (not flushed first).
 KeyPress ReadMenuKey(const std::function<void()>& endProgram, bool keepTyped = false);
+// The first line a scrolled list shows after `key`: Up and Down move it by one,
+// PgUp and PgDn by `pageLines`, Home and End to 0 and `lastTop`; within those.
+int ScrolledTop(KeyPress key, int top, int pageLines, int lastTop);
 
 void DrawBlockFrame();
 void DrawPanelBackdrop();
