@@ -310,7 +310,7 @@ bool TypedKeyEvent(const KittyReport& report, uint8_t machineLocks, KeyEvent& ev
                 // Caps Lock turns Shift round for letters, and only the machine's counts.
                 const bool capital = shift != ((machineLocks & kLockCaps) != 0);
                 const KeyRow& row = *kTypedKeys[key].row;
-                const KeyCode code = alt ? row.alt : ctrl ? row.ctrl : capital ? row.shift : row.plain;
+                const ScanAndCharacter code = alt ? row.alt : ctrl ? row.ctrl : capital ? row.shift : row.plain;
                 event = Event(code.scanCode, code.character);
             } else if (key >= ' ' && key < 0x7f) {
                 const KeyRow& row = *kTypedKeys[key].row;

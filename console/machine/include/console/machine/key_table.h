@@ -21,14 +21,14 @@
 
 namespace tarvelin {
 
-struct KeyCode {
+struct ScanAndCharacter {
     uint8_t scanCode = 0;
     uint8_t character = 0;  // 0: the key has none
-    constexpr bool operator==(const KeyCode&) const = default;
+    constexpr bool operator==(const ScanAndCharacter&) const = default;
 };
 
 // The PC gives nothing for the key with that modifier (Ctrl with most symbols).
-constexpr KeyCode kNoKeyCode{};
+constexpr ScanAndCharacter kNoKeyCode{};
 
 enum class KeyBlock : uint8_t {
     Typing,    // a key that types a character: named by it, and Space
@@ -41,7 +41,7 @@ enum class KeyBlock : uint8_t {
 struct KeyRow {
     std::string_view name;
     KeyBlock block;
-    KeyCode plain, shift, ctrl, alt;
+    ScanAndCharacter plain, shift, ctrl, alt;
 };
 
 namespace key_rows {
@@ -57,7 +57,7 @@ constexpr KeyRow Letter(std::string_view name, uint8_t scan) {
 }
 
 // A symbol or digit key; the digit row has Alt codes of its own.
-constexpr KeyRow Symbol(std::string_view name, uint8_t scan, char shifted, KeyCode ctrl = kNoKeyCode,
+constexpr KeyRow Symbol(std::string_view name, uint8_t scan, char shifted, ScanAndCharacter ctrl = kNoKeyCode,
                         uint8_t altScan = 0) {
     return {name,
             KeyBlock::Typing,
@@ -78,7 +78,7 @@ constexpr KeyRow Cursor(std::string_view name, uint8_t plain, uint8_t ctrl, uint
 
 // Alt takes a keypad key's character away and nothing else changes it.
 constexpr KeyRow Keypad(std::string_view name, uint8_t scan, char character) {
-    const KeyCode code{scan, static_cast<uint8_t>(character)};
+    const ScanAndCharacter code{scan, static_cast<uint8_t>(character)};
     return {name, KeyBlock::Keypad, code, code, code, {scan, 0}};
 }
 
@@ -158,7 +158,7 @@ constexpr const KeyRow* KeyRowNamed(std::string_view name) {
 }
 
 // The code with these kShift* bits held: Alt outranks Ctrl, which outranks Shift.
-constexpr KeyCode KeyCodeWith(const KeyRow& row, uint8_t shift) {
+constexpr ScanAndCharacter KeyCodeWith(const KeyRow& row, uint8_t shift) {
     if (shift & kShiftAlt) return row.alt;
     if (shift & kShiftCtrl) return row.ctrl;
     if (shift & (kShiftLeft | kShiftRight)) return row.shift;
@@ -167,7 +167,7 @@ constexpr KeyCode KeyCodeWith(const KeyRow& row, uint8_t shift) {
 
 // The event of the key with these kShift* bits held; its code may be kNoKeyCode.
 constexpr KeyEvent KeyEventOf(const KeyRow& row, uint8_t shift) {
-    const KeyCode code = KeyCodeWith(row, shift);
+    const ScanAndCharacter code = KeyCodeWith(row, shift);
     return {code.scanCode, shift, code.character, row.block == KeyBlock::Cursor ? kKeyExtended : uint8_t{0}};
 }
 
