@@ -110,8 +110,7 @@ void ShowReaderFocus(const DrillProgress& progress, ChoiceMark& mark) {
     constexpr int kMarkColumn = 4;
     const int row = HighlightedRow(progress);
     if (mark.row != row && mark.row != 0) {
-        const int blink = (mark.attribute & 0x80) != 0 ? kBlink : 0;
-        SetColour((mark.attribute & 15) + blink, (mark.attribute >> 4) & 7);
+        SetColour(AttributeColours(mark.attribute));
         PrintAt(mark.row, kMarkColumn, std::string(1, static_cast<char>(mark.character)));
         mark.row = 0;
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "console/machine/scan_codes.h"
 #include "console/screen_kit.h"
 #include "mainflow/program_end.h"
@@ -23,7 +24,7 @@ constexpr ColourPair kSoundKey{Red, White};
 
 void AskReturnToDos() {
     SetColour(kQuestionLine);
-    PrintCentred(23, std::string(1, '\x10') + "      Return to DOS ?  (Y/N)      " + '\x11');
+    PrintCentred(23, std::string(1, kRightPointer) + "      Return to DOS ?  (Y/N)      " + kLeftPointer);
     SetColour(BrightWhite + kBlink);
     PrintAt(23, 48, "Y/N");
     SetColour(kQuestionArea);
@@ -48,7 +49,7 @@ void OnEscKey(SessionState& session) {
         if (answer == 'N') break;
     }
     SetColour(kQuestionLine);
-    PrintCentred(23, std::string(1, '\x10') + "  Please Continue The Drill . . . " + '\x11');
+    PrintCentred(23, std::string(1, kRightPointer) + "  Please Continue The Drill . . . " + kLeftPointer);
     SetColour(kQuestionArea);
     if (countdownWasRunning) SetTimerTrap(TrapState::On);
 }

@@ -25,7 +25,7 @@ constexpr ColourPair kReviewNote{Yellow, Blue};
 constexpr ColourPair kPromptText{Blue, White};
 constexpr ColourPair kPromptAfterSoundKey{LightRed, Blue};
 
-const std::string kBanner = std::string(1, '\x10') + " Be A Speed Reader! " + '\x11';
+const std::string kBanner = std::string(1, kRightPointer) + " Be A Speed Reader! " + kLeftPointer;
 
 void Pause(double ticks) { Tone(kSilentFrequency, ticks); }
 

@@ -12,6 +12,7 @@
 #include "console/key_codes.h"
 #include "console/paths.h"
 #include "console/screen_kit.h"
+#include "console/text.h"
 #include "results/word_export.h"
 #include "results/words_to_review.h"
 #include "wordbank/bank_files.h"
@@ -33,12 +34,6 @@ constexpr int kFirstWordRow = 4;
 constexpr int kRowsPerWord = 5;  // the meanings may take two
 constexpr int kTextWidth = 76;
 constexpr char kMiddleDot = '\xFA';
-
-std::string Trimmed(std::string_view text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
 
 std::string CutToWidth(std::string text, size_t width) {
     if (text.size() > width) text = text.substr(0, width - 3) + "...";

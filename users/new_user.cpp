@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/key_codes.h"
 #include "console/screen_kit.h"
+#include "console/text.h"
 #include "results/results.h"
 #include "users/setup_screens.h"
 #include "users/users.h"
@@ -27,19 +28,14 @@ bool IsNameCharacter(int code) {
 // A name that ends in PTS, in any case, loses those three letters.
 void DropTrailingPts(std::string& name) {
     if (name.size() < 3) return;
-    std::string tail = name.substr(name.size() - 3);
-    for (char& c : tail) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    if (tail == "PTS") name.erase(name.size() - 3);
+    if (UpperCase(std::string_view(name).substr(name.size() - 3)) == "PTS") name.erase(name.size() - 3);
 }
 
 bool IsBlanksOnly(const std::string& name) { return !name.empty() && name.find_first_not_of(' ') == std::string::npos; }
 
 struct RememberedColours {
     bool kept = false;
-    int foreground = 0;
-    int background = 0;
+    ColourPair colours{};
 };
 
 enum class FieldStep { Continue, Restart, Return };
@@ -95,8 +91,7 @@ void EditTextField(SessionState& session, std::string& text, const std::string& 
         RememberedColours remembered;
         if (place.foreground >= 0 && place.background >= 0) {
             PrintAt(place.row, place.column, " ");
-            const int attribute = CellAttribute(place.row, place.column);
-            remembered = {true, (attribute & 15) + ((attribute & 0x80) ? kBlink : 0), (attribute >> 4) & 7};
+            remembered = {true, AttributeColours(CellAttribute(place.row, place.column))};
             SetColour(place.foreground, place.background);
         }
         const size_t blanks = text.size() < static_cast<size_t>(place.maxLength) ? place.maxLength - text.size() : 0;
@@ -122,7 +117,7 @@ void EditTextField(SessionState& session, std::string& text, const std::string& 
                 continue;
             }
             if (code == kEnterCode) {
-                if (remembered.kept) SetColour(remembered.foreground, remembered.background);
+                if (remembered.kept) SetColour(remembered.colours);
                 SetCursor(CursorVisibility::Visible, 7, 0);
                 return;
             }

@@ -65,7 +65,8 @@ void UnfoldMessage() {
     Locate(6, 49);
     PrintLine("this drill");
     SetColour(kNotice);
-    PrintCentred(23, "\x10 Hit <Enter> Within 15 Seconds And Skip The Reading Measurement \x11");
+    PrintCentred(23, std::string(1, kRightPointer) +
+                         " Hit <Enter> Within 15 Seconds And Skip The Reading Measurement " + kLeftPointer);
     SetColour(kScreen);
     FlushKeys();
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "console/key_codes.h"
 #include "console/screen_kit.h"
 #include "results/results.h"
@@ -75,7 +76,9 @@ void ShowReviewOverScreen(SessionState& session) {
 
 }  // namespace
 
-std::string SetupBanner(const std::string& userName) { return "\x10 Setting Up A New Drill For " + userName + " \x11"; }
+std::string SetupBanner(const std::string& userName) {
+    return std::string(1, kRightPointer) + " Setting Up A New Drill For " + userName + " " + kLeftPointer;
+}
 
 void PassOverFailures() {
     OnError([](int) { return ResumeNext(); });

@@ -77,7 +77,7 @@ void DrawFixedParts() {
     SetColour(kPanel);
     PrintAt(16, 6, kBarBlank);
     PrintAt(17, 6,
-            std::string("        Use the [") + '\x18' + "] or [" + '\x19' +
+            std::string("        Use the [") + kUpArrow + "] or [" + kDownArrow +
                 "] <Arrow Keys> to Scroll the list.           ");
     SetColour(kPanelArrow);
     PrintAt(17, 23, "\x18");
@@ -175,7 +175,7 @@ std::vector<UserListEntry> ReadUserList(SessionState& session, int& listingFailu
         if (atEnd || failure != 0) break;
         if (FlushKeysFinding({"\x1b", "\r"})) hurried = true;
         SetColour(kRetrieving);
-        PrintCentred(6, std::string("\x10 ") + " Retrieving The List Of User-names " + " \x11");
+        PrintCentred(6, std::string(1, kRightPointer) + "  Retrieving The List Of User-names  " + kLeftPointer);
         SetColour(kScreenText);
         if (!hurried) Tone(kSilentFrequency, 0.5);
         const std::string line = ReadField(listing, FieldKind::Text).text;
@@ -260,7 +260,7 @@ void ShowPastScoresNotice(const std::string& userName) {
     PrintAt(18, 40, "OR");
     PrintAt(20, 11, std::string(60, ' '));
     SetColour(kContinuePrompt);
-    PrintAt(20, 21, std::string("\x10") + " Press Any <Key> To Continue . . .   " + "\x11");
+    PrintAt(20, 21, std::string(1, kRightPointer) + " Press Any <Key> To Continue . . .   " + kLeftPointer);
     SetColour(kListingTitle);
 }
 

@@ -16,6 +16,16 @@ namespace {
 
 constexpr int kScreenWidth = 80;
 
+// The kit's own colours.
+constexpr ColourPair kBlockFrame{LightBlue, kKeep};
+constexpr ColourPair kBackdropPattern{LightBlue, Blue};
+constexpr ColourPair kPanel{LightBlue, kKeep};
+constexpr ColourPair kPanelShadow{Black, kKeep};
+constexpr ColourPair kBoxShadow{Black, White};
+constexpr ColourPair kPagerBar{Yellow, Red};
+constexpr ColourPair kHiddenEcho{Blue, Blue};
+constexpr ColourPair kTextScreen{kKeep, Blue};
+
 // (80 - length) / 2 with the half column going to the even neighbour.
 int HalfOfRest(std::string_view text) {
     return static_cast<int>(std::nearbyint((kScreenWidth - static_cast<double>(text.size())) / 2));
@@ -96,7 +106,7 @@ int ReadMenuKey(const std::function<void()>& endProgram, bool keepTyped) {
 }
 
 void DrawBlockFrame() {
-    SetColour(LightBlue);
+    SetColour(kBlockFrame);
     const std::string fullRow(kScreenWidth, kFullBlock);
     const std::string edge(2, kFullBlock);
     PrintAt(1, 1, fullRow);
@@ -109,20 +119,20 @@ void DrawBlockFrame() {
 
 void DrawPanelBackdrop() {
     SetTextWindow(1, 25);
-    SetColour(LightBlue, Blue);
+    SetColour(kBackdropPattern);
     const std::string pattern(kScreenWidth, kLightHorizontal);
     for (int row = 2; row <= 25; ++row) PrintAt(row, 1, pattern);
     DrawBlockFrame();
 
     const std::string panel(38, kFullBlock);
     for (int row = 7; row <= 13; ++row) {
-        SetColour(LightBlue);
+        SetColour(kPanel);
         PrintAt(row, 21, panel);
-        SetColour(Black);
+        SetColour(kPanelShadow);
         PrintText(std::string(1, kFullBlock));
         PrintText(std::string(1, kBlankGlyph));
     }
-    SetColour(Black);
+    SetColour(kPanelShadow);
     PrintAt(14, 21, " ");
     PrintText(std::string(38, kUpperHalfBlock));
     PrintText(std::string(1, kBlankGlyph));
@@ -130,7 +140,7 @@ void DrawPanelBackdrop() {
 }
 
 void DrawShadow(int top, int left, int bottom, int right) {
-    SetColour(Black, White);
+    SetColour(kBoxShadow);
     PrintAt(top, right + 1, std::string(1, kLowerHalfBlock));
     for (int row = top + 1; row <= bottom; ++row) PrintAt(row, right + 1, std::string(1, kFullBlock));
     PrintAt(bottom + 1, left + 1, std::string(static_cast<size_t>(std::max(0, right - left + 1)), kUpperHalfBlock));
@@ -149,19 +159,19 @@ void BlinkEnterWord(int colour) {
 }
 
 void DrawPagerBar() {
-    SetColour(Yellow, Red);
+    SetColour(kPagerBar);
     const std::string blanks(10, ' ');
     PrintAt(25, 1,
-            blanks + "[ " + '\x18' + " ]=Previous Page    [ " + '\x19' + " ]=Next Page     " + blanks +
+            blanks + "[ " + kUpArrow + " ]=Previous Page    [ " + kDownArrow + " ]=Next Page     " + blanks +
                 " [Q]uit          ");
     // Whatever the next key echoes stays invisible.
-    SetColour(Blue, Blue);
+    SetColour(kHiddenEcho);
 }
 
 void SaveScreen() { CopyPage(kWorkingPage, kSparePage); }
 
 void ResetTextScreen() {
-    SetColour(kKeep, Blue);
+    SetColour(kTextScreen);
     ClearScreen();
     SetScreenMode(ScreenMode::Text, kWorkingPage, kWorkingPage);
 }

@@ -78,6 +78,9 @@ void SetTextWindow(int topRow, int bottomRow);
 void ResetTextWindow();
 void CopyPage(int sourcePage, int destinationPage);
 int CellAttribute(int row, int column);
+// The colours a cell's attribute stands for, as SetColour takes them, so that
+// a saved cell is written again as it stood.
+ColourPair AttributeColours(int attribute);
 int CellCharacter(int row, int column);
 int CursorColumn();
 int CursorRow();

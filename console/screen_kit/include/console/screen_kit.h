@@ -9,12 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "console/glyphs.h"
+
 namespace tarvelin {
 
 // Character 16, " Press <Enter> To Continue . . . ", character 17: 35 characters,
 // columns 23 to 57 when centred.
 inline const std::string ContinuePrompt =
-    std::string(1, '\x10') + " Press <Enter> To Continue . . . " + std::string(1, '\x11');
+    std::string(1, kRightPointer) + " Press <Enter> To Continue . . . " + kLeftPointer;
 
 // Pages the kit's callers agree on.
 constexpr int kWorkingPage = 0;
