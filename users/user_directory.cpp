@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/glyphs.h"
 #include "console/key_codes.h"
+#include "console/machine/machine_block.h"
 #include "console/run_work_folder.h"
 #include "console/screen_kit.h"
 #include "users/linked_history.h"
@@ -48,10 +49,10 @@ constexpr int kDateTimeWidth = 16;
 
 // The list lowers every key's character before it compares: the Up arrow's
 // code 72 is an "H", so Up, h and H all come as "h"; Down, p and P as "p".
-constexpr int kListUpCode = 'h';
-constexpr int kListDownCode = 'p';
+constexpr int Lowered(int code) { return code >= 'A' && code <= 'Z' ? code - 'A' + 'a' : code; }
+constexpr int kListUpCode = Lowered(kUpCode);
+constexpr int kListDownCode = Lowered(kDownCode);
 constexpr int kNewUserCode = 'n';
-static_assert(kListUpCode == kUpCode + ('a' - 'A') && kListDownCode == kDownCode + ('a' - 'A'));
 constexpr char kF7ScanCode = static_cast<char>(kF7Code);
 
 // Console error numbers the listing's failure puts into words.
@@ -340,8 +341,8 @@ void MoveUp(const std::vector<UserListEntry>& entries, ListWindow& window) {
 
 void ShowUserDirectory(SessionState& session, std::string& chosenUserName, const std::function<void()>& endSession) {
     SetKeyTrap(kEscKeySlot, TrapState::Off);
-    ClearLockFlags(16);
-    ClearLockFlags(64);
+    ClearLockFlags(kLockScroll);
+    ClearLockFlags(kLockCaps);
     SetCursor(CursorVisibility::Visible, 7, 0);
     ListWindow window;
 

@@ -6,14 +6,15 @@
 
 #include <string>
 
+#include "console/machine/key_table.h"
 #include "console/machine/scan_codes.h"
 
 namespace tarvelin {
 
-constexpr int kBackspaceCode = 8;
-constexpr int kTabCode = 9;
-constexpr int kEnterCode = 13;
-constexpr int kEscCode = 27;
+constexpr int kBackspaceCode = KeyRowNamed("Backspace")->plain.character;
+constexpr int kTabCode = KeyRowNamed("Tab")->plain.character;
+constexpr int kEnterCode = KeyRowNamed("Enter")->plain.character;
+constexpr int kEscCode = KeyRowNamed("Esc")->plain.character;
 constexpr int kShiftTabCode = kScanTab;  // Shift+Tab comes as an extended key
 constexpr int kF1Code = kScanF1;
 constexpr int kF2Code = kScanF2;
