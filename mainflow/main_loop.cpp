@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "console/console.h"
+#include "console/machine/machine_block.h"
 #include "console/screen_kit.h"
 #include "drill/drill.h"
 #include "mainflow/drill_screens.h"
@@ -26,7 +27,7 @@ namespace {
 constexpr ColourPair kQuestionArea{BrightWhite, Blue};
 constexpr ColourPair kStartText{White, Blue};
 
-constexpr int kCapsAndScrollLock = 64 | 16;
+constexpr int kCapsAndScrollLock = kLockCaps | kLockScroll;
 
 // Thrown by the error handler in force from the announcement until the first
 // question is composed: the drill starts again with the same settings.

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/glyphs.h"
 #include "console/key_press.h"
+#include "console/machine/machine_block.h"
 #include "console/run_work_folder.h"
 #include "console/screen_kit.h"
 #include "users/linked_history.h"
@@ -335,8 +336,8 @@ void MoveUp(const std::vector<UserListEntry>& entries, ListWindow& window) {
 
 void ShowUserDirectory(SessionState& session, std::string& chosenUserName, const std::function<void()>& endSession) {
     SetKeyTrap(kEscKeySlot, TrapState::Off);
-    ClearLockFlags(16);
-    ClearLockFlags(64);
+    ClearLockFlags(kLockScroll);
+    ClearLockFlags(kLockCaps);
     SetCursor(CursorVisibility::Visible, 7, 0);
     ListWindow window;
 

@@ -171,7 +171,7 @@ private:
     int exceptionsAtStart_;
 };
 void SleepSeconds(double seconds);  // 0: no limit
-void ClearLockFlags(int mask);      // 16 Scroll Lock, 32 Num Lock, 64 Caps Lock
+void ClearLockFlags(int mask);      // kLockScroll, kLockNum, kLockCaps (machine_block.h)
 
 // ---- sound ----------------------------------------------------------------------
 

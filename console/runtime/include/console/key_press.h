@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A key press as the programs read it: a typed character, or an extended key
 // (a PC gives character 0 for it) known by its scan code. The keys the
-// programs act on are named in Keys.
+// programs act on are named in Keys, with the key table's names.
 #pragma once
 
 #include <string>
 
+#include "console/machine/key_table.h"
 #include "console/machine/scan_codes.h"
 
 namespace tarvelin {
@@ -44,11 +45,11 @@ private:
 
 namespace Keys {
 
-inline constexpr KeyPress Backspace = KeyPress::Typed(8);
-inline constexpr KeyPress Tab = KeyPress::Typed(9);
-inline constexpr KeyPress Enter = KeyPress::Typed(13);
-inline constexpr KeyPress Esc = KeyPress::Typed(27);
-inline constexpr KeyPress Space = KeyPress::Typed(' ');
+inline constexpr KeyPress Backspace = KeyPress::Typed(KeyRowNamed("Backspace")->plain.character);
+inline constexpr KeyPress Tab = KeyPress::Typed(KeyRowNamed("Tab")->plain.character);
+inline constexpr KeyPress Enter = KeyPress::Typed(KeyRowNamed("Enter")->plain.character);
+inline constexpr KeyPress Esc = KeyPress::Typed(KeyRowNamed("Esc")->plain.character);
+inline constexpr KeyPress Space = KeyPress::Typed(KeyRowNamed("Space")->plain.character);
 inline constexpr KeyPress CtrlA = KeyPress::Typed(1);
 inline constexpr KeyPress ShiftTab = KeyPress::Extended(kScanTab);
 inline constexpr KeyPress F1 = KeyPress::Extended(kScanF1);
