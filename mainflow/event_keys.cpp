@@ -3,7 +3,6 @@
 // of whatever screen is up, and returns to it.
 #include "mainflow/event_keys.h"
 
-#include <cctype>
 #include <string>
 
 #include "console/console.h"
@@ -43,10 +42,9 @@ void OnEscKey(SessionState& session) {
     for (;;) {
         AskReturnToDos();
         if (ScreenReaderMode()) FocusOnText("Y/N");
-        const std::string key = WaitForKey();
-        const int answer = std::toupper(static_cast<unsigned char>(key[0]));
-        if (answer == 'Y') EndSession(session);
-        if (answer == 'N') break;
+        const KeyPress key = WaitForKey();
+        if (key.IsLetter('y')) EndSession(session);
+        if (key.IsLetter('n')) break;
     }
     SetColour(kQuestionLine);
     PrintCentred(23, std::string(1, kRightPointer) + "  Please Continue The Drill . . . " + kLeftPointer);

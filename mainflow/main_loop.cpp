@@ -108,11 +108,11 @@ DrillEnd RunQuestionsAndResults(SessionState& session, DrillProgress& progress) 
         ComposeQuestion(session, progress);  // from here on a failing step is skipped
         SetKeyTrap(kSoundKeySlot, TrapState::Stopped);
         SetTimerTrap(TrapState::Stopped);
-        const char startKey = firstQuestion ? RunStartPrompt(session, progress) : 0;
+        const bool clearRemarks = firstQuestion && RunStartPrompt(session, progress).IsLetter('c');
 
         SetKeyTrap(kEscKeySlot, TrapState::On);
         if (firstQuestion) DrawDrillHeader(session, progress);
-        if (firstQuestion && startKey == 'c') {
+        if (clearRemarks) {
             SetColour(kStartText);
             SetCursor(CursorVisibility::Visible);
             ShowPreparedScreen("FLA L.COM");

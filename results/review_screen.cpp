@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/key_codes.h"
 #include "console/paths.h"
 #include "console/screen_kit.h"
 #include "console/text.h"
@@ -218,30 +217,28 @@ ReviewChoice ShowWordsToReview(SessionState& session) {
     for (;;) {
         DrawPage(session, view, page, pages);
         for (;;) {
-            const std::string key = WaitForKey();
-            const int code = SharedKeyCode(key);
-            const bool extended = key.size() == 2;
+            const KeyPress key = WaitForKey();
             int next = page;
-            if (!extended && (code == kEnterCode || code == kEscCode)) {
+            if (key == Keys::Enter || key == Keys::Esc) {
                 SetCursor(CursorVisibility::Visible);
                 return ReviewChoice::Back;
             }
-            if (!extended && (code == 'x' || code == 'X') && view.counts.seen > 0) {
+            if (key.IsLetter('x') && view.counts.seen > 0) {
                 view.exported = ExportForUser(session, view.today);
                 break;
             }
-            if (!extended && (code == 'r' || code == 'R') && !view.words.empty()) {
+            if (key.IsLetter('r') && !view.words.empty()) {
                 SetCursor(CursorVisibility::Visible);
                 return ReviewChoice::ReviewDrill;
             }
-            if (extended && code == kF9Code && !view.words.empty()) {
+            if (key == Keys::F9 && !view.words.empty()) {
                 const std::string told = view.exported;
                 SpeakPage(session, view, page);
                 if (view.exported != told) break;
                 continue;
             }
-            if (extended && (code == kUpCode || code == kPageUpCode)) next = std::max(0, page - 1);
-            if (extended && (code == kDownCode || code == kPageDownCode)) next = std::min(pages - 1, page + 1);
+            if (key == Keys::Up || key == Keys::PgUp) next = std::max(0, page - 1);
+            if (key == Keys::Down || key == Keys::PgDn) next = std::min(pages - 1, page + 1);
             if (next != page) {
                 page = next;
                 break;

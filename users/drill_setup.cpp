@@ -7,7 +7,7 @@
 
 #include "console/console.h"
 #include "console/glyphs.h"
-#include "console/key_codes.h"
+#include "console/key_press.h"
 #include "console/paths.h"
 #include "console/screen_kit.h"
 #include "results/results.h"
@@ -126,12 +126,12 @@ void SetUpDrill(SessionState& session, const std::function<void()>& endSession) 
     if (ScreenReaderMode()) FocusOnText("<Key>");
     Locate(25, 1);
     SetColour(kScrollText);
-    const std::string key = WaitForKey();
+    const KeyPress key = WaitForKey();
     // What this key brings, the panel and the first selector, is one frame: the
     // selector's first wait shows it, never half drawn.
     std::optional<ScreenChangesTogether> openingFrame(std::in_place);
     // F2 only goes on here: the extended time it would step is on no screen yet.
-    if (key.size() != 2 || static_cast<unsigned char>(key[1]) != kF2Code) TakeSetupKey(session, key, endSession);
+    if (key != Keys::F2) TakeSetupKey(session, key, endSession);
 
     DrawPanelBackdrop();
     SetColour(kNotice);

@@ -211,7 +211,7 @@ void ShowIntroduction(const std::string& titleLine, const std::string& noticeLin
     FlushKeys();
     do {
         SetFocus(24, 35);
-    } while (WaitForKey() != "\r");
+    } while (WaitForKey() != Keys::Enter);
 }
 
 }  // namespace tarvelin

@@ -8,7 +8,7 @@
 
 #include "console/console.h"
 #include "console/glyphs.h"
-#include "console/key_codes.h"
+#include "console/key_press.h"
 #include "console/machine/machine_block.h"
 #include "console/run_work_folder.h"
 #include "console/screen_kit.h"
@@ -46,14 +46,6 @@ constexpr int kWindowRows = 10;
 constexpr int kScrollRow = 12;
 constexpr int kNameWidth = 31;
 constexpr int kDateTimeWidth = 16;
-
-// The list lowers every key's character before it compares: the Up arrow's
-// code 72 is an "H", so Up, h and H all come as "h"; Down, p and P as "p".
-constexpr int Lowered(int code) { return code >= 'A' && code <= 'Z' ? code - 'A' + 'a' : code; }
-constexpr int kListUpCode = Lowered(kUpCode);
-constexpr int kListDownCode = Lowered(kDownCode);
-constexpr int kNewUserCode = 'n';
-constexpr char kF7ScanCode = static_cast<char>(kF7Code);
 
 // Console error numbers the listing's failure puts into words.
 constexpr int kMissingError = 53;
@@ -173,7 +165,7 @@ std::vector<UserListEntry> ReadUserList(SessionState& session, int& listingFailu
         const bool atEnd = EndOfFile(listing);
         listingFailure = failure;
         if (atEnd || failure != 0) break;
-        if (FlushKeysFinding({"\x1b", "\r"})) hurried = true;
+        if (FlushKeysFinding({Keys::Esc, Keys::Enter})) hurried = true;
         SetColour(kRetrieving);
         PrintCentred(6, std::string(1, kRightPointer) + "  Retrieving The List Of User-names  " + kLeftPointer);
         SetColour(kScreenText);
@@ -239,9 +231,9 @@ bool OfferListingAgain(int error, const std::function<void()>& endSession) {
     FlushKeys();
     for (;;) {
         if (ScreenReaderMode()) FocusOnText("Enter");
-        const std::string key = WaitForKey();
-        if (key == "\r") return true;
-        if (key.size() == 2 && key[0] == '\0' && key[1] == kF7ScanCode) {
+        const KeyPress key = WaitForKey();
+        if (key == Keys::Enter) return true;
+        if (key == Keys::F7) {
             endSession();
             return false;
         }
@@ -291,18 +283,21 @@ void ClearNothingIsStored() {
     SetTextWindow(kWindowTop, kScrollRow);
 }
 
-// Up, Down, Enter or n: the arrows' second bytes, lowered, are h and p. F7
-// ends the session, as on the screens after the list.
-int ReadListKey(const std::function<void()>& endSession) {
+enum class ListKey { Up, Down, Enter, NewUser };
+
+// Up, Down, Enter or n. The list reads every key's code as a letter of either
+// case: the Up arrow's code 72 is an "H", so Up, h and H all move up; Down, p
+// and P move down. F7 ends the session, as on the screens after the list.
+ListKey ReadListKey(const std::function<void()>& endSession) {
     for (;;) {
-        std::string key = WaitForKey();
-        if (key.size() == 2 && key[0] == '\0' && key[1] == kF7ScanCode) endSession();
-        for (char& c : key) {
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        }
+        const KeyPress key = WaitForKey();
+        if (key == Keys::F7) endSession();
         const int code = SharedKeyCode(key);
         FlushKeys();
-        if (code == kListUpCode || code == kListDownCode || code == kEnterCode || code == kNewUserCode) return code;
+        if (IsLetterCode(code, 'h')) return ListKey::Up;
+        if (IsLetterCode(code, 'p')) return ListKey::Down;
+        if (code == Keys::Enter.Code()) return ListKey::Enter;
+        if (IsLetterCode(code, 'n')) return ListKey::NewUser;
     }
 }
 
@@ -384,9 +379,9 @@ void ShowUserDirectory(SessionState& session, std::string& chosenUserName, const
         for (bool chosen = false; !chosen;) {
             SetFocus(window.barRow, 1);
             switch (ReadListKey(endSession)) {
-                case kListDownCode: MoveDown(entries, window); break;
-                case kListUpCode: MoveUp(entries, window); break;
-                case kEnterCode: {
+                case ListKey::Down: MoveDown(entries, window); break;
+                case ListKey::Up: MoveUp(entries, window); break;
+                case ListKey::Enter: {
                     const UserListEntry& entry = entries[static_cast<size_t>(window.selected - 1)];
                     if (entry.linked) {
                         TellLinkedFile(entry);
@@ -400,9 +395,7 @@ void ShowUserDirectory(SessionState& session, std::string& chosenUserName, const
                     chosen = true;
                     break;
                 }
-                default:  // n: a new user
-                    chosen = true;
-                    break;
+                case ListKey::NewUser: chosen = true; break;
             }
         }
     }

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "console/console.h"
-#include "console/key_codes.h"
+#include "console/key_press.h"
 #include "console/waiting.h"
 
 namespace tarvelin {
@@ -31,23 +31,29 @@ int HalfOfRest(std::string_view text) {
     return static_cast<int>(std::nearbyint((kScreenWidth - static_cast<double>(text.size())) / 2));
 }
 
-bool IsAcceptedMenuCode(int code) {
-    switch (code) {
-        case 1:
-        case kEnterCode:
-        case kF1Code:
-        case kF3Code:
-        case kF5Code:
-        case kF7Code:
-        case kF10Code:
-        case kUpCode:
-        case kLeftCode:
-        case kRightCode:
-        case kDownCode:
-        case kShiftF3Code: return true;
-        default: return code >= '0' && code <= '9';
-    }
-}
+// The keys the menu reader hands back, each the one key its code stands for.
+constexpr KeyPress kMenuKeys[] = {Keys::Enter,
+                                  Keys::Up,
+                                  Keys::Down,
+                                  Keys::Left,
+                                  Keys::Right,
+                                  Keys::F1,
+                                  Keys::F3,
+                                  Keys::F5,
+                                  Keys::F7,
+                                  Keys::F10,
+                                  Keys::ShiftF3,
+                                  Keys::CtrlA,
+                                  KeyPress::Typed('0'),
+                                  KeyPress::Typed('1'),
+                                  KeyPress::Typed('2'),
+                                  KeyPress::Typed('3'),
+                                  KeyPress::Typed('4'),
+                                  KeyPress::Typed('5'),
+                                  KeyPress::Typed('6'),
+                                  KeyPress::Typed('7'),
+                                  KeyPress::Typed('8'),
+                                  KeyPress::Typed('9')};
 
 }  // namespace
 
@@ -62,11 +68,10 @@ void PrintCentredLeft(int row, std::string_view text) { PrintAt(row, HalfOfRest(
 
 void FlushKeys() { DiscardWaitingKeys(); }
 
-bool FlushKeysFinding(std::initializer_list<std::string_view> wanted) {
-    const std::vector<std::string> flushed = DiscardWaitingKeys();
-    return std::any_of(flushed.begin(), flushed.end(), [&](const std::string& key) {
-        return std::find(wanted.begin(), wanted.end(), key) != wanted.end();
-    });
+bool FlushKeysFinding(std::initializer_list<KeyPress> wanted) {
+    const std::vector<KeyPress> flushed = DiscardWaitingKeys();
+    return std::any_of(flushed.begin(), flushed.end(),
+                       [&](KeyPress key) { return std::find(wanted.begin(), wanted.end(), key) != wanted.end(); });
 }
 
 void FocusOnEnterKey() {
@@ -78,31 +83,42 @@ void WaitForEnter() {
     FlushKeys();
     do {
         FocusOnEnterKey();
-    } while (WaitForKeyCode() != "\r");
+    } while (WaitForKey() != Keys::Enter);
 }
 
-std::string WaitForKey() { return WaitForKeyCode(); }
+KeyPress WaitForKey() { return WaitForKeyPress(); }
 
-int ReadMenuKey(const std::function<void()>& endProgram, bool keepTyped) {
+KeyPress ReadMenuKey(const std::function<void()>& endProgram, bool keepTyped) {
     for (;; keepTyped = false) {
         if (!keepTyped) FlushKeys();
         for (;;) {
-            std::string key = WaitForKey();
-            int first = static_cast<unsigned char>(key[0]);
+            const KeyPress key = WaitForKey();
             // ";", "=" and "?" carry the codes of F1, F3 and F5: not taken typed.
-            if (first == kF1Code || first == kF3Code || first == kF5Code) break;
-            if (first >= 'A' && first <= 'J') {
-                first += 'a' - 'A';
-                key[0] = static_cast<char>(first);
-            }
-            if (first == 'q') {
+            if (key == KeyPress::Typed(';') || key == KeyPress::Typed('=') || key == KeyPress::Typed('?')) break;
+            // Typed capitals A to J count as small letters, so "A", "D" and "H"
+            // do not pass for F7, F10 and Up; "K", "M", "P" and "V" do pass for
+            // Left, Right, Down and Shift+F3.
+            if (!key.IsExtended() && key.Code() >= 'A' && key.Code() <= 'J') continue;
+            if (key == KeyPress::Typed('q')) {
                 if (endProgram) endProgram();
                 EndProgram();
             }
-            int code = key.size() == 2 ? static_cast<unsigned char>(key[1]) : first;
-            if (IsAcceptedMenuCode(code)) return code;
+            const int code = SharedKeyCode(key);
+            for (const KeyPress menuKey : kMenuKeys) {
+                if (menuKey.Code() == code) return menuKey;
+            }
         }
     }
+}
+
+int ScrolledTop(KeyPress key, int top, int pageLines, int lastTop) {
+    if (key == Keys::Up) top -= 1;
+    if (key == Keys::Down) top += 1;
+    if (key == Keys::PgUp) top -= pageLines;
+    if (key == Keys::PgDn) top += pageLines;
+    if (key == Keys::Home) top = 0;
+    if (key == Keys::End) top = lastTop;
+    return std::clamp(top, 0, lastTop);
 }
 
 void DrawBlockFrame() {

@@ -55,7 +55,7 @@ void ShowScreenFile(const std::string& name) {
         // No cursor blinking over the picture; the callers of these screens show it.
         SetCursor(CursorVisibility::Hidden);
         SleepSeconds(hold);
-        ReadKey();  // the key that ended the wait is fla's
+        ReadKeyPress();  // the key that ended the wait is fla's
         SetCursor(CursorVisibility::Visible);
     }
 }

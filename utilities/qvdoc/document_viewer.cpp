@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/key_codes.h"
+#include "console/key_press.h"
 #include "console/screen_kit.h"
 
 namespace tarvelin {
@@ -72,9 +72,6 @@ void Draw(const std::vector<DocumentLine>& lines, int top) {
     }
 }
 
-// The key's code: the scan code of an extended key, else the character.
-int KeyCode(const std::string& key) { return static_cast<unsigned char>(key.size() == 2 ? key[1] : key[0]); }
-
 }  // namespace
 
 void ViewDocument(const std::vector<DocumentLine>& lines) {
@@ -84,21 +81,9 @@ void ViewDocument(const std::vector<DocumentLine>& lines) {
     DrawKeyBar();
     for (;;) {
         Draw(lines, top);
-        std::string key = WaitForKey();
-        int code = KeyCode(key);
-        bool extended = key.size() == 2;
-        if (!extended && (code == kEscCode || code == 'q' || code == 'Q')) break;
-        if (!extended) continue;
-        switch (code) {
-            case kUpCode: top -= 1; break;
-            case kDownCode: top += 1; break;
-            case kPageUpCode: top -= kViewRows; break;
-            case kPageDownCode: top += kViewRows; break;
-            case kHomeCode: top = 0; break;
-            case kEndCode: top = lastTop; break;
-            default: break;
-        }
-        top = std::clamp(top, 0, lastTop);
+        const KeyPress key = WaitForKey();
+        if (key == Keys::Esc || key.IsLetter('q')) break;
+        top = ScrolledTop(key, top, kViewRows, lastTop);
     }
     SetCursor(CursorVisibility::Visible);
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "console/colours.h"
+#include "console/key_press.h"
 
 namespace tarvelin {
 
@@ -121,8 +122,11 @@ void DrawLine(std::optional<Point> from, Point to, Coordinates coordinates, int 
 
 // ---- keyboard and traps ---------------------------------------------------------
 
-// "" when no key waits; one character; or character 0 and the scan code.
+// The PC's key poll: "" when no key waits; one character; or character 0 and
+// the scan code.
 std::string ReadKey();
+// The same poll, the key as the programs read it.
+std::optional<KeyPress> ReadKeyPress();
 
 enum class TrapState { Off, On, Stopped };
 using TrapHandler = std::function<void()>;
