@@ -7,6 +7,9 @@
 // keeps the server's sink running (hundreds of wake-ups a second) until the
 // sink suspends, where it does at all: after a longer quiet spell the stream is
 // let go, and made again (one round trip) for the next tone.
+// Bursts of short tones alone (a countdown's ticks) go to PipeWire through a
+// click stream: each burst is written with the silence after it, over the
+// silence still queued, so that neither side wakes between bursts.
 #include "sound/speaker_state.h"
 
 #ifdef TARVELIN_HAVE_PULSE
@@ -132,12 +135,14 @@ bool Ready(SpeakerOutput& output, Object* object, State (*state)(const Object*),
 
 void ServerNamed(pa_context*, const pa_server_info* info, void* userdata) {
     auto& output = *static_cast<SpeakerOutput*>(userdata);
-    output.clicksOnTime = info != nullptr && std::strstr(info->server_name, "PipeWire") != nullptr;
+    output.clicksOnTime = info != nullptr && info->server_name != nullptr &&
+                          std::strstr(info->server_name, "PipeWire") != nullptr;
     Pulse().threaded_mainloop_signal(output.loop, 0);
 }
 
 // With the loop's lock: which server it is, for how it plays clicks.
 void AskServerName(SpeakerOutput& output) {
+    output.clicksOnTime = false;
     pa_operation* asked = Pulse().context_get_server_info(output.context, ServerNamed, &output);
     if (asked == nullptr) return;
     while (Pulse().operation_get_state(asked) == PA_OPERATION_RUNNING && !output.serverSilent) {

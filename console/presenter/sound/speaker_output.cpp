@@ -4,7 +4,8 @@
 // sound server if there is one (its stream corked while quiet, let go after a
 // longer spell), else opens an
 // SDL audio device (closed while quiet), and wakes for the next audible tone
-// through the queue's `listened` flag.
+// through the queue's `listened` flag. A server's click stream it writes
+// itself, a burst at a time.
 #include "console/presenter/speaker_output.h"
 
 #include <pthread.h>
