@@ -30,7 +30,7 @@ void WaitingProgram(const std::string& mode) {
     Locate(12, 30);
     PrintText("Waiting for a key");
     if (mode == "wait") {
-        while (WaitForKeyCode() != "\x1b") {
+        while (WaitForKeyPress() != Keys::Esc) {
         }
     } else if (mode == "sleep") {
         for (std::string key; key != "\x1b";) {
@@ -59,7 +59,7 @@ void WaitingProgram(const std::string& mode) {
         }
     } else {  // echo: every key changes one cell
         int count = 0;
-        for (std::string key; (key = WaitForKeyCode()) != "\x1b";) {
+        while (WaitForKeyPress() != Keys::Esc) {
             Locate(1, 1);
             PrintText(std::string(1, static_cast<char>('0' + ++count % 10)));
         }
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     }
     std::printf("presenter_idle_bench: a hosted program and its presenter under a pseudo-terminal, %.0f s each\n",
                 kMeasureSeconds);
-    MeasureIdle(argv[0], "wait", "WaitForKeyCode", 0.5);
+    MeasureIdle(argv[0], "wait", "WaitForKeyPress", 0.5);
     MeasureIdle(argv[0], "sleep", "SleepSeconds(0)", 0.5);
     MeasureIdle(argv[0], "poll", "ReadKey loop", 0.5);
     MeasureIdle(argv[0], "reading", "reading-speed loop", 0.5);

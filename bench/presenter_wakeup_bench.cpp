@@ -56,7 +56,7 @@ void StillProgram(bool toneFirst) {
     ClearScreen();
     Locate(12, 30);
     PrintText(kScreenText);
-    while (WaitForKeyCode() != "\x1b") {
+    while (WaitForKeyPress() != Keys::Esc) {
     }
 }
 

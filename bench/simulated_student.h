@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Simulated students for the learning benchmark, whose memories follow models
-// other than the one Tarvelin schedules by. Every meeting with a word shows its
-// right answer, whatever was chosen; a multiple-choice question is answered
+// Simulated students for the learning benchmark. Every meeting with a word shows
+// its right answer, whatever was chosen; a multiple-choice question is answered
 // right at the first try when the word is recalled, or else by a lucky guess.
+// The first two follow models other than the one Tarvelin schedules by, and
+// learn the same from a meeting whether it was missed or not; the third is that
+// model itself, graded by the drill, the check of the measuring.
 //
 // - ForgettingStudent: each word is forgotten exponentially, from a hold (the
 //   days in which its recall falls to 1/e) that differs from word to word; a
@@ -11,12 +13,18 @@
 // - TracesStudent: in the manner of ACT-R's declarative memory, each meeting
 //   adds a trace that fades by a power law, faster when the word was still
 //   strong at that meeting; words differ in how fast their traces fade.
+// - FsrsStudent: FSRS-6 with its default parameters. A day's meetings with a
+//   word are one review, graded as a drill grades it (Again on any miss), that
+//   changes the word's state by FSRS's formulas; its recall follows FSRS's
+//   forgetting curve. The memory's predictions should be its very recall.
 #pragma once
 
 #include <cmath>
 #include <limits>
 #include <random>
 #include <vector>
+
+#include "results/fsrs.h"
 
 namespace tarvelin {
 
@@ -52,7 +60,7 @@ inline double RecallProbability(const ForgettingStudent& student, int word, doub
     return w.met ? std::exp(-std::max(0.0, time - w.lastMet) / w.hold) : 0;
 }
 
-inline void MeetWord(ForgettingStudent& student, int word, double time) {
+inline void MeetWord(ForgettingStudent& student, int word, double time, bool /*missed*/) {
     const double recall = RecallProbability(student, word, time);
     ForgettingWord& w = student.words[static_cast<size_t>(word)];
     w.hold = w.met ? w.hold * (1 + student.model.spacingGain * (1 - recall)) : student.model.firstHold * w.difficulty;
@@ -108,7 +116,7 @@ inline double RecallProbability(const TracesStudent& student, int word, double t
     return 1 / (1 + std::exp((student.model.threshold - activation) / student.model.noise));
 }
 
-inline void MeetWord(TracesStudent& student, int word, double time) {
+inline void MeetWord(TracesStudent& student, int word, double time, bool /*missed*/) {
     const double activation = Activation(student, word, time);
     const double strength = std::isfinite(activation) ? std::exp(activation) : 0;
     TracesWord& w = student.words[static_cast<size_t>(word)];
@@ -118,5 +126,53 @@ inline void MeetWord(TracesStudent& student, int word, double time) {
 inline bool HasMet(const TracesStudent& student, int word) {
     return !student.words[static_cast<size_t>(word)].traces.empty();
 }
+
+// ---- FSRS-6 itself ------------------------------------------------------------------
+
+struct FsrsWord {
+    bool met = false;
+    MemoryState state;    // after the last review
+    double reviewed = 0;  // when the last review began, in days
+    bool missedThatDay = false;
+    // What the last review started from, to grade it down on a later miss that day.
+    bool metBefore = false;
+    MemoryState before;
+    double reviewedBefore = 0;
+};
+
+struct FsrsStudent {
+    std::vector<FsrsWord> words;
+};
+
+inline FsrsStudent MakeFsrsStudent(int words, std::mt19937_64& /*random*/) {
+    return FsrsStudent{std::vector<FsrsWord>(static_cast<size_t>(words))};
+}
+
+inline double RecallProbability(const FsrsStudent& student, int word, double time) {
+    const FsrsWord& w = student.words[static_cast<size_t>(word)];
+    return w.met ? PredictedRecall(w.state, time - w.reviewed) : 0;
+}
+
+inline void MeetWord(FsrsStudent& student, int word, double time, bool missed) {
+    FsrsWord& w = student.words[static_cast<size_t>(word)];
+    const Grade grade = missed ? Grade::Again : Grade::Good;
+    if (w.met && std::floor(time) == std::floor(w.reviewed)) {
+        if (missed && !w.missedThatDay) {
+            w.missedThatDay = true;
+            w.state = w.metBefore ? NextMemoryState(w.before, w.reviewed - w.reviewedBefore, grade)
+                                  : FirstMemoryState(grade);
+        }
+        return;
+    }
+    w.metBefore = w.met;
+    w.before = w.state;
+    w.reviewedBefore = w.reviewed;
+    w.state = w.met ? NextMemoryState(w.state, time - w.reviewed, grade) : FirstMemoryState(grade);
+    w.met = true;
+    w.reviewed = time;
+    w.missedThatDay = missed;
+}
+
+inline bool HasMet(const FsrsStudent& student, int word) { return student.words[static_cast<size_t>(word)].met; }
 
 }  // namespace tarvelin

@@ -3,7 +3,6 @@
 // Enter or an arrow across, or picked by its number; and the keys that leave
 // the question or show help on the way.
 #include <algorithm>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -110,8 +109,7 @@ void ShowReaderFocus(const DrillProgress& progress, ChoiceMark& mark) {
     constexpr int kMarkColumn = 4;
     const int row = HighlightedRow(progress);
     if (mark.row != row && mark.row != 0) {
-        const int blink = (mark.attribute & 0x80) != 0 ? kBlink : 0;
-        SetColour((mark.attribute & 15) + blink, (mark.attribute >> 4) & 7);
+        SetColour(AttributeColours(mark.attribute));
         PrintAt(mark.row, kMarkColumn, std::string(1, static_cast<char>(mark.character)));
         mark.row = 0;
     }
@@ -153,16 +151,6 @@ void EndCountdown(DrillProgress& progress) {
     SetTimerTrap(TrapState::Off);
 }
 
-// The key text the code came from, as far as it matters later: the function
-// keys are extended keys (their typed look-alikes never reach here).
-std::string KeyTextOf(int code) {
-    constexpr int kExtendedCodes[] = {kUpCode, kDownCode, kLeftCode, kRightCode, kF1Code,
-                                      kF3Code, kF5Code,   kF7Code,   kF10Code,   kShiftF3Code};
-    const bool extended = std::find(std::begin(kExtendedCodes), std::end(kExtendedCodes), code) !=
-                          std::end(kExtendedCodes);
-    return extended ? std::string{'\0', static_cast<char>(code)} : std::string(1, static_cast<char>(code));
-}
-
 }  // namespace
 
 QuestionOutcome AnswerQuestion(SessionState& session, DrillProgress& progress,
@@ -174,10 +162,11 @@ QuestionOutcome AnswerQuestion(SessionState& session, DrillProgress& progress,
     for (;;) {
         ShowReaderFocus(progress, readerMark);
         Locate(HighlightedRow(progress), CursorColumnOf(progress));
-        const int code = ReadMenuKey(endSession, progress.keyEndedReading);
+        const KeyPress key = ReadMenuKey(endSession, progress.keyEndedReading);
         progress.keyEndedReading = false;
-        progress.lastKey = KeyTextOf(code);
-        if (code >= '0' && code <= '9') {
+        progress.lastKey = key;
+        if (key.IsDigit()) {
+            const int code = key.Code();
             if (pendingLabel) {
                 SetColour(kChoiceLabel);
                 PrintAt(LastChoiceRow(session), 2, std::string(1, *pendingLabel) + ".");
@@ -200,45 +189,38 @@ QuestionOutcome AnswerQuestion(SessionState& session, DrillProgress& progress,
             AnswerWrongByNumber(session, progress, row);
             continue;
         }
-        switch (code) {
-            case kUpCode:
-            case kDownCode:
-                if (code == kUpCode) {
-                    MoveHighlightUp(session, progress);
-                } else {
-                    MoveHighlightDown(session, progress);
-                }
-                SetColour(kChoiceText);
-                FlushKeys();
-                break;
-            case kEnterCode:
-            case kLeftCode:
-            case kRightCode: {
-                FlushKeys();
-                const int row = HighlightedRow(progress);
-                if (row == kNoHighlightRow) break;
-                if (IsCorrectRow(progress, row)) {
-                    return ConfirmCorrectAnswer(session, progress, AnsweredBy::Highlight, endSession);
-                }
-                AnswerWrongByHighlight(session, progress, row);
-                break;
+        if (key == Keys::Up || key == Keys::Down) {
+            if (key == Keys::Up) {
+                MoveHighlightUp(session, progress);
+            } else {
+                MoveHighlightDown(session, progress);
             }
-            case kF1Code:
-                // Should the program fail to start anew, the drill goes on without this countdown.
-                EndCountdown(progress);
-                return QuestionOutcome::Restart;
-            case kF3Code: ShowHelpOverQuestion(session, progress, false); break;
-            case kShiftF3Code: ShowHelpOverQuestion(session, progress, true); break;
-            case kF5Code:
-                CloseAllFiles();
-                session.nextStep = NextStep::SetUpAgain;
-                EndCountdown(progress);
-                SetKeyTrap(kSoundKeySlot, TrapState::On);
-                ClearScreen();
-                return QuestionOutcome::NewDrill;
-            case kF7Code: EndSessionNow(endSession);
-            default: break;  // F10 and code 1 do nothing
-        }
+            SetColour(kChoiceText);
+            FlushKeys();
+        } else if (key == Keys::Enter || key == Keys::Left || key == Keys::Right) {
+            FlushKeys();
+            const int row = HighlightedRow(progress);
+            if (row == kNoHighlightRow) continue;
+            if (IsCorrectRow(progress, row)) {
+                return ConfirmCorrectAnswer(session, progress, AnsweredBy::Highlight, endSession);
+            }
+            AnswerWrongByHighlight(session, progress, row);
+        } else if (key == Keys::F1) {
+            // Should the program fail to start anew, the drill goes on without this countdown.
+            EndCountdown(progress);
+            return QuestionOutcome::Restart;
+        } else if (key == Keys::F3 || key == Keys::ShiftF3) {
+            ShowHelpOverQuestion(session, progress, key == Keys::ShiftF3);
+        } else if (key == Keys::F5) {
+            CloseAllFiles();
+            session.nextStep = NextStep::SetUpAgain;
+            EndCountdown(progress);
+            SetKeyTrap(kSoundKeySlot, TrapState::On);
+            ClearScreen();
+            return QuestionOutcome::NewDrill;
+        } else if (key == Keys::F7) {
+            EndSessionNow(endSession);
+        }  // F10 and Ctrl+A do nothing
     }
 }
 

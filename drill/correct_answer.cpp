@@ -80,24 +80,28 @@ QuestionOutcome ConfirmCorrectAnswer(SessionState& session, DrillProgress& progr
     FlushKeys();
     for (;;) {
         if (ScreenReaderMode()) FocusOnText("Enter> To");
-        switch (ReadMenuKey(endSession)) {
-            case kEnterCode:
-            case kLeftCode:
-            case kRightCode: LeaveForNextQuestion(progress); return QuestionOutcome::Next;
-            case kF1Code:
-                CloseAllFiles();
-                session.nextStep = NextStep::SetUpAgain;
-                ClearScreen();
-                return QuestionOutcome::NewDrill;
-            case kF3Code: {
-                TrapScope escOff({{kEscKeySlot, TrapState::Off}});
-                ShowOverQuestion(session, progress, [&] { ShowHelp(session); });
-                break;
-            }
-            case kShiftF3Code: ShowOverQuestion(session, progress, [] { ShowDocumentation(); }); break;
-            case kF5Code: ShowOverQuestion(session, progress, [] { ShowHistoryFileListing(); }); break;
-            case kF7Code: EndSessionNow(endSession);
-            default: FlushKeys(); break;
+        const KeyPress key = ReadMenuKey(endSession);
+        if (key == Keys::Enter || key == Keys::Left || key == Keys::Right) {
+            LeaveForNextQuestion(progress);
+            return QuestionOutcome::Next;
+        }
+        if (key == Keys::F1) {
+            CloseAllFiles();
+            session.nextStep = NextStep::SetUpAgain;
+            ClearScreen();
+            return QuestionOutcome::NewDrill;
+        }
+        if (key == Keys::F3) {
+            TrapScope escOff({{kEscKeySlot, TrapState::Off}});
+            ShowOverQuestion(session, progress, [&] { ShowHelp(session); });
+        } else if (key == Keys::ShiftF3) {
+            ShowOverQuestion(session, progress, [] { ShowDocumentation(); });
+        } else if (key == Keys::F5) {
+            ShowOverQuestion(session, progress, [] { ShowHistoryFileListing(); });
+        } else if (key == Keys::F7) {
+            EndSessionNow(endSession);
+        } else {
+            FlushKeys();
         }
     }
 }

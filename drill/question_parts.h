@@ -8,7 +8,6 @@
 
 #include "console/console.h"
 #include "console/glyphs.h"
-#include "console/key_codes.h"
 #include "console/screen_kit.h"
 #include "drill/drill.h"
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/text.h"
 #include "drill/question_parts.h"
 #include "wordbank/respelling.h"
 
@@ -14,12 +15,6 @@ namespace {
 
 constexpr const char* kNumberWords[] = {"",    "one",   "two",   "three", "four", "five",
                                         "six", "seven", "eight", "nine",  "ten"};
-
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 }  // namespace
 

@@ -165,15 +165,15 @@ QuestionOutcome RunTimeOut(SessionState& session, DrillProgress& progress, const
 
     // The key last read while answering still counts here: help asked for just
     // before the time ran out is shown now.
-    if (progress.lastKey == std::string{'\0', static_cast<char>(kF1Code)}) return QuestionOutcome::Restart;
-    if (progress.lastKey == std::string{'\0', static_cast<char>(kF3Code)}) {
+    if (progress.lastKey == Keys::F1) return QuestionOutcome::Restart;
+    if (progress.lastKey == Keys::F3) {
         ShowHelp(session);
         SetColour(kKeep, Blue);
         ClearScreen();
         SetScreenMode(ScreenMode::Text, 0, 0);
         FlushKeys();
     }
-    if (progress.lastKey == std::string{'\0', static_cast<char>(kF7Code)}) EndSessionNow(endSession);
+    if (progress.lastKey == Keys::F7) EndSessionNow(endSession);
 
     SetKeyTrap(kSoundKeySlot, TrapState::On);
     SetTimerTrap(TrapState::Off);

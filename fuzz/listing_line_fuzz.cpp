@@ -10,6 +10,7 @@
 #include <fstream>
 #include <set>
 
+#include "console/text.h"
 #include "fuzz/fuzz_support.h"
 #include "users/listing_line.h"
 
@@ -32,13 +33,6 @@ void Prepare() {
     std::filesystem::remove_all(scratchRoot / "run");
     std::filesystem::create_directory(scratchRoot / "run");
     std::filesystem::current_path(scratchRoot / "run");
-}
-
-std::string UpperCase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
 }
 
 // Every line of the listing file as the user list reads it, through ReadListingLine.

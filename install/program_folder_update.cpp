@@ -9,8 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +18,7 @@
 #include <vector>
 
 #include "console/folder_lock.h"
+#include "console/text.h"
 
 extern char** environ;
 
@@ -27,11 +26,6 @@ namespace tarvelin {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
 
 // The entry of `folder` named `name` in any case, the exact spelling first; empty if none.
 fs::path FindNoCase(const fs::path& folder, const std::string& name) {

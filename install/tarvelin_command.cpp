@@ -44,7 +44,8 @@ void PrintHelp(const std::optional<fs::path>& folder) {
         "Your history files are scores/Usr*.PTS in it; updates never touch them.\n"
         "Needs a terminal of at least 80 x 25, and one run at a time per folder.\n"
         "Keys: Up, Down, Enter or 1 to 9, 0 answer; F3 help; S sound; F7 or Esc leaves.\n"
-        "On the set-up: F2 more time, F4 your words to review, F6 word lists, F10 scores.\n",
+        "On the set-up: F2 more time, F4 your words to review, F6 word lists, F10 scores.\n"
+        "F8 there: screen reader on or off; F9 speech. In a question F9 says the word.\n",
         folder ? folder->c_str() : "(none: set HOME or TARVELIN_HOME)");
     std::printf("%s\n", SoundLine().c_str());
 }

@@ -12,7 +12,7 @@ namespace tarvelin {
 // The settings and the perfect score, then "FLA L".
 void ShowAnnouncement(const SessionState& session);
 
-// Waits for Enter, Space or c (returned in lower case); s toggles the sound.
-char RunStartPrompt(SessionState& session, DrillProgress& progress);
+// Waits for Enter, Space or c (either case), and returns it; s toggles the sound.
+KeyPress RunStartPrompt(SessionState& session, DrillProgress& progress);
 
 }  // namespace tarvelin

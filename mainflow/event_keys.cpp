@@ -3,10 +3,10 @@
 // of whatever screen is up, and returns to it.
 #include "mainflow/event_keys.h"
 
-#include <cctype>
 #include <string>
 
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "console/machine/scan_codes.h"
 #include "console/screen_kit.h"
 #include "mainflow/program_end.h"
@@ -23,7 +23,7 @@ constexpr ColourPair kSoundKey{Red, White};
 
 void AskReturnToDos() {
     SetColour(kQuestionLine);
-    PrintCentred(23, std::string(1, '\x10') + "      Return to DOS ?  (Y/N)      " + '\x11');
+    PrintCentred(23, std::string(1, kRightPointer) + "      Return to DOS ?  (Y/N)      " + kLeftPointer);
     SetColour(BrightWhite + kBlink);
     PrintAt(23, 48, "Y/N");
     SetColour(kQuestionArea);
@@ -42,13 +42,12 @@ void OnEscKey(SessionState& session) {
     for (;;) {
         AskReturnToDos();
         if (ScreenReaderMode()) FocusOnText("Y/N");
-        const std::string key = WaitForKey();
-        const int answer = std::toupper(static_cast<unsigned char>(key[0]));
-        if (answer == 'Y') EndSession(session);
-        if (answer == 'N') break;
+        const KeyPress key = WaitForKey();
+        if (key.IsLetter('y')) EndSession(session);
+        if (key.IsLetter('n')) break;
     }
     SetColour(kQuestionLine);
-    PrintCentred(23, std::string(1, '\x10') + "  Please Continue The Drill . . . " + '\x11');
+    PrintCentred(23, std::string(1, kRightPointer) + "  Please Continue The Drill . . . " + kLeftPointer);
     SetColour(kQuestionArea);
     if (countdownWasRunning) SetTimerTrap(TrapState::On);
 }

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "console/console.h"
+#include "console/machine/machine_block.h"
 #include "console/screen_kit.h"
 #include "drill/drill.h"
 #include "mainflow/drill_screens.h"
@@ -26,7 +27,7 @@ namespace {
 constexpr ColourPair kQuestionArea{BrightWhite, Blue};
 constexpr ColourPair kStartText{White, Blue};
 
-constexpr int kCapsAndScrollLock = 64 | 16;
+constexpr int kCapsAndScrollLock = kLockCaps | kLockScroll;
 
 // Thrown by the error handler in force from the announcement until the first
 // question is composed: the drill starts again with the same settings.
@@ -107,11 +108,11 @@ DrillEnd RunQuestionsAndResults(SessionState& session, DrillProgress& progress) 
         ComposeQuestion(session, progress);  // from here on a failing step is skipped
         SetKeyTrap(kSoundKeySlot, TrapState::Stopped);
         SetTimerTrap(TrapState::Stopped);
-        const char startKey = firstQuestion ? RunStartPrompt(session, progress) : 0;
+        const bool clearRemarks = firstQuestion && RunStartPrompt(session, progress).IsLetter('c');
 
         SetKeyTrap(kEscKeySlot, TrapState::On);
         if (firstQuestion) DrawDrillHeader(session, progress);
-        if (firstQuestion && startKey == 'c') {
+        if (clearRemarks) {
             SetColour(kStartText);
             SetCursor(CursorVisibility::Visible);
             ShowPreparedScreen("FLA L.COM");

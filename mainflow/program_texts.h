@@ -6,13 +6,14 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "mainflow/session_state.h"
 
 namespace tarvelin {
 
-inline const std::string kTitleLine = std::string(1, '\x10') + " QV-XA Ashgrove   V3.OO " + '\x11';
+inline const std::string kTitleLine = std::string(1, kRightPointer) + " QV-XA Ashgrove   V3.OO " + kLeftPointer;
 inline const std::string kNoticeLine =
-    std::string(1, '\x10') + " Tarvelin, made by Ashgrove Learning. Free software (GPL). " + '\x11';
+    std::string(1, kRightPointer) + " Tarvelin, made by Ashgrove Learning. Free software (GPL). " + kLeftPointer;
 
 // Played only while the sound is on.
 inline void PlayThreeNoteSignal(const SessionState& session) {

@@ -7,9 +7,12 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "console/key_press.h"
 
 namespace tarvelin {
 
@@ -162,7 +165,7 @@ struct DrillProgress {
     int highlightedRow = 11;       // 11: none
     bool keyEndedReading = false;  // a key ended the question's reading aloud: it answers
     int cursorColumn = 3;
-    std::string lastKey;
+    std::optional<KeyPress> lastKey;  // none until a question reads one
     bool startPromptActive = false;
     int32_t pointsPerQuestion = 0;            // kept by the cumulative score line
     bool questionMissed = false;              // a penalty in the question being asked

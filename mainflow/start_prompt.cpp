@@ -3,7 +3,6 @@
 // banner runs across the screen, then a white box asks for Enter or c.
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
 
 #include "console/console.h"
@@ -25,7 +24,7 @@ constexpr ColourPair kReviewNote{Yellow, Blue};
 constexpr ColourPair kPromptText{Blue, White};
 constexpr ColourPair kPromptAfterSoundKey{LightRed, Blue};
 
-const std::string kBanner = std::string(1, '\x10') + " Be A Speed Reader! " + '\x11';
+const std::string kBanner = std::string(1, kRightPointer) + " Be A Speed Reader! " + kLeftPointer;
 
 void Pause(double ticks) { Tone(kSilentFrequency, ticks); }
 
@@ -91,7 +90,7 @@ void ShowReviewDrillNote(const DrillProgress& progress) {
 
 }  // namespace
 
-char RunStartPrompt(SessionState& session, DrillProgress& progress) {
+KeyPress RunStartPrompt(SessionState& session, DrillProgress& progress) {
     progress.startPromptActive = true;
     FlushKeys();
     DrawDrillHeader(session, progress);
@@ -114,9 +113,8 @@ char RunStartPrompt(SessionState& session, DrillProgress& progress) {
     for (;;) {
         SetKeyTrap(kSoundKeySlot, TrapState::Off);
         SetFocus(13, 37);
-        const std::string key = WaitForKey();
-        const char typed = static_cast<char>(std::tolower(static_cast<unsigned char>(key[0])));
-        if (key.size() == 1 && typed == 's') {
+        const KeyPress key = WaitForKey();
+        if (key.IsLetter('s')) {
             ResetTextWindow();
             SetTimerTrap(TrapState::Off);
             PrintAt(2, 2, "<s>");
@@ -128,9 +126,9 @@ char RunStartPrompt(SessionState& session, DrillProgress& progress) {
             PrintCentred(22, kBanner);
             ShowReviewDrillNote(progress);
             SetColour(kKeep, Blue);
-        } else if (key.size() == 1 && (typed == '\r' || typed == ' ' || typed == 'c')) {
+        } else if (key == Keys::Enter || key == Keys::Space || key.IsLetter('c')) {
             progress.startPromptActive = false;
-            return typed;
+            return key;
         }
     }
 }

@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -19,6 +18,7 @@
 #include <map>
 #include <sstream>
 
+#include "console/text.h"
 #include "results/csv_text.h"
 #include "results/history_text.h"
 #include "results/word_memory.h"
@@ -31,11 +31,6 @@ namespace fs = std::filesystem;
 
 // A history file is a few kilobytes a year of daily drills.
 constexpr uintmax_t kLargestHistoryFile = 16u << 20;
-
-std::string Lowered(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 fs::path ChildNoCase(const fs::path& folder, const std::string& name) {
     std::error_code error;

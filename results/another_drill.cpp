@@ -5,7 +5,6 @@
 
 #include "console/console.h"
 #include "console/glyphs.h"
-#include "console/key_codes.h"
 #include "console/screen_kit.h"
 #include "results/results.h"
 #include "results/words_to_review.h"
@@ -103,16 +102,16 @@ AnotherDrill PromptAnotherDrill(SessionState& session, const std::string& contin
         FlushKeys();
         SetKeyTrap(kEscKeySlot, TrapState::Off);
         if (ScreenReaderMode()) FocusOnText("Enter");
-        const std::string key = WaitForKey();
-        if (key.size() != 2) break;
-        session.promptKeyCode = static_cast<unsigned char>(key[1]);
-        if (session.promptKeyCode == kF1Code) {
+        const KeyPress key = WaitForKey();
+        if (!key.IsExtended()) break;
+        session.promptKeyCode = key.Code();
+        if (key == Keys::F1) {
             session.nextStep = NextStep::StartOver;
             outcome = AnotherDrill::StartOver;
-        } else if (session.promptKeyCode == kF7Code) {
+        } else if (key == Keys::F7) {
             if (endSession) endSession();
             EndProgram();
-        } else if (session.promptKeyCode == kF4Code) {
+        } else if (key == Keys::F4) {
             // The words to review, then this prompt again; R there starts the review drill.
             const bool reviewDrill = ShowWordsToReview(session) == ReviewChoice::ReviewDrill;
             SetCursor(CursorVisibility::Visible, 7, 0);

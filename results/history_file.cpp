@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/text.h"
 #include "results/results.h"
 
 namespace tarvelin {
@@ -27,11 +28,6 @@ std::string HistoryFileNameFor(int number) {
     std::string digits = std::to_string(number);
     digits.insert(0, 5 - digits.size(), '0');
     return "Usr" + digits + ".PTS";
-}
-
-std::string UpperCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 // Every name of the current folder, upper-cased: a file counts whatever the case of its name.

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/key_codes.h"
 #include "console/paths.h"
 #include "console/screen_kit.h"
+#include "console/text.h"
 #include "results/word_export.h"
 #include "results/words_to_review.h"
 #include "wordbank/bank_files.h"
@@ -33,12 +33,6 @@ constexpr int kFirstWordRow = 4;
 constexpr int kRowsPerWord = 5;  // the meanings may take two
 constexpr int kTextWidth = 76;
 constexpr char kMiddleDot = '\xFA';
-
-std::string Trimmed(std::string_view text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
 
 std::string CutToWidth(std::string text, size_t width) {
     if (text.size() > width) text = text.substr(0, width - 3) + "...";
@@ -223,30 +217,28 @@ ReviewChoice ShowWordsToReview(SessionState& session) {
     for (;;) {
         DrawPage(session, view, page, pages);
         for (;;) {
-            const std::string key = WaitForKey();
-            const int code = SharedKeyCode(key);
-            const bool extended = key.size() == 2;
+            const KeyPress key = WaitForKey();
             int next = page;
-            if (!extended && (code == kEnterCode || code == kEscCode)) {
+            if (key == Keys::Enter || key == Keys::Esc) {
                 SetCursor(CursorVisibility::Visible);
                 return ReviewChoice::Back;
             }
-            if (!extended && (code == 'x' || code == 'X') && view.counts.seen > 0) {
+            if (key.IsLetter('x') && view.counts.seen > 0) {
                 view.exported = ExportForUser(session, view.today);
                 break;
             }
-            if (!extended && (code == 'r' || code == 'R') && !view.words.empty()) {
+            if (key.IsLetter('r') && !view.words.empty()) {
                 SetCursor(CursorVisibility::Visible);
                 return ReviewChoice::ReviewDrill;
             }
-            if (extended && code == kF9Code && !view.words.empty()) {
+            if (key == Keys::F9 && !view.words.empty()) {
                 const std::string told = view.exported;
                 SpeakPage(session, view, page);
                 if (view.exported != told) break;
                 continue;
             }
-            if (extended && (code == kUpCode || code == kPageUpCode)) next = std::max(0, page - 1);
-            if (extended && (code == kDownCode || code == kPageDownCode)) next = std::min(pages - 1, page + 1);
+            if (key == Keys::Up || key == Keys::PgUp) next = std::max(0, page - 1);
+            if (key == Keys::Down || key == Keys::PgDn) next = std::min(pages - 1, page + 1);
             if (next != page) {
                 page = next;
                 break;

@@ -83,10 +83,9 @@ void OfferToStoreAgain(SessionState& session, int failure, StoringMoment moment)
         DrawBox(top, {WhatFailed(first, moment), " " + StoringFailureReason(failure),
                       HowManyWait(session.unstoredDrills.size()), TheChoice(failure, moment), ""});
         FlushKeys();
-        std::string key;
-        do key = WaitForKey();
-        while (key != "\r" && key != "r" && key != "R");
-        if (key == "\r") {
+        KeyPress key = WaitForKey();
+        while (key != Keys::Enter && !key.IsLetter('r')) key = WaitForKey();
+        if (key == Keys::Enter) {
             if (moment == StoringMoment::AfterDrill) {
                 DrawBox(top,
                         {WhatFailed(first, moment), " " + StoringFailureReason(failure),

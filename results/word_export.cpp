@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "console/text.h"
 #include "results/csv_text.h"
 #include "results/history_text.h"
 #include "results/user_files.h"
@@ -31,12 +32,6 @@ const std::map<std::string, std::string>& BankMeanings() {
         return byHeadword;
     }();
     return meanings;
-}
-
-std::string Trimmed(std::string_view text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
 // A field of the flashcard file holds no tab or line end.

@@ -2,11 +2,12 @@
 // The drill set-up: the new user's name or the answer to the past-scores
 // notice, then the three selectors on the panel, each stage run again after
 // the past-scores view has replaced the screen.
+#include <optional>
 #include <string>
 
 #include "console/console.h"
 #include "console/glyphs.h"
-#include "console/key_codes.h"
+#include "console/key_press.h"
 #include "console/paths.h"
 #include "console/screen_kit.h"
 #include "results/results.h"
@@ -95,7 +96,7 @@ void DrawSetupKeyBar(const std::string& userName) {
 void DrawScrollHint(const std::string& userName) {
     DrawPanelBackdrop();
     SetColour(kNotice);
-    PrintCentredLeft(8, std::string("     Use the [") + '\x18' + "] [" + '\x19' + "] <Keys>   ");
+    PrintCentredLeft(8, std::string("     Use the [") + kUpArrow + "] [" + kDownArrow + "] <Keys>   ");
     PrintCentredLeft(12, kSelectLine);
     SetColour(kKeep, Blue);
     SetColour(kRule);
@@ -121,19 +122,21 @@ void SetUpDrill(SessionState& session, const std::function<void()>& endSession) 
 
     FlushKeys();
     SetColour(kContinuePrompt);
-    PrintCentred(20, std::string("\x10") + " Press Any <Key> To Continue . . .   " + "\x11");
+    PrintCentred(20, std::string(1, kRightPointer) + " Press Any <Key> To Continue . . .   " + kLeftPointer);
     if (ScreenReaderMode()) FocusOnText("<Key>");
     Locate(25, 1);
     SetColour(kScrollText);
+    const KeyPress key = WaitForKey();
+    // What this key brings, the panel and the first selector, is one frame: the
+    // selector's first wait shows it, never half drawn.
+    std::optional<ScreenChangesTogether> openingFrame(std::in_place);
     // F2 only goes on here: the extended time it would step is on no screen yet.
-    if (const std::string key = WaitForKey(); key.size() != 2 || static_cast<unsigned char>(key[1]) != kF2Code) {
-        TakeSetupKey(session, key, endSession);
-    }
+    if (key != Keys::F2) TakeSetupKey(session, key, endSession);
 
     DrawPanelBackdrop();
     SetColour(kNotice);
     PrintCentredLeft(3, SetupBanner(session.userName));
-    PrintCentredLeft(8, std::string(" Scroll With [") + '\x18' + "] [" + '\x19' + "] <Keys>   ");
+    PrintCentredLeft(8, std::string(" Scroll With [") + kUpArrow + "] [" + kDownArrow + "] <Keys>   ");
     PrintCentredLeft(12, kSelectLine);
     ShowSetupAdditions(session);
     SetColour(kScrollText);
@@ -149,6 +152,7 @@ void SetUpDrill(SessionState& session, const std::function<void()>& endSession) 
             SelectReadingSpeed(session, endSession);
         },
         [] {});
+    openingFrame.reset();
     if (!speedSet) {
         OnError(nullptr);
         return;

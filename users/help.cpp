@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/key_codes.h"
+#include "console/key_press.h"
 #include "console/screen_kit.h"
 #include "users/users.h"
 
@@ -13,16 +13,18 @@ namespace tarvelin {
 namespace {
 
 constexpr int kHelpPage = 1;
-constexpr int kQuitCode = 'q';
 
-// Up, Down or q/Q; every other key is passed over, with a pause while the sound is on.
-int ReadPagerKey(const SessionState& session) {
+enum class PagerKey { Up, Down, Quit };
+
+// Up, Down or q/Q; every other key is passed over, with a pause while the sound
+// is on. Typed capitals count as small letters, so H and P do not pass for the
+// arrows; the extended key of q's code (Alt+F10) quits too.
+PagerKey ReadPagerKey(const SessionState& session) {
     for (;;) {
-        const std::string key = WaitForKey();
-        int code = SharedKeyCode(key);
-        // Typed capitals are lowered, so H and P do not pass for the arrows.
-        if (key.size() == 1 && code >= 'A' && code <= 'Z') code += 'a' - 'A';
-        if (code == kUpCode || code == kDownCode || code == kQuitCode) return code;
+        const KeyPress key = WaitForKey();
+        if (key == Keys::Up) return PagerKey::Up;
+        if (key == Keys::Down) return PagerKey::Down;
+        if (key.IsLetter('q') || SharedKeyCode(key) == 'q') return PagerKey::Quit;
         if (!session.soundOff) Tone(kSilentFrequency, 5);
     }
 }
@@ -39,9 +41,9 @@ void ShowHelp(const SessionState& session) {
     for (;;) {
         ShowPreparedScreen(pages[page]);
         DrawPagerBar();
-        const int key = ReadPagerKey(session);
-        if (key == kQuitCode) return;
-        page = (page + (key == kDownCode ? 1 : kPages - 1)) % kPages;
+        const PagerKey key = ReadPagerKey(session);
+        if (key == PagerKey::Quit) return;
+        page = (page + (key == PagerKey::Down ? 1 : kPages - 1)) % kPages;
     }
 }
 

@@ -37,13 +37,6 @@ void Pause(double ticks) { Tone(kSilentFrequency, ticks); }
 
 std::string Repeat(char character, int count) { return std::string(static_cast<size_t>(count), character); }
 
-// The colours a cell was written in, so that it can be written again.
-void SetColourOfAttribute(int attribute) {
-    int foreground = attribute & 15;
-    if (attribute & 0x80) foreground += 16;
-    SetColour(foreground, (attribute >> 4) & 7);
-}
-
 struct SavedCell {
     int character;
     int attribute;
@@ -58,7 +51,7 @@ std::vector<SavedCell> SaveCells(int row, int column, int count) {
 
 void RestoreCells(int row, int column, const std::vector<SavedCell>& cells) {
     for (size_t i = 0; i < cells.size(); ++i) {
-        SetColourOfAttribute(cells[i].attribute);
+        SetColour(AttributeColours(cells[i].attribute));
         PrintAt(row, column + static_cast<int>(i), std::string(1, static_cast<char>(cells[i].character)));
     }
 }
@@ -218,7 +211,7 @@ void ShowIntroduction(const std::string& titleLine, const std::string& noticeLin
     FlushKeys();
     do {
         SetFocus(24, 35);
-    } while (WaitForKey() != "\r");
+    } while (WaitForKey() != Keys::Enter);
 }
 
 }  // namespace tarvelin

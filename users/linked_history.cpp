@@ -6,11 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
-
 #include "console/console.h"
 #include "console/paths.h"
 #include "console/screen_kit.h"
+#include "console/text.h"
 #include "users/linked_history.h"
 
 namespace tarvelin {
@@ -21,11 +20,6 @@ constexpr ColourPair kNotice{Yellow, Red};  // the file that cannot be written
 constexpr ColourPair kScreenText{White, Blue};
 
 constexpr size_t kFirstLineBytes = 512;
-
-std::string UpperCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // The first field of the first line of what the link leads to, when that is a
 // plain file; only looked at, never opened for anything else.

@@ -3,8 +3,9 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/key_codes.h"
+#include "console/key_press.h"
 #include "console/screen_kit.h"
+#include "console/text.h"
 #include "results/results.h"
 #include "users/setup_screens.h"
 #include "users/users.h"
@@ -27,56 +28,55 @@ bool IsNameCharacter(int code) {
 // A name that ends in PTS, in any case, loses those three letters.
 void DropTrailingPts(std::string& name) {
     if (name.size() < 3) return;
-    std::string tail = name.substr(name.size() - 3);
-    for (char& c : tail) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    if (tail == "PTS") name.erase(name.size() - 3);
+    if (UpperCase(std::string_view(name).substr(name.size() - 3)) == "PTS") name.erase(name.size() - 3);
 }
 
 bool IsBlanksOnly(const std::string& name) { return !name.empty() && name.find_first_not_of(' ') == std::string::npos; }
 
 struct RememberedColours {
     bool kept = false;
-    int foreground = 0;
-    int background = 0;
+    ColourPair colours{};
 };
 
 enum class FieldStep { Continue, Restart, Return };
 
-// A function key in the field; the entry is emptied by it in every case.
-FieldStep HandleFieldFunctionKey(SessionState& session, int code, const std::function<void()>& endSession) {
-    switch (code) {
-        case kF1Code:
-            CloseAllFiles();
-            ClearScreen();
-            SetColour(kKeep, Blue);
-            ResetTextWindow();
-            return FieldStep::Return;
-        case kF3Code:
-        case kShiftF3Code: {
-            TrapScope escOff({{kEscKeySlot, TrapState::Off}});
-            SaveScreen();
-            if (code == kF3Code) {
-                ShowHelp(session);
-            } else {
-                ShowDocumentation();
-            }
-            RestoreScreen();
-            FlushKeys();
-            return FieldStep::Continue;
-        }
-        case kF5Code:
-            SaveScreen();
-            ShowHistoryFileListing();
-            CopyPage(kSparePage, kWorkingPage);
-            FlushKeys();
-            return FieldStep::Continue;
-        case kF7Code: endSession(); return FieldStep::Continue;
-        case kF10Code: CloseAllFiles(); return FieldStep::Continue;
-        default:  // Del and every other extended key erase the entry
-            return FieldStep::Restart;
+// An extended key in the field; the entry is emptied by it in every case.
+FieldStep HandleFieldFunctionKey(SessionState& session, KeyPress key, const std::function<void()>& endSession) {
+    if (key == Keys::F1) {
+        CloseAllFiles();
+        ClearScreen();
+        SetColour(kKeep, Blue);
+        ResetTextWindow();
+        return FieldStep::Return;
     }
+    if (key == Keys::F3 || key == Keys::ShiftF3) {
+        TrapScope escOff({{kEscKeySlot, TrapState::Off}});
+        SaveScreen();
+        if (key == Keys::F3) {
+            ShowHelp(session);
+        } else {
+            ShowDocumentation();
+        }
+        RestoreScreen();
+        FlushKeys();
+        return FieldStep::Continue;
+    }
+    if (key == Keys::F5) {
+        SaveScreen();
+        ShowHistoryFileListing();
+        CopyPage(kSparePage, kWorkingPage);
+        FlushKeys();
+        return FieldStep::Continue;
+    }
+    if (key == Keys::F7) {
+        endSession();
+        return FieldStep::Continue;
+    }
+    if (key == Keys::F10) {
+        CloseAllFiles();
+        return FieldStep::Continue;
+    }
+    return FieldStep::Restart;  // Del and every other extended key erase the entry
 }
 
 }  // namespace
@@ -95,8 +95,7 @@ void EditTextField(SessionState& session, std::string& text, const std::string& 
         RememberedColours remembered;
         if (place.foreground >= 0 && place.background >= 0) {
             PrintAt(place.row, place.column, " ");
-            const int attribute = CellAttribute(place.row, place.column);
-            remembered = {true, (attribute & 15) + ((attribute & 0x80) ? kBlink : 0), (attribute >> 4) & 7};
+            remembered = {true, AttributeColours(CellAttribute(place.row, place.column))};
             SetColour(place.foreground, place.background);
         }
         const size_t blanks = text.size() < static_cast<size_t>(place.maxLength) ? place.maxLength - text.size() : 0;
@@ -105,12 +104,11 @@ void EditTextField(SessionState& session, std::string& text, const std::string& 
         SetKeyTrap(kSoundKeySlot, TrapState::Off);  // so that S can be typed
 
         for (bool restart = false; !restart;) {
-            const std::string key = WaitForKey();
-            const int code = SharedKeyCode(key);
-            if (key.size() == 2) {
+            const KeyPress key = WaitForKey();
+            if (key.IsExtended()) {
                 const size_t oldLength = text.size();
                 text.clear();
-                const FieldStep step = HandleFieldFunctionKey(session, code, endSession);
+                const FieldStep step = HandleFieldFunctionKey(session, key, endSession);
                 if (step == FieldStep::Return) return;
                 if (step == FieldStep::Restart) {
                     restart = true;
@@ -121,17 +119,17 @@ void EditTextField(SessionState& session, std::string& text, const std::string& 
                 Locate(place.row, place.column);
                 continue;
             }
-            if (code == kEnterCode) {
-                if (remembered.kept) SetColour(remembered.foreground, remembered.background);
+            if (key == Keys::Enter) {
+                if (remembered.kept) SetColour(remembered.colours);
                 SetCursor(CursorVisibility::Visible, 7, 0);
                 return;
             }
-            if (code == kBackspaceCode && !text.empty()) {
+            if (key == Keys::Backspace && !text.empty()) {
                 text.pop_back();
                 PrintAt(place.row, place.column, text + " ");
                 Locate(place.row, place.column + static_cast<int>(text.size()));
-            } else if (IsNameCharacter(code) && text.size() < static_cast<size_t>(place.maxLength)) {
-                text += static_cast<char>(code);
+            } else if (IsNameCharacter(key.Code()) && text.size() < static_cast<size_t>(place.maxLength)) {
+                text += static_cast<char>(key.Code());
                 SetColour(kNameError);
                 PrintAt(place.row, place.column, text);
                 Locate(place.row, place.column + static_cast<int>(text.size()));

@@ -4,6 +4,7 @@
 // speed in words per minute that the user may take for the drill.
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -65,7 +66,8 @@ void UnfoldMessage() {
     Locate(6, 49);
     PrintLine("this drill");
     SetColour(kNotice);
-    PrintCentred(23, "\x10 Hit <Enter> Within 15 Seconds And Skip The Reading Measurement \x11");
+    PrintCentred(23, std::string(1, kRightPointer) +
+                         " Hit <Enter> Within 15 Seconds And Skip The Reading Measurement " + kLeftPointer);
     SetColour(kScreen);
     FlushKeys();
 }
@@ -76,7 +78,7 @@ std::string RightAligned(const std::string& text, size_t width) {
 
 struct Timing {
     int elapsed = 0;
-    std::string key;
+    std::optional<KeyPress> key;
 };
 
 // The running seconds on row 3 until a key. Between two changes of the shown
@@ -89,7 +91,7 @@ Timing TimeTheReading() {
     for (;;) {
         const double seconds = SecondsSinceMidnight() - start;
         timing.elapsed = static_cast<int>(std::nearbyint(seconds));
-        timing.key = ReadKey();
+        timing.key = ReadKeyPress();
         if (timing.elapsed == kShortestSeconds) {
             SetColour(kKeep, Blue);
             PrintCentred(23, std::string(68, ' '));
@@ -97,7 +99,7 @@ Timing TimeTheReading() {
             if (ScreenReaderMode()) FocusOnText("Enter");
         }
         PrintCentred(3, " MEASURE READING SPEED " + RightAligned(NumberText(timing.elapsed), 4) + " Seconds ");
-        if (!timing.key.empty()) break;
+        if (timing.key) break;
         SleepSeconds(std::max(0.01, timing.elapsed + 0.5 - seconds));
     }
     SetColour(kScreen);
@@ -124,14 +126,13 @@ Offer OfferSpeed(SessionState& session, int elapsed) {
     PrintCentred(24, "     Press <Any Other Key> To Continue . . .     ");
     SetColour(kScreen);
     if (ScreenReaderMode()) FocusOnText("<U>");
-    const std::string key = WaitForKey();
-    const char answer = key.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(key[0]))) : 0;
-    if (answer == 'R') {
+    const KeyPress key = WaitForKey();
+    if (key.IsLetter('r')) {
         ShowPreparedScreen("fla r.com");
         DrawBlockFrame();
         return Offer::MeasureAgain;
     }
-    if (answer == 'U') session.settings.readingSpeedWpm = static_cast<int16_t>(speed);
+    if (key.IsLetter('u')) session.settings.readingSpeedWpm = static_cast<int16_t>(speed);
     PlayClosingTones();
     return Offer::Done;
 }
@@ -162,7 +163,7 @@ void MeasureReadingSpeed(SessionState& session) {
     for (;;) {
         UnfoldMessage();
         const Timing timing = TimeTheReading();
-        if (timing.elapsed < kShortestSeconds || timing.elapsed > kLongestSeconds || timing.key != "\r") break;
+        if (timing.elapsed < kShortestSeconds || timing.elapsed > kLongestSeconds || timing.key != Keys::Enter) break;
         if (OfferSpeed(session, timing.elapsed) == Offer::Done) break;
     }
     CloseMeasurement();

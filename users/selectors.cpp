@@ -7,7 +7,7 @@
 
 #include "console/console.h"
 #include "console/glyphs.h"
-#include "console/key_codes.h"
+#include "console/key_press.h"
 #include "console/screen_kit.h"
 #include "users/setup_screens.h"
 
@@ -182,11 +182,12 @@ void RunSelector(const SelectorRule& rule, SessionState& session, const std::fun
         }
         FlushKeys();
         FocusOnValue(rule, value);
-        const std::string pressed = AwaitSetupKey();
+        const KeyPress pressed = AwaitSetupKey();
         step.reset();
-        if (const int code = SharedKeyCode(pressed); code == kDownCode || code == kUpCode) step.emplace();
-        const std::optional<int> key = TakeSetupKey(session, pressed, endSession);
-        if (key == kEnterCode) {
+        const int code = SharedKeyCode(pressed);
+        if (code == Keys::Down.Code() || code == Keys::Up.Code()) step.emplace();
+        const std::optional<KeyPress> key = TakeSetupKey(session, pressed, endSession);
+        if (key == Keys::Enter) {
             SetColour(kChosenValue);
             PrintValue(rule.row, kValueColumn, rule.finalTemplate, value);
             SetColour(kOk);
@@ -200,14 +201,14 @@ void RunSelector(const SelectorRule& rule, SessionState& session, const std::fun
                 FlushKeys();
                 for (;;) {
                     FocusOnEnterKey();
-                    if (TakeSetupKey(session, WaitForKey(), endSession) == kEnterCode) break;
+                    if (TakeSetupKey(session, WaitForKey(), endSession) == Keys::Enter) break;
                     if (session.nextStep == NextStep::StartOver || session.setupRedrawPending) return;
                 }
             }
             return;
         }
-        if (key == kDownCode || key == kUpCode) {
-            const bool down = key == kDownCode;
+        if (key == Keys::Down || key == Keys::Up) {
+            const bool down = key == Keys::Down;
             WriteWording(down ? rule.decrease : rule.increase);
             bool wrapped = false;
             value = down ? rule.stepDown(value - rule.step, wrapped) : rule.stepUp(value + rule.step, wrapped);

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/key_codes.h"
+#include "console/glyphs.h"
+#include "console/key_press.h"
 #include "console/screen_kit.h"
 #include "results/results.h"
 #include "results/words_to_review.h"
@@ -75,71 +76,71 @@ void ShowReviewOverScreen(SessionState& session) {
 
 }  // namespace
 
-std::string SetupBanner(const std::string& userName) { return "\x10 Setting Up A New Drill For " + userName + " \x11"; }
+std::string SetupBanner(const std::string& userName) {
+    return std::string(1, kRightPointer) + " Setting Up A New Drill For " + userName + " " + kLeftPointer;
+}
 
 void PassOverFailures() {
     OnError([](int) { return ResumeNext(); });
 }
 
-std::string AwaitSetupKey() {
+KeyPress AwaitSetupKey() {
     Locate(25, 1);
     SetColour(kScrollText);
     return WaitForKey();
 }
 
-std::optional<int> TakeSetupKey(SessionState& session, const std::string& key,
-                                const std::function<void()>& endSession) {
+std::optional<KeyPress> TakeSetupKey(SessionState& session, KeyPress key, const std::function<void()>& endSession) {
     SetColour(kBanner);
     PrintCentred(3, SetupBanner(session.userName));
-    const int code = SharedKeyCode(key);
-    if (key.size() == 1) Tone(800, 0.5);
+    if (!key.IsExtended()) Tone(800, 0.5);
     FlushKeys();
     // Only the keys themselves: the characters of their codes act as before.
-    if (key.size() == 2 && code == kF2Code) {
+    if (key == Keys::F2) {
         StepExtendedTime(session);
         return std::nullopt;
     }
-    if (key.size() == 2 && code == kF8Code) {
+    if (key == Keys::F8) {
         ToggleScreenReaderSetting(session);
         return std::nullopt;
     }
-    if (key.size() == 2 && code == kF9Code) {
+    if (key == Keys::F9) {
         StepSpeechSetting(session);
         return std::nullopt;
     }
-    if (key.size() == 2 && code == kF6Code) {
+    if (key == Keys::F6) {
         StepWordList(session);
         return std::nullopt;
     }
-    if (key.size() == 2 && code == kF4Code) {
+    if (key == Keys::F4) {
         ShowReviewOverScreen(session);
         return std::nullopt;
     }
-    switch (code) {
-        case kF1Code: StartOver(session); return std::nullopt;
-        case kF3Code: ShowOverScreen([&session] { ShowHelp(session); }); return std::nullopt;
-        case kShiftF3Code: ShowOverScreen([] { ShowDocumentation(); }); return std::nullopt;
-        case kTabCode:
-        case kShiftTabCode:
+    switch (SharedKeyCode(key)) {
+        case Keys::F1.Code(): StartOver(session); return std::nullopt;
+        case Keys::F3.Code(): ShowOverScreen([&session] { ShowHelp(session); }); return std::nullopt;
+        case Keys::ShiftF3.Code(): ShowOverScreen([] { ShowDocumentation(); }); return std::nullopt;
+        case Keys::Tab.Code():
+        case Keys::ShiftTab.Code():
             session.nextStep = NextStep::StartOver;
             ClearScreen();
             PrintCentred(10, "Check The User Name And Reset The Drill Parameters");
             PrintCentred(12, "Hit A <Key> To Continue . . . . ");
             SleepSeconds(5);
             return std::nullopt;
-        case kF5Code: session.nextStep = NextStep::StartOver; return std::nullopt;
-        case kF7Code: endSession(); return std::nullopt;
-        case kF10Code: ShowPastScores(session, endSession); return std::nullopt;
-        case kUpCode:
-        case kDownCode: return code;
-        case kEnterCode:
+        case Keys::F5.Code(): session.nextStep = NextStep::StartOver; return std::nullopt;
+        case Keys::F7.Code(): endSession(); return std::nullopt;
+        case Keys::F10.Code(): ShowPastScores(session, endSession); return std::nullopt;
+        case Keys::Up.Code(): return Keys::Up;
+        case Keys::Down.Code(): return Keys::Down;
+        case Keys::Enter.Code():
             SetColour(kEnterWord);
             Locate(12, 35);
             PrintText("Enter");
             SetColour(kBanner);
             Locate(12, 42);
             PrintText("To Continue..");
-            return code;
+            return Keys::Enter;
         default: return std::nullopt;
     }
 }

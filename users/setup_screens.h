@@ -18,10 +18,10 @@ std::string SetupBanner(const std::string& userName);
 void PassOverFailures();
 
 // Waits for one key of a set-up screen, the cursor on the key bar.
-std::string AwaitSetupKey();
-// Handles the set-up's function keys in `key`; Up, Down or Enter is returned,
-// nothing for any other key.
-std::optional<int> TakeSetupKey(SessionState& session, const std::string& key, const std::function<void()>& endSession);
+KeyPress AwaitSetupKey();
+// Handles the set-up's function keys in `key`; Up, Down or Enter is returned
+// for a key that reads as one of them, nothing for any other key.
+std::optional<KeyPress> TakeSetupKey(SessionState& session, KeyPress key, const std::function<void()>& endSession);
 
 // The new-user screen: fills userName and historyFileName.
 void EnterNewUserName(SessionState& session, const std::function<void()>& endSession);

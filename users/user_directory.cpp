@@ -8,7 +8,8 @@
 
 #include "console/console.h"
 #include "console/glyphs.h"
-#include "console/key_codes.h"
+#include "console/key_press.h"
+#include "console/machine/machine_block.h"
 #include "console/run_work_folder.h"
 #include "console/screen_kit.h"
 #include "users/linked_history.h"
@@ -46,14 +47,6 @@ constexpr int kScrollRow = 12;
 constexpr int kNameWidth = 31;
 constexpr int kDateTimeWidth = 16;
 
-// The list lowers every key's character before it compares: the Up arrow's
-// code 72 is an "H", so Up, h and H all come as "h"; Down, p and P as "p".
-constexpr int kListUpCode = 'h';
-constexpr int kListDownCode = 'p';
-constexpr int kNewUserCode = 'n';
-static_assert(kListUpCode == kUpCode + ('a' - 'A') && kListDownCode == kDownCode + ('a' - 'A'));
-constexpr char kF7ScanCode = static_cast<char>(kF7Code);
-
 // Console error numbers the listing's failure puts into words.
 constexpr int kMissingError = 53;
 constexpr int kPermissionError = 70;
@@ -76,7 +69,7 @@ void DrawFixedParts() {
     SetColour(kPanel);
     PrintAt(16, 6, kBarBlank);
     PrintAt(17, 6,
-            std::string("        Use the [") + '\x18' + "] or [" + '\x19' +
+            std::string("        Use the [") + kUpArrow + "] or [" + kDownArrow +
                 "] <Arrow Keys> to Scroll the list.           ");
     SetColour(kPanelArrow);
     PrintAt(17, 23, "\x18");
@@ -172,9 +165,9 @@ std::vector<UserListEntry> ReadUserList(SessionState& session, int& listingFailu
         const bool atEnd = EndOfFile(listing);
         listingFailure = failure;
         if (atEnd || failure != 0) break;
-        if (FlushKeysFinding({"\x1b", "\r"})) hurried = true;
+        if (FlushKeysFinding({Keys::Esc, Keys::Enter})) hurried = true;
         SetColour(kRetrieving);
-        PrintCentred(6, std::string("\x10 ") + " Retrieving The List Of User-names " + " \x11");
+        PrintCentred(6, std::string(1, kRightPointer) + "  Retrieving The List Of User-names  " + kLeftPointer);
         SetColour(kScreenText);
         if (!hurried) Tone(kSilentFrequency, 0.5);
         const std::string line = ReadField(listing, FieldKind::Text).text;
@@ -238,9 +231,9 @@ bool OfferListingAgain(int error, const std::function<void()>& endSession) {
     FlushKeys();
     for (;;) {
         if (ScreenReaderMode()) FocusOnText("Enter");
-        const std::string key = WaitForKey();
-        if (key == "\r") return true;
-        if (key.size() == 2 && key[0] == '\0' && key[1] == kF7ScanCode) {
+        const KeyPress key = WaitForKey();
+        if (key == Keys::Enter) return true;
+        if (key == Keys::F7) {
             endSession();
             return false;
         }
@@ -259,7 +252,7 @@ void ShowPastScoresNotice(const std::string& userName) {
     PrintAt(18, 40, "OR");
     PrintAt(20, 11, std::string(60, ' '));
     SetColour(kContinuePrompt);
-    PrintAt(20, 21, std::string("\x10") + " Press Any <Key> To Continue . . .   " + "\x11");
+    PrintAt(20, 21, std::string(1, kRightPointer) + " Press Any <Key> To Continue . . .   " + kLeftPointer);
     SetColour(kListingTitle);
 }
 
@@ -290,18 +283,21 @@ void ClearNothingIsStored() {
     SetTextWindow(kWindowTop, kScrollRow);
 }
 
-// Up, Down, Enter or n: the arrows' second bytes, lowered, are h and p. F7
-// ends the session, as on the screens after the list.
-int ReadListKey(const std::function<void()>& endSession) {
+enum class ListKey { Up, Down, Enter, NewUser };
+
+// Up, Down, Enter or n. The list reads every key's code as a letter of either
+// case: the Up arrow's code 72 is an "H", so Up, h and H all move up; Down, p
+// and P move down. F7 ends the session, as on the screens after the list.
+ListKey ReadListKey(const std::function<void()>& endSession) {
     for (;;) {
-        std::string key = WaitForKey();
-        if (key.size() == 2 && key[0] == '\0' && key[1] == kF7ScanCode) endSession();
-        for (char& c : key) {
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        }
+        const KeyPress key = WaitForKey();
+        if (key == Keys::F7) endSession();
         const int code = SharedKeyCode(key);
         FlushKeys();
-        if (code == kListUpCode || code == kListDownCode || code == kEnterCode || code == kNewUserCode) return code;
+        if (IsLetterCode(code, 'h')) return ListKey::Up;
+        if (IsLetterCode(code, 'p')) return ListKey::Down;
+        if (code == Keys::Enter.Code()) return ListKey::Enter;
+        if (IsLetterCode(code, 'n')) return ListKey::NewUser;
     }
 }
 
@@ -340,8 +336,8 @@ void MoveUp(const std::vector<UserListEntry>& entries, ListWindow& window) {
 
 void ShowUserDirectory(SessionState& session, std::string& chosenUserName, const std::function<void()>& endSession) {
     SetKeyTrap(kEscKeySlot, TrapState::Off);
-    ClearLockFlags(16);
-    ClearLockFlags(64);
+    ClearLockFlags(kLockScroll);
+    ClearLockFlags(kLockCaps);
     SetCursor(CursorVisibility::Visible, 7, 0);
     ListWindow window;
 
@@ -383,9 +379,9 @@ void ShowUserDirectory(SessionState& session, std::string& chosenUserName, const
         for (bool chosen = false; !chosen;) {
             SetFocus(window.barRow, 1);
             switch (ReadListKey(endSession)) {
-                case kListDownCode: MoveDown(entries, window); break;
-                case kListUpCode: MoveUp(entries, window); break;
-                case kEnterCode: {
+                case ListKey::Down: MoveDown(entries, window); break;
+                case ListKey::Up: MoveUp(entries, window); break;
+                case ListKey::Enter: {
                     const UserListEntry& entry = entries[static_cast<size_t>(window.selected - 1)];
                     if (entry.linked) {
                         TellLinkedFile(entry);
@@ -399,9 +395,7 @@ void ShowUserDirectory(SessionState& session, std::string& chosenUserName, const
                     chosen = true;
                     break;
                 }
-                default:  // n: a new user
-                    chosen = true;
-                    break;
+                case ListKey::NewUser: chosen = true; break;
             }
         }
     }

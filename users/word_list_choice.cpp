@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/key_codes.h"
+#include "console/key_press.h"
 #include "console/paths.h"
 #include "console/screen_kit.h"
 #include "users/setup_screens.h"
@@ -89,11 +89,10 @@ void ShowListAccount(const WordList& list) {
         SetCursor(CursorVisibility::Hidden);
         for (int page = 0;;) {
             DrawAccountPage(list, page, pages);
-            const std::string key = WaitForKey();
-            const int code = SharedKeyCode(key);
-            if (key.size() == 1 && (code == kEnterCode || code == kEscCode)) break;
-            if (key.size() == 2 && (code == kUpCode || code == kPageUpCode)) page = std::max(0, page - 1);
-            if (key.size() == 2 && (code == kDownCode || code == kPageDownCode)) page = std::min(pages - 1, page + 1);
+            const KeyPress key = WaitForKey();
+            if (key == Keys::Enter || key == Keys::Esc) break;
+            if (key == Keys::Up || key == Keys::PgUp) page = std::max(0, page - 1);
+            if (key == Keys::Down || key == Keys::PgDn) page = std::min(pages - 1, page + 1);
         }
         SetCursor(CursorVisibility::Visible);
         RestoreScreen();

@@ -2,22 +2,18 @@
 // Pacing the loading screen by the arrow keys.
 #include "wordbank/speed_keys.h"
 
+#include <optional>
+
 #include "console/console.h"
-#include "console/key_codes.h"
+#include "console/key_press.h"
 
 namespace tarvelin {
 
 void ApplySpeedKeys(SpeedMode& mode, int entryLength) {
-    std::string key = ReadKey();
-    if (key.size() == 2) {
-        switch (static_cast<unsigned char>(key[1])) {
-            case kUpCode: mode = SpeedMode::Fast; break;
-            case kDownCode: mode = SpeedMode::Slow; break;
-            case kLeftCode:
-            case kRightCode: mode = SpeedMode::Stop; break;
-            default: break;
-        }
-    }
+    const std::optional<KeyPress> key = ReadKeyPress();
+    if (key == Keys::Up) mode = SpeedMode::Fast;
+    if (key == Keys::Down) mode = SpeedMode::Slow;
+    if (key == Keys::Left || key == Keys::Right) mode = SpeedMode::Stop;
     switch (mode) {
         case SpeedMode::Fast: SleepSeconds(kFastEntrySeconds); break;
         // Under 18 characters the pause is 0 seconds, which means until a key.

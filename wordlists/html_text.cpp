@@ -5,15 +5,10 @@
 #include <cstdlib>
 
 #include "console/presenter/cp437.h"
+#include "console/text.h"
 
 namespace tarvelin {
 namespace {
-
-std::string Lowered(std::string_view text) {
-    std::string lowered(text);
-    for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lowered;
-}
 
 // The tag's name, without "/" and attributes.
 std::string TagName(std::string_view tag) {

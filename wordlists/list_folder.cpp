@@ -5,17 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
+
+#include "console/text.h"
 
 namespace tarvelin {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Lowered(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 bool IsList(const fs::directory_entry& entry) {
     std::error_code error;

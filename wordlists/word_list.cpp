@@ -17,6 +17,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "console/text.h"
 #include "wordlists/code_page.h"
 #include "wordlists/html_text.h"
 #include "wordlists/pronouncing.h"
@@ -54,21 +55,11 @@ struct StagedEntry {
     std::string partOfSpeech;
 };
 
-std::string Trimmed(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    const size_t last = text.find_last_not_of(" \t");
-    return std::string(text.substr(first, last - first + 1));
-}
-
-std::string Lowered(std::string_view text) {
-    std::string lowered(text);
-    for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lowered;
-}
+// What a list's fields and lines may have around them.
+constexpr std::string_view kBlanks = " \t";
 
 std::optional<char> SeparatorNamed(std::string_view name) {
-    const std::string lowered = Lowered(Trimmed(name));
+    const std::string lowered = Lowered(Trimmed(name, kBlanks));
     if (lowered == "tab" || lowered == "\t") return '\t';
     if (lowered == "comma" || lowered == ",") return ',';
     if (lowered == "semicolon" || lowered == ";") return ';';
@@ -82,12 +73,12 @@ bool ReadHeaderLine(std::string_view line, Header& header) {
     if (line.empty() || line[0] != '#') return false;
     const size_t colon = line.find(':');
     if (colon == std::string_view::npos) return true;  // a comment
-    const std::string key = Lowered(Trimmed(line.substr(1, colon - 1)));
+    const std::string key = Lowered(Trimmed(line.substr(1, colon - 1), kBlanks));
     const std::string_view value = line.substr(colon + 1);
     if (key == "separator") {
         header.separator = SeparatorNamed(value).value_or(0);
     } else if (key == "html") {
-        header.html = Lowered(Trimmed(value)) == "true";
+        header.html = Lowered(Trimmed(value, kBlanks)) == "true";
     } else if (key == "columns") {
         header.columns = std::string(value);
     } else if (key.size() > 7 && key.ends_with(" column")) {
@@ -153,7 +144,7 @@ std::optional<std::vector<std::string>> SplitRecord(const std::vector<std::strin
             ++pos;
             continue;
         }
-        if (c == '"' && fieldStart && Trimmed(fields.back()).empty()) {
+        if (c == '"' && fieldStart && Trimmed(fields.back(), kBlanks).empty()) {
             fields.back().clear();
             quoted = true;
             fieldStart = false;
@@ -174,7 +165,7 @@ char DetectSeparator(const std::vector<std::string_view>& lines, size_t first) {
     size_t seen = 0, commas = 0, semicolons = 0;
     for (size_t i = first; i < lines.size() && seen < kLinesThatDecide; ++i) {
         const std::string_view line = lines[i];
-        if (Trimmed(line).empty() || line[0] == '#') continue;
+        if (Trimmed(line, kBlanks).empty() || line[0] == '#') continue;
         ++seen;
         if (line.find('\t') != std::string_view::npos) return '\t';
         if (line.find(',') != std::string_view::npos) ++commas;
@@ -206,7 +197,7 @@ Columns ColumnsOf(const Header& header, char separator) {
         std::optional<size_t> word, meanings, pronunciation;
         for (;;) {
             const size_t end = std::min(names.find(separator == 0 ? '\t' : separator, start), names.size());
-            const std::string name = Lowered(Trimmed(std::string_view(names).substr(start, end - start)));
+            const std::string name = Lowered(Trimmed(std::string_view(names).substr(start, end - start), kBlanks));
             if (!word && (name == "front" || name == "word" || name == "term")) word = index;
             if (!meanings && (name == "back" || name == "meaning" || name == "meanings" || name == "definition"))
                 meanings = index;
@@ -244,7 +235,7 @@ std::vector<std::string> SplitMeanings(std::string_view text) {
     size_t start = 0;
     for (size_t i = 0; i <= text.size(); ++i) {
         if (i == text.size() || text[i] == separator || text[i] == '\n') {
-            std::string meaning = Trimmed(text.substr(start, i - start));
+            std::string meaning = Trimmed(text.substr(start, i - start), kBlanks);
             if (!meaning.empty()) meanings.push_back(std::move(meaning));
             start = i + 1;
         }
@@ -313,7 +304,8 @@ public:
         const std::vector<std::string_view> lines = PhysicalLines(bytes);
         Header header;
         size_t first = 0;
-        while (first < lines.size() && (ReadHeaderLine(lines[first], header) || Trimmed(lines[first]).empty())) {
+        while (first < lines.size() &&
+               (ReadHeaderLine(lines[first], header) || Trimmed(lines[first], kBlanks).empty())) {
             ++first;
         }
         const char separator = header.separator != 0 ? header.separator : DetectSeparator(lines, first);
@@ -322,7 +314,7 @@ public:
         for (size_t at = first; at < lines.size();) {
             const int lineNumber = static_cast<int>(at + 1);
             const std::string_view line = lines[at];
-            if (Trimmed(line).empty() || line[0] == '#') {
+            if (Trimmed(line, kBlanks).empty() || line[0] == '#') {
                 ++at;
                 continue;
             }
@@ -364,7 +356,7 @@ private:
         auto text = [&](size_t index, char lineBreak = ' ') {
             std::string field = Field(fields, index);
             std::replace(field.begin(), field.end(), '\n', lineBreak);
-            return Trimmed(html ? HtmlToText(field) : field);
+            return Trimmed(html ? HtmlToText(field) : field, kBlanks);
         };
         const std::string wordText = text(columns.word);
         if (wordText.empty()) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Reading keys: the oldest waiting key as a one- or two-character code.
+// Reading keys: the oldest waiting key, as a key press or as its key text.
 #include "console_state.h"
 #include "operation.h"
 #include "screen_internal.h"
@@ -12,42 +12,46 @@ namespace {
 // nothing but polls.
 constexpr uint64_t kTightKeyLoopOperations = 3;
 
-std::string KeyCode(const KeyEvent& event) {
-    if (event.character != 0) return std::string(1, static_cast<char>(event.character));
-    return std::string{'\0', static_cast<char>(event.scanCode)};
+KeyPress KeyPressOf(const KeyEvent& event) {
+    return event.character != 0 ? KeyPress::Typed(event.character) : KeyPress::Extended(event.scanCode);
 }
 
 }  // namespace
 
-std::string TakeWaitingKey() {
+std::optional<KeyPress> TakeWaitingKey() {
     ConsoleState& con = Con();
-    if (!KeyWaiting()) return std::string();
+    if (!KeyWaiting()) return std::nullopt;
     KeyEvent event = con.traps.waitingKeys.front();
     con.traps.waitingKeys.pop_front();
     con.polling.emptyKeyRead = PollMark{};
     con.polling.busyPollsLeft = kBusyPolls;
     con.polling.keyAsked = false;
-    return KeyCode(event);
+    return KeyPressOf(event);
 }
 
-std::string ReadKey() {
+std::optional<KeyPress> ReadKeyPress() {
     return RunOperation([] {
         PollingState& polling = Con().polling;
         if (!KeyWaiting()) PacePoll(polling.emptyKeyRead, kTightKeyLoopOperations);
-        std::string key = TakeWaitingKey();
-        if (key.empty() && !polling.discarding) polling.keyAsked = true;
-        if (!key.empty() && !polling.discarding) ForgetFocus();
+        std::optional<KeyPress> key = TakeWaitingKey();
+        if (!key && !polling.discarding) polling.keyAsked = true;
+        if (key && !polling.discarding) ForgetFocus();
         return key;
     });
 }
 
-std::vector<std::string> DiscardWaitingKeys() {
+std::string ReadKey() {
+    const std::optional<KeyPress> key = ReadKeyPress();
+    return key ? key->Text() : std::string();
+}
+
+std::vector<KeyPress> DiscardWaitingKeys() {
     PollingState& polling = Con().polling;
     polling.keyAsked = false;
     polling.discarding = true;
-    std::vector<std::string> discarded;
+    std::vector<KeyPress> discarded;
     try {
-        for (std::string key = ReadKey(); !key.empty(); key = ReadKey()) discarded.push_back(key);
+        for (std::optional<KeyPress> key = ReadKeyPress(); key; key = ReadKeyPress()) discarded.push_back(*key);
     } catch (...) {
         polling.discarding = false;  // a handler ended the program or started it over
         throw;

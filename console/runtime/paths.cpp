@@ -12,6 +12,7 @@
 #include <map>
 
 #include "console/run_work_folder.h"
+#include "console/text.h"
 #include "operation.h"
 
 namespace tarvelin {
@@ -101,12 +102,6 @@ std::pair<std::string_view, std::string_view> SplitAtLastDot(std::string_view na
 }
 
 }  // namespace
-
-std::string Lowered(std::string_view text) {
-    std::string lowered(text);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(), Lower);
-    return lowered;
-}
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "console/paths.h"
+#include "console/text.h"
 
 namespace tarvelin {
 namespace {

@@ -210,6 +210,11 @@ void SetCursor(CursorVisibility visible, int startLine, int stopLine) {
     });
 }
 
+ColourPair AttributeColours(int attribute) {
+    const int blink = (attribute & 0x80) != 0 ? kBlink : 0;
+    return {(attribute & 15) + blink, (attribute >> 4) & 7};
+}
+
 ColourPair ColourInForce() {
     return RunOperation([] { return ColourPair{Con().screen.foreground, Con().screen.background}; });
 }

@@ -81,13 +81,12 @@ void PacePoll(PollMark& last, uint64_t tightOperations) {
     last = {MachineNow() / kMicrosPerTick, con.operationCount};
 }
 
-std::string WaitForKeyCode() {
+KeyPress WaitForKeyPress() {
     for (;;) {
         SafePoint();
-        std::string key = TakeWaitingKey();
-        if (!key.empty()) {
+        if (const std::optional<KeyPress> key = TakeWaitingKey()) {
             ForgetFocus();
-            return key;
+            return *key;
         }
         BlockForKey(NextTrapDeadline(), true);
     }

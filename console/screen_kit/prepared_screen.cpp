@@ -36,8 +36,7 @@ void PutBack(const std::vector<CoveredCell>& cells) {
     for (int row = kTop; next < cells.size(); ++row) {
         for (int column = kLeft; column <= kLeft + kWidth; ++column) {
             const CoveredCell& cell = cells[next++];
-            const int blink = (cell.attribute & 0x80) != 0 ? kBlink : 0;
-            SetColour((cell.attribute & 15) + blink, (cell.attribute >> 4) & 7);
+            SetColour(AttributeColours(cell.attribute));
             PrintAt(row, column, std::string(1, static_cast<char>(cell.character)));
         }
     }

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "console/console.h"
-#include "console/key_codes.h"
+#include "console/key_press.h"
 #include "console/waiting.h"
 
 namespace tarvelin {
@@ -16,28 +16,44 @@ namespace {
 
 constexpr int kScreenWidth = 80;
 
+// The kit's own colours.
+constexpr ColourPair kBlockFrame{LightBlue, kKeep};
+constexpr ColourPair kBackdropPattern{LightBlue, Blue};
+constexpr ColourPair kPanel{LightBlue, kKeep};
+constexpr ColourPair kPanelShadow{Black, kKeep};
+constexpr ColourPair kBoxShadow{Black, White};
+constexpr ColourPair kPagerBar{Yellow, Red};
+constexpr ColourPair kHiddenEcho{Blue, Blue};
+constexpr ColourPair kTextScreen{kKeep, Blue};
+
 // (80 - length) / 2 with the half column going to the even neighbour.
 int HalfOfRest(std::string_view text) {
     return static_cast<int>(std::nearbyint((kScreenWidth - static_cast<double>(text.size())) / 2));
 }
 
-bool IsAcceptedMenuCode(int code) {
-    switch (code) {
-        case 1:
-        case kEnterCode:
-        case kF1Code:
-        case kF3Code:
-        case kF5Code:
-        case kF7Code:
-        case kF10Code:
-        case kUpCode:
-        case kLeftCode:
-        case kRightCode:
-        case kDownCode:
-        case kShiftF3Code: return true;
-        default: return code >= '0' && code <= '9';
-    }
-}
+// The keys the menu reader hands back, each the one key its code stands for.
+constexpr KeyPress kMenuKeys[] = {Keys::Enter,
+                                  Keys::Up,
+                                  Keys::Down,
+                                  Keys::Left,
+                                  Keys::Right,
+                                  Keys::F1,
+                                  Keys::F3,
+                                  Keys::F5,
+                                  Keys::F7,
+                                  Keys::F10,
+                                  Keys::ShiftF3,
+                                  Keys::CtrlA,
+                                  KeyPress::Typed('0'),
+                                  KeyPress::Typed('1'),
+                                  KeyPress::Typed('2'),
+                                  KeyPress::Typed('3'),
+                                  KeyPress::Typed('4'),
+                                  KeyPress::Typed('5'),
+                                  KeyPress::Typed('6'),
+                                  KeyPress::Typed('7'),
+                                  KeyPress::Typed('8'),
+                                  KeyPress::Typed('9')};
 
 }  // namespace
 
@@ -52,11 +68,10 @@ void PrintCentredLeft(int row, std::string_view text) { PrintAt(row, HalfOfRest(
 
 void FlushKeys() { DiscardWaitingKeys(); }
 
-bool FlushKeysFinding(std::initializer_list<std::string_view> wanted) {
-    const std::vector<std::string> flushed = DiscardWaitingKeys();
-    return std::any_of(flushed.begin(), flushed.end(), [&](const std::string& key) {
-        return std::find(wanted.begin(), wanted.end(), key) != wanted.end();
-    });
+bool FlushKeysFinding(std::initializer_list<KeyPress> wanted) {
+    const std::vector<KeyPress> flushed = DiscardWaitingKeys();
+    return std::any_of(flushed.begin(), flushed.end(),
+                       [&](KeyPress key) { return std::find(wanted.begin(), wanted.end(), key) != wanted.end(); });
 }
 
 void FocusOnEnterKey() {
@@ -68,35 +83,46 @@ void WaitForEnter() {
     FlushKeys();
     do {
         FocusOnEnterKey();
-    } while (WaitForKeyCode() != "\r");
+    } while (WaitForKey() != Keys::Enter);
 }
 
-std::string WaitForKey() { return WaitForKeyCode(); }
+KeyPress WaitForKey() { return WaitForKeyPress(); }
 
-int ReadMenuKey(const std::function<void()>& endProgram, bool keepTyped) {
+KeyPress ReadMenuKey(const std::function<void()>& endProgram, bool keepTyped) {
     for (;; keepTyped = false) {
         if (!keepTyped) FlushKeys();
         for (;;) {
-            std::string key = WaitForKey();
-            int first = static_cast<unsigned char>(key[0]);
+            const KeyPress key = WaitForKey();
             // ";", "=" and "?" carry the codes of F1, F3 and F5: not taken typed.
-            if (first == kF1Code || first == kF3Code || first == kF5Code) break;
-            if (first >= 'A' && first <= 'J') {
-                first += 'a' - 'A';
-                key[0] = static_cast<char>(first);
-            }
-            if (first == 'q') {
+            if (key == KeyPress::Typed(';') || key == KeyPress::Typed('=') || key == KeyPress::Typed('?')) break;
+            // Typed capitals A to J count as small letters, so "A", "D" and "H"
+            // do not pass for F7, F10 and Up; "K", "M", "P" and "V" do pass for
+            // Left, Right, Down and Shift+F3.
+            if (!key.IsExtended() && key.Code() >= 'A' && key.Code() <= 'J') continue;
+            if (key == KeyPress::Typed('q')) {
                 if (endProgram) endProgram();
                 EndProgram();
             }
-            int code = key.size() == 2 ? static_cast<unsigned char>(key[1]) : first;
-            if (IsAcceptedMenuCode(code)) return code;
+            const int code = SharedKeyCode(key);
+            for (const KeyPress menuKey : kMenuKeys) {
+                if (menuKey.Code() == code) return menuKey;
+            }
         }
     }
 }
 
+int ScrolledTop(KeyPress key, int top, int pageLines, int lastTop) {
+    if (key == Keys::Up) top -= 1;
+    if (key == Keys::Down) top += 1;
+    if (key == Keys::PgUp) top -= pageLines;
+    if (key == Keys::PgDn) top += pageLines;
+    if (key == Keys::Home) top = 0;
+    if (key == Keys::End) top = lastTop;
+    return std::clamp(top, 0, lastTop);
+}
+
 void DrawBlockFrame() {
-    SetColour(LightBlue);
+    SetColour(kBlockFrame);
     const std::string fullRow(kScreenWidth, kFullBlock);
     const std::string edge(2, kFullBlock);
     PrintAt(1, 1, fullRow);
@@ -109,20 +135,20 @@ void DrawBlockFrame() {
 
 void DrawPanelBackdrop() {
     SetTextWindow(1, 25);
-    SetColour(LightBlue, Blue);
+    SetColour(kBackdropPattern);
     const std::string pattern(kScreenWidth, kLightHorizontal);
     for (int row = 2; row <= 25; ++row) PrintAt(row, 1, pattern);
     DrawBlockFrame();
 
     const std::string panel(38, kFullBlock);
     for (int row = 7; row <= 13; ++row) {
-        SetColour(LightBlue);
+        SetColour(kPanel);
         PrintAt(row, 21, panel);
-        SetColour(Black);
+        SetColour(kPanelShadow);
         PrintText(std::string(1, kFullBlock));
         PrintText(std::string(1, kBlankGlyph));
     }
-    SetColour(Black);
+    SetColour(kPanelShadow);
     PrintAt(14, 21, " ");
     PrintText(std::string(38, kUpperHalfBlock));
     PrintText(std::string(1, kBlankGlyph));
@@ -130,7 +156,7 @@ void DrawPanelBackdrop() {
 }
 
 void DrawShadow(int top, int left, int bottom, int right) {
-    SetColour(Black, White);
+    SetColour(kBoxShadow);
     PrintAt(top, right + 1, std::string(1, kLowerHalfBlock));
     for (int row = top + 1; row <= bottom; ++row) PrintAt(row, right + 1, std::string(1, kFullBlock));
     PrintAt(bottom + 1, left + 1, std::string(static_cast<size_t>(std::max(0, right - left + 1)), kUpperHalfBlock));
@@ -149,19 +175,19 @@ void BlinkEnterWord(int colour) {
 }
 
 void DrawPagerBar() {
-    SetColour(Yellow, Red);
+    SetColour(kPagerBar);
     const std::string blanks(10, ' ');
     PrintAt(25, 1,
-            blanks + "[ " + '\x18' + " ]=Previous Page    [ " + '\x19' + " ]=Next Page     " + blanks +
+            blanks + "[ " + kUpArrow + " ]=Previous Page    [ " + kDownArrow + " ]=Next Page     " + blanks +
                 " [Q]uit          ");
     // Whatever the next key echoes stays invisible.
-    SetColour(Blue, Blue);
+    SetColour(kHiddenEcho);
 }
 
 void SaveScreen() { CopyPage(kWorkingPage, kSparePage); }
 
 void ResetTextScreen() {
-    SetColour(kKeep, Blue);
+    SetColour(kTextScreen);
     ClearScreen();
     SetScreenMode(ScreenMode::Text, kWorkingPage, kWorkingPage);
 }

@@ -55,8 +55,8 @@ TEST(SystemInstall, InstallsIntoDestdirAndUninstallsEveryFile) {
     const CommandRun unpacked = RunCommand({"/bin/gzip", "-dc", (installed / "share/man/man6/tarvelin.6.gz").string()});
     ASSERT_EQ(unpacked.status, 0) << unpacked.errors;
     const std::string& manual = unpacked.output;
-    for (const char* text :
-         {".B F2\n", ".B F4\n", ".B F10\n", "scores/Usr*.PTS\n", "scores/Usr*.OPT\n", "scores/Usr*.RVW\n"}) {
+    for (const char* text : {".B F2\n", ".B F4\n", ".B F6\n", ".B F8\n", ".B F9\n", ".B F10\n", "scores/Usr*.PTS\n",
+                             "scores/Usr*.OPT\n", "scores/Usr*.RVW\n"}) {
         EXPECT_NE(manual.find(text), std::string::npos) << text;
     }
 

@@ -64,11 +64,12 @@ TEST_F(TarvelinCommand, VersionAndHelpLeaveTheFolderAlone) {
         EXPECT_EQ(help.errors, "") << option;
         for (const std::string& told :
              {home.string(), std::string("scores/Usr*.PTS"), std::string("80 x 25"), std::string("F3 help"),
-              std::string("Esc"), std::string("F2 more time"), std::string("F4 your words to review")}) {
+              std::string("Esc"), std::string("F2 more time"), std::string("F4 your words to review"),
+              std::string("F6 word lists"), std::string("F8 there"), std::string("F9 speech")}) {
             EXPECT_NE(help.output.find(told), std::string::npos) << option << " does not tell " << told;
         }
         EXPECT_NE(help.output.find("Sound"), std::string::npos) << option << " names no sound back end";
-        EXPECT_LE(std::count(help.output.begin(), help.output.end(), '\n'), 12) << help.output;
+        EXPECT_LE(std::count(help.output.begin(), help.output.end(), '\n'), 13) << help.output;
     }
     EXPECT_FALSE(fs::exists(home));
 }

@@ -320,8 +320,8 @@ protected:
 };
 
 TEST_F(StartPrompt, EnterSpaceOrCBeginTheDrillAndOtherKeysWait) {
-    for (const auto& [key, expected] : std::vector<std::pair<KeyEvent, char>>{
-             {Typed('\r', 28), '\r'}, {Typed(' ', 57), ' '}, {Typed('C', 46), 'c'}}) {
+    for (const auto& [key, expected] : std::vector<std::pair<KeyEvent, KeyPress>>{
+             {Typed('\r', 28), Keys::Enter}, {Typed(' ', 57), Keys::Space}, {Typed('C', 46), KeyPress::Typed('C')}}) {
         TypeAfterTheBanner({Typed('x', 45), Key(0, 59, kKeyExtended), key});
         EXPECT_EQ(RunStartPrompt(session, progress), expected);
         EXPECT_FALSE(progress.startPromptActive);
@@ -353,7 +353,7 @@ TEST_F(StartPrompt, AReviewDrillSaysSo) {
 
 TEST_F(StartPrompt, TheSKeyTogglesTheSoundAndRedrawsThePrompt) {
     TypeAfterTheBanner({Typed('s', 31), Typed('\r', 28)});
-    EXPECT_EQ(RunStartPrompt(session, progress), '\r');
+    EXPECT_EQ(RunStartPrompt(session, progress), Keys::Enter);
     EXPECT_TRUE(session.soundOff);
     EXPECT_EQ(session.tickLengths, (std::array<double, 2>{0, 0}));
     EXPECT_EQ(RowText(2).substr(18, 7), " Off   ");

@@ -230,6 +230,27 @@ TEST_F(DrillSetUp, EachSelectorStepReachesThePresenterAsOneChange) {
     for (const auto& c : cases) EXPECT_EQ(changesOfARun(c.keys) - withoutSteps, c.changes) << c.what;
 }
 
+// The key that answers the notice brings the panel and the first selector,
+// announced once when the selector waits: a presenter woken halfway would send
+// half the panel and the rest a frame later.
+TEST_F(DrillSetUp, TheKeyOnTheNoticeBringsThePanelAsOneChange) {
+    const auto changesUntilTheWait = [&](const std::vector<KeyEvent>& keys) {
+        session = SessionState{};
+        PreviousUser();
+        Type(keys);
+        const uint32_t before = machine.block->changes.load();
+        EXPECT_THROW(SetUpDrill(session, [] { throw EndOfSession{}; }), SimulationStalled);
+        at = 0;
+        return machine.block->changes.load() - before;
+    };
+    const uint32_t atTheNotice = changesUntilTheWait({});
+    const struct {
+        const char* what;
+        KeyEvent key;
+    } cases[] = {{"x", Typed('x')}, {"Enter", kEnterKey}, {"Down", kDownKey}};
+    for (const auto& c : cases) EXPECT_EQ(changesUntilTheWait({c.key}) - atTheNotice, 1u) << c.what;
+}
+
 TEST_F(DrillSetUp, TheSameUserStartsFromTheLastValuesAStartOverFromTheDefaults) {
     PreviousUser();
     Type({Typed('x')});

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/machine/key_table.h"
 #include "console_state.h"
 #include "console/waiting.h"
 
@@ -16,7 +17,8 @@ namespace tarvelin {
 namespace {
 
 constexpr int kPages = 6;
-const std::string kEsc = "\x1b";
+// What ReadKey gives for Esc.
+const std::string kEsc(1, static_cast<char>(KeyRowNamed("Esc")->plain.character));
 
 std::string Format(const char* format, auto... values) {
     char text[128];
@@ -80,57 +82,7 @@ void PrintSamples(int row, int column, int background) {
     }
 }
 
-// ---- key names for the echo -----------------------------------------------------
-
-// The letter keys' scan codes run along the keyboard's three letter rows.
-char LetterOfScanCode(int scan) {
-    constexpr std::string_view kRows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-    constexpr int kFirstScan[] = {16, 30, 44};
-    for (int row = 0; row < 3; ++row) {
-        const int at = scan - kFirstScan[row];
-        if (at >= 0 && at < static_cast<int>(kRows[row].size())) return kRows[row][at];
-    }
-    return 0;
-}
-
-std::string KeyName(const KeyEvent& event) {
-    const int scan = event.scanCode;
-    if (scan == 15 && event.character == 0) return "Shift+Tab";
-    if (scan == 165) return "Alt+Tab";
-    if ((event.shift & kShiftAlt) != 0 && event.character == 0) {
-        if (const char letter = LetterOfScanCode(scan)) return Format("Alt+%c", letter);
-        // The digit row with Alt: codes of their own, 120 (1) to 131 (=).
-        if (scan >= 120 && scan <= 131) return Format("Alt+%c", "1234567890-="[scan - 120]);
-    }
-    switch (event.character) {
-        case 0x1c: return "Ctrl+\\";
-        case 0x1d: return "Ctrl+]";
-        case 0x1e: return "Ctrl+6";
-        case 0x1f: return "Ctrl+-";
-        default: break;
-    }
-    if (scan == 3 && event.character == 0 && (event.shift & kShiftCtrl) != 0) return "Ctrl+2";
-    struct Named {
-        int scan;
-        const char* name;
-    };
-    static const Named kNames[] = {
-        {1, "Esc"},        {14, "Backspace"}, {15, "Tab"},        {28, "Enter"},      {57, "Space"},
-        {71, "Home"},      {72, "Up"},        {73, "PgUp"},       {75, "Left"},       {77, "Right"},
-        {79, "End"},       {80, "Down"},      {81, "PgDn"},       {82, "Ins"},        {83, "Del"},
-        {133, "F11"},      {134, "F12"},      {135, "Shift+F11"}, {136, "Shift+F12"}, {137, "Ctrl+F11"},
-        {138, "Ctrl+F12"}, {139, "Alt+F11"},  {140, "Alt+F12"},
-    };
-    for (const Named& n : kNames) {
-        if (n.scan == scan) return n.name;
-    }
-    if (scan >= 59 && scan <= 68) return Format("F%d", scan - 58);
-    if (scan >= 84 && scan <= 93) return Format("Shift+F%d", scan - 83);
-    if (scan >= 94 && scan <= 103) return Format("Ctrl+F%d", scan - 93);
-    if (scan >= 104 && scan <= 113) return Format("Alt+F%d", scan - 103);
-    if (event.character >= 1 && event.character <= 26) return Format("Ctrl+%c", 'A' + event.character - 1);
-    return "";
-}
+// ---- the key echo ------------------------------------------------------------
 
 std::string ShiftNames(uint8_t shift) {
     std::string names;
@@ -201,7 +153,7 @@ CheckStep ShowKeyEcho() {
         std::string shift = Format("%02X", event.shift) + ShiftNames(event.shift);
         shift.resize(15, ' ');
         PrintLine(Format(" %s%3d   %s%3d %s  %s%s", bytes.c_str(), event.scanCode, shift.c_str(), event.character,
-                         shown.c_str(), KeyName(event).c_str(),
+                         shown.c_str(), KeyEventName(event).c_str(),
                          (event.flags & kKeyExtended) != 0 ? " (extended)" : ""));
         const bool esc = code == kEsc;
         if (esc && escBefore) break;

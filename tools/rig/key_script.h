@@ -5,13 +5,15 @@
 //                      shifted symbol arrives with the Shift bit, as on a PC)
 //   {Enter} {Esc} {Tab} {Backspace} {Space}
 //   {Up} {Down} {Left} {Right} {Home} {End} {PgUp} {PgDn} {Ins} {Del}
-//   {F1} ... {F12}
+//   {F1} ... {F12}     {KP0} ... {KP9} {KP+} {KPEnter}, {KPLeft} ... (Num Lock off)
 //   {Shift+F3} {Ctrl+F7} {Alt+F1} {Shift+Tab} {Ctrl+Left} {Ctrl+c} {Alt+x} {Shift+a}
+//   {Ctrl+Shift+F3}    modifiers together
 //   {Wait 500}         let 500 ms pass on the machine's clock
 //   {Until Name:}      wait until "Name:" shows on the visible page
 //   {{                 a literal "{"
 //
-// Key names are matched without regard to case.
+// A key in braces is named as the key table names it (console/machine/key_table.h),
+// without regard to case.
 #pragma once
 
 #include <cstdint>

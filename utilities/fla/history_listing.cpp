@@ -9,7 +9,7 @@
 
 #include "console/console.h"
 #include "console/glyphs.h"
-#include "console/key_codes.h"
+#include "console/key_press.h"
 #include "console/screen_kit.h"
 #include "console/paths.h"
 
@@ -124,19 +124,9 @@ void PageThrough(const std::vector<HistoryFileSummary>& files) {
     for (;;) {
         PrintEntries(files, top);
         PrintCount(ShownRange(total, top) + "  PgUp PgDn \x18 \x19: more   Enter: done");
-        const std::string key = WaitForKey();
-        if (key == "\r" || key == "\x1b") break;
-        if (key.size() != 2) continue;
-        switch (static_cast<unsigned char>(key[1])) {
-            case kUpCode: top -= 1; break;
-            case kDownCode: top += 1; break;
-            case kPageUpCode: top -= kRoom; break;
-            case kPageDownCode: top += kRoom; break;
-            case kHomeCode: top = 0; break;
-            case kEndCode: top = lastTop; break;
-            default: break;
-        }
-        top = std::clamp(top, 0, lastTop);
+        const KeyPress key = WaitForKey();
+        if (key == Keys::Enter || key == Keys::Esc) break;
+        top = ScrolledTop(key, top, kRoom, lastTop);
     }
     PrintCount(ShownRange(total, top));
     SetCursor(CursorVisibility::Visible);

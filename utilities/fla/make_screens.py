@@ -248,7 +248,7 @@ def help_page_2():
 
 def help_page_3():
     c = Canvas()
-    help_frame(c, "Page 3 of 3: Missed Words, Results")
+    help_frame(c, "Page 3 of 3: Missed Words, Results, Speech")
     help_sections(c, [
         ("MISSED WORDS", [
             "A word whose time ran out comes back at the end of the drill: the first one",
@@ -264,6 +264,11 @@ def help_page_3():
         ("RESULTS", [
             "Drills worth 250 points or more get a rating. Every drill is kept in your",
             "history file; the bar chart shows your ten latest scores and best.",
+        ]),
+        ("SPEECH AND SCREEN READERS", [
+            "F9 while a question is up says its test word. F9 on the set-up steps the",
+            "speech at every question: each word spoken, each question read aloud, or",
+            "none. F8 on the set-up draws the screen for a screen reader, or as usual.",
         ]),
     ])
     return c

@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "console/paths.h"
+#include "console/text.h"
 #include "utilities/fla/ansi_screen.h"
 #include "utilities/fla/history_listing.h"
 #include "utilities/fla/screen_display.h"
@@ -23,12 +24,6 @@ struct ScreenHold {
 // Screens that would otherwise flash past: the caller clears or covers them at
 // once. A key ends the wait sooner.
 constexpr ScreenHold kHolds[] = {{"L", 4}, {"L.COM", 2}, {"r.com", 30}};
-
-std::string Trimmed(const std::string& word) {
-    size_t first = word.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return word.substr(first, word.find_last_not_of(' ') - first + 1);
-}
 
 std::optional<std::string> ScreenFileBytes(const std::string& name) {
     if (!IsPlainFileName(name)) return std::nullopt;
@@ -60,7 +55,7 @@ void ShowScreenFile(const std::string& name) {
         // No cursor blinking over the picture; the callers of these screens show it.
         SetCursor(CursorVisibility::Hidden);
         SleepSeconds(hold);
-        ReadKey();  // the key that ended the wait is fla's
+        ReadKeyPress();  // the key that ended the wait is fla's
         SetCursor(CursorVisibility::Visible);
     }
 }

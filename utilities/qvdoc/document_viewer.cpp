@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/key_press.h"
 #include "console/screen_kit.h"
 
 namespace tarvelin {
@@ -18,16 +19,6 @@ constexpr int kColumns = 80;
 constexpr int kTextColour = 7;
 constexpr int kHeadingColour = 14;
 constexpr int kBackground = 1;
-
-enum : int {
-    kHome = 71,
-    kUp = 72,
-    kPageUp = 73,
-    kEnd = 79,
-    kDown = 80,
-    kPageDown = 81,
-    kEscape = 27,
-};
 
 std::string Padded(std::string text) {
     text.resize(kColumns, ' ');
@@ -81,9 +72,6 @@ void Draw(const std::vector<DocumentLine>& lines, int top) {
     }
 }
 
-// The key's code: the scan code of an extended key, else the character.
-int KeyCode(const std::string& key) { return static_cast<unsigned char>(key.size() == 2 ? key[1] : key[0]); }
-
 }  // namespace
 
 void ViewDocument(const std::vector<DocumentLine>& lines) {
@@ -93,21 +81,9 @@ void ViewDocument(const std::vector<DocumentLine>& lines) {
     DrawKeyBar();
     for (;;) {
         Draw(lines, top);
-        std::string key = WaitForKey();
-        int code = KeyCode(key);
-        bool extended = key.size() == 2;
-        if (!extended && (code == kEscape || code == 'q' || code == 'Q')) break;
-        if (!extended) continue;
-        switch (code) {
-            case kUp: top -= 1; break;
-            case kDown: top += 1; break;
-            case kPageUp: top -= kViewRows; break;
-            case kPageDown: top += kViewRows; break;
-            case kHome: top = 0; break;
-            case kEnd: top = lastTop; break;
-            default: break;
-        }
-        top = std::clamp(top, 0, lastTop);
+        const KeyPress key = WaitForKey();
+        if (key == Keys::Esc || key.IsLetter('q')) break;
+        top = ScrolledTop(key, top, kViewRows, lastTop);
     }
     SetCursor(CursorVisibility::Visible);
 }

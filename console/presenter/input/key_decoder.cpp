@@ -6,8 +6,8 @@
 // longer key; those wait for the next read, and ExpireKeyBytes takes them as
 // they stand once their time is up (KeyDecoderDeadline says when). At the front:
 //
-//   a byte below 0x80  ByteEvent: the US keyboard's key for the character
-//                      (kTypedKeys), Ctrl for control bytes, Enter, Tab, Backspace.
+//   a byte below 0x80  ByteEvent: the US keyboard's key for the character, the
+//                      key with Ctrl for a control byte, Enter, Tab, Backspace (kByteKeys).
 //   0xC2 ... 0xF4      TakeUtf8: a whole character, as its code page 437 code.
 //   ESC                TakeEscape, which tries in turn:
 //                      - an answer to a start-up question (ESC P, ESC _): dropped;
@@ -15,13 +15,13 @@
 //                        protocol is on: TakeKittySequence;
 //                      - the trie of known sequences (InitialiseKeyDecoder fills
 //                        it from key_sequences.cpp, terminfo last): NamedKeyEvent
-//                        turns its key and modifiers into the BIOS code, from the
-//                        F-key banks, kGreyKeys and kKeypadKeys;
+//                        turns its key and modifiers into the BIOS code;
 //                      - any other control sequence: dropped whole, however long;
 //                      - ESC and a byte: Alt with that key; ESC alone: Esc.
 //
 // Every key becomes one KeyEvent (scan code, shift state, character) that the
-// presenter pushes onto the machine's key ring.
+// presenter pushes onto the machine's key ring. Every code comes from the key
+// table (console/machine/key_table.h); only what terminals send is known here.
 #include "console/presenter/key_decoder.h"
 
 #include <algorithm>
@@ -30,7 +30,7 @@
 #include <span>
 #include <limits>
 
-#include "console/machine/scan_codes.h"
+#include "console/machine/key_table.h"
 #include "console/presenter/cp437.h"
 
 namespace tarvelin {
@@ -52,112 +52,69 @@ uint8_t ShiftBits(uint8_t modifiers) {
     return shift;
 }
 
-// The US keyboard: the key of each printable ASCII character, and whether it takes Shift.
-struct TypedKey {
-    uint8_t scanCode;
-    bool shifted;
-};
+// The key of each printable ASCII character on the US keyboard, and whether it takes Shift.
 constexpr std::array<TypedKey, 128> MakeTypedKeys() {
-    struct Row {
-        uint8_t scanCode;
-        char plain;
-        char shifted;
-    };
-    constexpr Row kRows[] = {
-        {41, '`', '~'},  {2, '1', '!'},   {3, '2', '@'},  {4, '3', '#'},  {5, '4', '$'},  {6, '5', '%'},
-        {7, '6', '^'},   {8, '7', '&'},   {9, '8', '*'},  {10, '9', '('}, {11, '0', ')'}, {12, '-', '_'},
-        {13, '=', '+'},  {16, 'q', 'Q'},  {17, 'w', 'W'}, {18, 'e', 'E'}, {19, 'r', 'R'}, {20, 't', 'T'},
-        {21, 'y', 'Y'},  {22, 'u', 'U'},  {23, 'i', 'I'}, {24, 'o', 'O'}, {25, 'p', 'P'}, {26, '[', '{'},
-        {27, ']', '}'},  {43, '\\', '|'}, {30, 'a', 'A'}, {31, 's', 'S'}, {32, 'd', 'D'}, {33, 'f', 'F'},
-        {34, 'g', 'G'},  {35, 'h', 'H'},  {36, 'j', 'J'}, {37, 'k', 'K'}, {38, 'l', 'L'}, {39, ';', ':'},
-        {40, '\'', '"'}, {44, 'z', 'Z'},  {45, 'x', 'X'}, {46, 'c', 'C'}, {47, 'v', 'V'}, {48, 'b', 'B'},
-        {49, 'n', 'N'},  {50, 'm', 'M'},  {51, ',', '<'}, {52, '.', '>'}, {53, '/', '?'}, {57, ' ', ' '},
-    };
     std::array<TypedKey, 128> keys{};
-    for (const Row& r : kRows) {
-        keys[static_cast<uint8_t>(r.shifted)] = {r.scanCode, r.shifted != r.plain};
-        keys[static_cast<uint8_t>(r.plain)] = {r.scanCode, false};
+    for (const KeyRow& row : kKeyTable) {
+        if (row.block != KeyBlock::Typing) continue;
+        keys[row.shift.character] = {&row, row.shift.character != row.plain.character};
+        keys[row.plain.character] = {&row, false};
     }
     return keys;
 }
 constexpr std::array<TypedKey, 128> kTypedKeys = MakeTypedKeys();
 
+// The key and the Shift or Ctrl a terminal sends a byte below 0x80 for: a
+// printable character's key, a control byte's key with Ctrl, and the bytes of
+// the keys that send one of their own.
+constexpr std::array<TypedKey, 128> MakeByteKeys() {
+    std::array<TypedKey, 128> keys = kTypedKeys;
+    for (const KeyRow& row : kKeyTable) {
+        if (row.block == KeyBlock::Typing && row.ctrl != kNoKeyCode && row.ctrl.character < 0x20) {
+            keys[row.ctrl.character] = {&row, false};
+        }
+    }
+    constexpr struct {
+        uint8_t byte;
+        std::string_view key;
+    } kOwnBytes[] = {{'\r', "Enter"},     {'\n', "Enter"},     {'\t', "Tab"},
+                     {'\b', "Backspace"}, {0x7f, "Backspace"}, {kEsc, "Esc"}};
+    for (const auto& own : kOwnBytes) keys[own.byte] = {KeyRowNamed(own.key), false};
+    return keys;
+}
+constexpr std::array<TypedKey, 128> kByteKeys = MakeByteKeys();
+static_assert(std::ranges::all_of(kByteKeys, [](const TypedKey& key) { return key.row != nullptr; }));
+
 // A byte typed on its own, or after ESC (the terminal's way of sending Alt+key).
 KeyEvent ByteEvent(uint8_t byte, bool alt) {
-    KeyEvent event;
-    switch (byte) {
-        case '\r':
-        case '\n': event = Event(kScanEnter, '\r'); break;
-        case '\t': event = alt ? Event(kScanAltTab, 0) : Event(kScanTab, '\t'); break;
-        case '\b':
-        case 0x7f: event = Event(kScanBackspace, '\b'); break;
-        case kEsc: event = Event(kScanEsc, kEsc); break;
-        case 0x00: event = Event(3, 0, kShiftCtrl); break;      // Ctrl+2
-        case 0x1c: event = Event(43, byte, kShiftCtrl); break;  // Ctrl+backslash
-        case 0x1d: event = Event(27, byte, kShiftCtrl); break;  // Ctrl+]
-        case 0x1e: event = Event(7, byte, kShiftCtrl); break;   // Ctrl+6
-        case 0x1f: event = Event(12, byte, kShiftCtrl); break;  // Ctrl+-
-        default:
-            if (byte < 0x20) {
-                event = Event(kTypedKeys['a' + byte - 1].scanCode, byte, kShiftCtrl);
-            } else {
-                const TypedKey& key = kTypedKeys[byte];
-                event = Event(key.scanCode, byte, key.shifted ? kShiftLeft : 0);
-            }
-    }
-    if (alt) {
-        event.character = 0;
-        event.shift |= kShiftAlt;
-        // The BIOS gives Alt with the digit row (1 ... 0, -, =) codes of their own.
-        if (event.scanCode >= 2 && event.scanCode <= 13) event.scanCode += 118;
-    }
-    return event;
+    const TypedKey& key = kByteKeys[byte];
+    const bool control = byte < 0x20 && key.row->block == KeyBlock::Typing;
+    const uint8_t shift = (key.shifted ? kShiftLeft : 0) | (control ? kShiftCtrl : 0) | (alt ? kShiftAlt : 0);
+    return KeyEventOf(*key.row, shift);
 }
 
-struct GreyKey {
-    uint8_t plain, ctrl, alt;
+// Each NamedKey's row of the key table, in NamedKey order; BackTab is Tab's.
+constexpr std::string_view kNamedKeyNames[] = {
+    "F1",    "F2",   "F3",   "F4",  "F5",   "F6",   "F7",  "F8",  "F9",      "F10", "F11",     "F12", "Up",  "Down",
+    "Right", "Left", "Home", "End", "PgUp", "PgDn", "Ins", "Del", "KPBegin", "Tab", "KPEnter", "KP*", "KP+", "KP-",
+    "KP.",   "KP/",  "KP0",  "KP1", "KP2",  "KP3",  "KP4", "KP5", "KP6",     "KP7", "KP8",     "KP9",
 };
-// Up, Down, Right, Left, Home, End, PageUp, PageDown, Insert, Delete, in NamedKey order.
-constexpr GreyKey kGreyKeys[] = {
-    {72, 141, 152}, {80, 145, 160}, {77, 116, 157}, {75, 115, 155}, {71, 119, 151},
-    {79, 117, 159}, {73, 132, 153}, {81, 118, 161}, {82, 146, 162}, {83, 147, 163},
-};
-
-struct KeypadKey {
-    uint8_t scanCode;
-    char character;
-};
-// KeypadEnter ... Keypad9, in NamedKey order.
-constexpr KeypadKey kKeypadKeys[] = {
-    {28, '\r'}, {55, '*'}, {78, '+'}, {74, '-'}, {83, '.'}, {53, '/'}, {82, '0'}, {79, '1'},
-    {80, '2'},  {81, '3'}, {75, '4'}, {76, '5'}, {77, '6'}, {71, '7'}, {72, '8'}, {73, '9'},
-};
-
-int Offset(NamedKey key, NamedKey first) { return static_cast<int>(key) - static_cast<int>(first); }
+static_assert(std::size(kNamedKeyNames) == static_cast<size_t>(NamedKey::Keypad9) + 1);
+constexpr std::array<const KeyRow*, std::size(kNamedKeyNames)> MakeNamedKeyRows() {
+    std::array<const KeyRow*, std::size(kNamedKeyNames)> rows{};
+    for (size_t i = 0; i < rows.size(); ++i) rows[i] = KeyRowNamed(kNamedKeyNames[i]);
+    return rows;
+}
+constexpr auto kNamedKeyRows = MakeNamedKeyRows();
+static_assert(std::ranges::all_of(kNamedKeyRows, [](const KeyRow* row) { return row != nullptr; }));
 
 KeyEvent NamedKeyEvent(KeyMeaning meaning) {
     uint8_t shift = ShiftBits(meaning.modifiers);
-    bool alt = meaning.modifiers & kModAlt;
-    bool ctrl = meaning.modifiers & kModCtrl;
-    NamedKey key = meaning.key;
-    if (key <= NamedKey::F12) {
-        // The BIOS codes of F1-F10 and of F11/F12 come in separate banks; Alt outranks Ctrl outranks Shift.
-        int n = Offset(key, NamedKey::F1);
-        bool low = n < 10;
-        int base = alt                               ? (low ? 104 : 139)
-                   : ctrl                            ? (low ? 94 : 137)
-                   : (meaning.modifiers & kModShift) ? (low ? 84 : 135)
-                                                     : (low ? 59 : 133);
-        return Event(base + (low ? n : n - 10), 0, shift);
-    }
-    if (key <= NamedKey::Delete) {
-        const GreyKey& grey = kGreyKeys[Offset(key, NamedKey::Up)];
-        return Event(alt ? grey.alt : ctrl ? grey.ctrl : grey.plain, 0, shift, kKeyExtended);
-    }
-    if (key == NamedKey::Begin) return Event(76, 0, shift);
-    if (key == NamedKey::BackTab) return Event(kScanTab, 0, shift | kShiftLeft);
-    const KeypadKey& pad = kKeypadKeys[Offset(key, NamedKey::KeypadEnter)];
-    return Event(pad.scanCode, alt ? 0 : pad.character, shift);
+    const KeyRow& row = *kNamedKeyRows[static_cast<size_t>(meaning.key)];
+    // Shift+Tab is the one key a terminal names with its Shift: Tab's Shift
+    // code, whatever else is held.
+    if (meaning.key == NamedKey::BackTab) return Event(row.shift.scanCode, row.shift.character, shift | kShiftLeft);
+    return KeyEventOf(row, shift);
 }
 
 // A character typed beyond ASCII, as its code page 437 code; 0 if the PC has none.
@@ -330,26 +287,11 @@ void FollowKeyboardLocks(KeyDecoder& decoder, int modifiers) {
     decoder.keyboardLocks = reported;
 }
 
-// The control character a PC gives for Ctrl with a key that is not a letter; -1: none.
+// The control character a PC gives for Ctrl with a key that is not a letter,
+// reported by its unshifted character; -1: none.
 int CtrlCharacterOf(uint32_t key) {
-    switch (key) {
-        case '2': return 0x00;
-        case '[': return 0x1b;
-        case '\\': return 0x1c;
-        case ']': return 0x1d;
-        case '6': return 0x1e;
-        case '-': return 0x1f;
-        case ' ': return ' ';
-        default: return -1;
-    }
-}
-
-// The character of a key with Shift on a US keyboard.
-uint32_t UsShifted(uint32_t key) {
-    for (uint32_t c = ' '; c < 0x7f; ++c) {
-        if (kTypedKeys[c].shifted && kTypedKeys[c].scanCode == kTypedKeys[key].scanCode) return c;
-    }
-    return key;
+    const TypedKey& typed = kTypedKeys[key];
+    return !typed.shifted && typed.row->ctrl != kNoKeyCode ? typed.row->ctrl.character : -1;
 }
 
 // A key of the typewriter block reported by its character.
@@ -358,35 +300,32 @@ bool TypedKeyEvent(const KittyReport& report, uint8_t machineLocks, KeyEvent& ev
     const bool shift = m & kKittyShift, ctrl = m & kKittyCtrl, alt = m & kKittyAlt;
     const uint32_t key = report.code;
     switch (key) {
-        case 27: event = ByteEvent(kEsc, alt); break;
-        case 13: event = ctrl && !alt ? Event(kScanEnter, '\n') : ByteEvent('\r', alt); break;
+        case 27:
+        case 13:
         case 127:
-        case 8: event = ctrl && !alt ? Event(kScanBackspace, 0x7f) : ByteEvent(0x7f, alt); break;
-        case 9:
-            if (alt) event = ByteEvent('\t', true);
-            else if (ctrl) event = Event(148, 0);  // Ctrl+Tab's own code
-            else if (shift) event = NamedKeyEvent({NamedKey::BackTab, 0});
-            else event = ByteEvent('\t', false);
-            break;
+        case 8:
+        case 9: event = KeyEventOf(*kByteKeys[key].row, ShiftBits(KittyModifiers(m))); break;
         default:
             if (key >= 'a' && key <= 'z') {
                 // Caps Lock turns Shift round for letters, and only the machine's counts.
                 const bool capital = shift != ((machineLocks & kLockCaps) != 0);
-                const uint32_t character = ctrl ? key - 'a' + 1 : capital ? key - 'a' + 'A' : key;
-                event = Event(kTypedKeys[key].scanCode, alt ? 0 : character);
+                const KeyRow& row = *kTypedKeys[key].row;
+                const ScanAndCharacter code = alt ? row.alt : ctrl ? row.ctrl : capital ? row.shift : row.plain;
+                event = Event(code.scanCode, code.character);
             } else if (key >= ' ' && key < 0x7f) {
-                const uint32_t character = shift ? (report.shifted != 0 ? report.shifted : UsShifted(key)) : key;
+                const KeyRow& row = *kTypedKeys[key].row;
+                const uint32_t character = shift ? (report.shifted != 0 ? report.shifted : row.shift.character) : key;
                 const int control = ctrl ? CtrlCharacterOf(key) : -1;
                 if (control >= 0) {
                     event = ByteEvent(static_cast<uint8_t>(control), alt);
-                    event.scanCode = kTypedKeys[key].scanCode;
+                    event.scanCode = row.plain.scanCode;
                 } else if (character < 0x80) {
                     event = ByteEvent(static_cast<uint8_t>(character), alt);
                     if (ctrl) event.character = 0;
                 } else {
                     const uint8_t code = Cp437CodeOf(static_cast<char32_t>(character));
                     if (code == 0) return false;
-                    event = Event(kTypedKeys[key].scanCode, alt || ctrl ? 0 : code);
+                    event = Event(row.plain.scanCode, alt || ctrl ? 0 : code);
                 }
             } else if (key >= 0x80 && key <= 0x10ffff) {
                 // A character of the user's own layout: the PC knows it by its code page code.
@@ -398,8 +337,8 @@ bool TypedKeyEvent(const KittyReport& report, uint8_t machineLocks, KeyEvent& ev
                 return false;
             }
             // Where the key lies on a US keyboard gives its scan code.
-            if (report.base > 0 && report.base < 0x80 && kTypedKeys[report.base].scanCode != 0) {
-                event.scanCode = kTypedKeys[report.base].scanCode;
+            if (report.base > 0 && report.base < 0x80 && kTypedKeys[report.base].row != nullptr) {
+                event.scanCode = kTypedKeys[report.base].row->plain.scanCode;
             }
     }
     event.shift = ShiftBits(KittyModifiers(m));

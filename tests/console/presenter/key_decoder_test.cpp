@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Terminal key sequences to PC key events: every case is a line of key_sequences.test.
+// Terminal key sequences to PC key events: every case is a line of key_sequences.test,
+// its keys written by their names in the key table.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -9,10 +10,12 @@
 #include <charconv>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "console/machine/key_table.h"
 #include "console/presenter/key_decoder.h"
 
 // Last: term.h defines a macro for every capability name.
@@ -49,26 +52,33 @@ std::string FormatLocks(int locks) {
 
 // ---- The notation ----------------------------------------------------------
 
+// scan/char[/shift[/E]], for an event no key's name gives.
+std::string NumberedEvent(const KeyEvent& e) {
+    std::string text = std::to_string(e.scanCode) + '/';
+    if (e.character > 32 && e.character < 127) {
+        text += std::string("'") + static_cast<char>(e.character) + "'";
+    } else {
+        text += std::to_string(e.character);
+    }
+    std::string shift;
+    if (e.shift & kShiftLeft) shift += 'L';
+    if (e.shift & kShiftRight) shift += 'R';
+    if (e.shift & kShiftCtrl) shift += 'C';
+    if (e.shift & kShiftAlt) shift += 'A';
+    if (!shift.empty() || e.flags) text += '/' + (shift.empty() ? std::string("-") : shift);
+    if (e.flags & kKeyExtended) text += "/E";
+    return text;
+}
+
 std::string FormatEvents(const std::vector<KeyEvent>& events, bool stillWaiting) {
     std::string text;
     for (const KeyEvent& e : events) {
         if (!text.empty()) text += ' ';
-        text += std::to_string(e.scanCode) + '/';
-        if (e.character > 32 && e.character < 127) {
-            text += std::string("'") + static_cast<char>(e.character) + "'";
-        } else {
-            text += std::to_string(e.character);
-        }
-        std::string shift;
-        if (e.shift & kShiftLeft) shift += 'L';
-        if (e.shift & kShiftRight) shift += 'R';
-        if (e.shift & kShiftCtrl) shift += 'C';
-        if (e.shift & kShiftAlt) shift += 'A';
-        if (!shift.empty() || e.flags) text += '/' + (shift.empty() ? std::string("-") : shift);
-        if (e.flags & kKeyExtended) text += "/E";
+        const std::string name = KeyEventName(e);
+        text += name.empty() ? NumberedEvent(e) : name;
     }
     if (stillWaiting) text += text.empty() ? "..." : " ...";
-    return text.empty() ? "-" : text;
+    return text.empty() ? "none" : text;
 }
 
 bool ParseNumber(std::string_view text, int& value) {
@@ -77,7 +87,7 @@ bool ParseNumber(std::string_view text, int& value) {
 }
 
 // scan/char[/shift[/E]]: char is a number or 'c', shift is letters of L R C A or "-".
-bool ParseEvent(std::string_view token, KeyEvent& event) {
+bool ParseNumberedEvent(std::string_view token, KeyEvent& event) {
     size_t slash = token.find('/');
     int scan = 0, character = 0;
     if (slash == std::string_view::npos || !ParseNumber(token.substr(0, slash), scan)) return false;
@@ -116,6 +126,21 @@ bool ParseEvent(std::string_view token, KeyEvent& event) {
         event.flags = kKeyExtended;
     }
     return true;
+}
+
+// A key's name ("F1", "Shift+F3", "a"), or the numbers of an event no name gives.
+std::string ParseEvent(std::string_view token, KeyEvent& event) {
+    const bool numbered = std::isdigit(static_cast<unsigned char>(token[0])) && token.find('/') != std::string::npos;
+    if (!numbered) {
+        const std::optional<KeyEvent> named = KeyEventNamed(token);
+        if (!named) return "no key is called " + std::string(token);
+        event = *named;
+        return {};
+    }
+    if (!ParseNumberedEvent(token, event)) return "bad event " + std::string(token);
+    if (const std::string name = KeyEventName(event); !name.empty())
+        return "write " + std::string(token) + " as " + name;
+    return {};
 }
 
 // \e \t \r \n \b \s (a blank) \\ and \xNN.
@@ -209,17 +234,17 @@ KeyCase ParseCase(const std::string& text, int line) {
             if (!c.error.empty()) return c;
         } else if (token == "...") {
             stillWaiting = true;
-        } else if (token == "-") {
+        } else if (token == "none") {
             none = true;
-        } else if (ParseEvent(token, event)) {
+        } else if (std::string error = ParseEvent(token, event); error.empty()) {
             events.push_back(event);
         } else {
-            c.error = "bad event " + token;
+            c.error = error;
             return c;
         }
     }
     if (none == (!events.empty() || stillWaiting)) {
-        c.error = "give events, \"...\", or \"-\" for none";
+        c.error = "give events, \"...\", or \"none\"";
         return c;
     }
     c.expected = FormatEvents(events, stillWaiting);
@@ -328,7 +353,7 @@ TEST(KeyDecoderTimeout, BytesReadBeforeTheExpiryJoinTheWaitingOnes) {
     FeedKeyBytes(decoder, "\x1b", 10 * kKeyTimeoutMicros, events);
     ExpireKeyBytes(decoder, 11 * kKeyTimeoutMicros, events);
     FeedKeyBytes(decoder, "x", 11 * kKeyTimeoutMicros, events);
-    EXPECT_EQ(FormatEvents(events, false), "65/0 1/27 45/'x'");
+    EXPECT_EQ(FormatEvents(events, false), "F7 Esc x");
 }
 
 // The answer to the kitty keyboard protocol's query is noted, never typed,
@@ -361,7 +386,7 @@ TEST(KeyDecoderOverlong, PendingBytesStayBounded) {
         ASSERT_LE(decoder.pending.size(), 100u) << "read " << read;  // longer than any real sequence
     }
     FeedKeyBytes(decoder, "~a", 1'001'000, events);
-    EXPECT_EQ(FormatEvents(events, false), "30/'a'");
+    EXPECT_EQ(FormatEvents(events, false), "a");
     EXPECT_EQ(KeyDecoderDeadline(decoder), std::numeric_limits<int64_t>::max());
 }
 
@@ -382,7 +407,7 @@ TEST(KeyDecoderOverlong, InPiecesGivesTheKeysOfOneRead) {
     for (size_t at = 0; at < bytes.size(); at += 8) FeedKeyBytes(split, bytes.substr(at, 8), 0, splitKeys);
     ExpireKeyBytes(split, KeyDecoderDeadline(split), splitKeys);
     EXPECT_EQ(FormatEvents(splitKeys, false), FormatEvents(wholeKeys, false));
-    EXPECT_NE(FormatEvents(wholeKeys, false).find("72/"), std::string::npos) << "the Up arrow after it";
+    EXPECT_NE(FormatEvents(wholeKeys, false).find("Up"), std::string::npos) << "the Up arrow after it";
 }
 
 }  // namespace

@@ -276,7 +276,7 @@ TEST(PresenterHosted, KilledPresenterLeavesTheTerminalUsable) {
         [] {
             Locate(1, 1);
             PrintText("Waiting for a key");
-            for (;;) WaitForKeyCode();
+            for (;;) WaitForKeyPress();
         },
         &modes);
     ASSERT_EQ(ReadUntil(session, [&] { return session.emulator.RowText(0) == "Waiting for a key"; }), Read::Done)
@@ -379,7 +379,7 @@ TEST(PresenterHosted, GraphicsPageGoesToAPictureTerminalInItsPixels) {
         Session session;
         StartHosted(session, [] {
             DrawChartPage();
-            WaitForKeyCode();
+            WaitForKeyPress();
         });
         ASSERT_EQ(ReadUntil(session, [&] { return session.output.find("\x1b[c") != std::string::npos; }), Read::Done)
             << "the presenter asks the terminal";
@@ -447,7 +447,7 @@ TEST(PresenterHosted, TooSmallTerminalPausesTheProgram) {
         const int64_t behindAtStart = MonotonicMicros() - MachineNow();
         Locate(1, 1);
         PrintText("ready");
-        const std::string key = WaitForKeyCode();
+        const std::string key = WaitForKeyPress().Text();
         const int64_t takenAt = MonotonicMicros();
         const int64_t stood = MonotonicMicros() - MachineNow() - behindAtStart;
         Locate(2, 1);
@@ -495,7 +495,7 @@ TEST(PresenterHosted, ContinuedPresenterSavesTheAltSettingOnce) {
     StartHosted(session, [] {
         Locate(1, 1);
         PrintText("ready");
-        WaitForKeyCode();
+        WaitForKeyPress();
     });
     ASSERT_EQ(ReadUntil(session, [&] { return session.emulator.RowText(0) == "ready"; }), Read::Done);
     kill(session.presenter, SIGSTOP);
@@ -516,7 +516,7 @@ TEST(PresenterHosted, TooSmallAtStartIsAskedOnceToGrow) {
     StartHosted(session, [] {
         Locate(1, 1);
         PrintText("ready");
-        PrintText(WaitForKeyCode());
+        PrintText(WaitForKeyPress().Text());
     });
     ASSERT_EQ(ReadUntil(session, [&] { return session.emulator.RowText(1) == "Make the window one row taller."; }),
               Read::Done)
@@ -548,7 +548,7 @@ TEST(PresenterHosted, LateAnswersNeverBecomeKeys) {
             Locate(1, 1);
             PrintText("ready");
             std::string typed;
-            for (std::string key; key != "A";) typed += key = WaitForKeyCode();
+            for (std::string key; key != "A";) typed += key = WaitForKeyPress().Text();
             Locate(2, 1);
             PrintText(typed);
         });
@@ -573,7 +573,7 @@ TEST(PresenterHosted, LargerTerminalShowsTheScreenInItsMiddle) {
         PrintText("top left");
         Locate(25, 73);
         PrintText("corner");
-        WaitForKeyCode();
+        WaitForKeyPress();
     });
     ASSERT_EQ(ReadUntil(session, [&] { return session.emulator.RowText(27) == std::string(82, ' ') + "corner"; }),
               Read::Done)
@@ -601,7 +601,7 @@ TEST(PresenterHosted, OneRowTallerTerminalHasTheMarginBelow) {
         PrintText("top left");
         Locate(25, 1);
         PrintText("last row");
-        WaitForKeyCode();
+        WaitForKeyPress();
     });
     ASSERT_EQ(ReadUntil(session, [&] { return session.emulator.RowText(24) == "last row"; }), Read::Done)
         << ScreenDump(session.emulator);
@@ -627,7 +627,7 @@ TEST(PresenterHosted, KittyKeysWhereTheTerminalAnswers) {
         ClearLockFlags(64);
         Locate(1, 1);
         PrintText("ready");
-        const std::string key = WaitForKeyCode();
+        const std::string key = WaitForKeyPress().Text();
         Locate(2, 1);
         PrintText(std::string(soundKey ? "S key" : "no S key") + ", then " + key);
     });
@@ -649,7 +649,7 @@ TEST(PresenterHosted, TerminalWithoutKittyKeysIsLeftAsItIs) {
     StartHosted(session, [] {
         Locate(1, 1);
         PrintText("ready");
-        PrintText(WaitForKeyCode());
+        PrintText(WaitForKeyPress().Text());
     });
     ASSERT_EQ(ReadUntil(session, [&] { return session.emulator.RowText(0) == "ready"; }), Read::Done);
     Type(session, "\x1b[?62;22cA");  // device attributes, as such a terminal may say, then a key
@@ -668,9 +668,8 @@ TEST(PresenterHosted, SequencesPartedAfterTheirEscReadAsTheirKeys) {
         Locate(1, 1);
         PrintText("ready");
         std::string scans;
-        for (std::string key = WaitForKeyCode(); key != "x"; key = WaitForKeyCode()) {
-            const int code = key.size() == 2 ? static_cast<uint8_t>(key[1]) : static_cast<uint8_t>(key[0]);
-            scans += std::to_string(code) + " ";
+        for (KeyPress key = WaitForKeyPress(); key != KeyPress::Typed('x'); key = WaitForKeyPress()) {
+            scans += std::to_string(key.Code()) + " ";
         }
         Locate(2, 1);
         PrintText(scans);
@@ -701,7 +700,7 @@ TEST(PresenterHosted, KilledPresenterTurnsKittyKeysOff) {
     StartHosted(session, [] {
         Locate(1, 1);
         PrintText("ready");
-        for (;;) WaitForKeyCode();
+        for (;;) WaitForKeyPress();
     });
     ASSERT_EQ(ReadUntil(session, [&] { return Sent(session, "\x1b[?u"); }), Read::Done);
     Type(session, "\x1b[?0u");
@@ -750,7 +749,7 @@ void StartWaitingProgram(Session& session, const termios& modes, void (*prepare)
             if (prepare != nullptr) prepare();
             Locate(1, 1);
             PrintText("ready");
-            for (;;) WaitForKeyCode();
+            for (;;) WaitForKeyPress();
         },
         &modes);
     ASSERT_EQ(ReadUntil(session, [&] { return session.emulator.RowText(0) == "ready"; }), Read::Done)
@@ -840,7 +839,7 @@ TEST(PresenterSignals, ContinuedAfterAStopTakesTheTerminalAgain) {
             Locate(1, 1);
             PrintText("ready");
             Locate(2, 1);
-            PrintText("key " + WaitForKeyCode());
+            PrintText("key " + WaitForKeyPress().Text());
         },
         &modes);
     // Stopped once it has taken the terminal and waits: past the terminal's

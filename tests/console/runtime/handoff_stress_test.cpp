@@ -89,9 +89,9 @@ TEST_F(Handoff, EveryKeyPushedWakesTheWaitingProgram) {
         if (key % 3 == 0) SleepSeconds(0.0001);  // a wait that ends by its time, not by the key
         aboutToWait.store(key);
         jitter();
-        std::string got = WaitForKeyCode();
-        if (got == "b") got = WaitForKeyCode();
-        EXPECT_EQ(got, "a");
+        KeyPress got = WaitForKeyPress();
+        if (got == KeyPress::Typed('b')) got = WaitForKeyPress();
+        EXPECT_EQ(got, KeyPress::Typed('a'));
         received.store(key);
     }
     typist.join();

@@ -186,6 +186,20 @@ TEST_F(Screen, ColoursMakeTheAttributeAndOutOfRangeColoursFail) {
     EXPECT_EQ(CellAttribute(1, 1), 0x4E) << "failed calls change nothing, an omitted colour is kept";
 }
 
+// A saved cell is written again as it stood, blinking too.
+TEST_F(Screen, ACellsAttributeGivesBackTheColoursItWasWrittenIn) {
+    for (int foreground = Black; foreground <= BrightWhite + kBlink; ++foreground) {
+        for (int background = Black; background <= White; ++background) {
+            SetColour(foreground, background);
+            Locate(1, 1);
+            PrintText("x");
+            const ColourPair read = AttributeColours(CellAttribute(1, 1));
+            EXPECT_EQ(read.foreground, foreground) << foreground << " on " << background;
+            EXPECT_EQ(read.background, background) << foreground << " on " << background;
+        }
+    }
+}
+
 TEST_F(Screen, CellsOutsideTheScreenFail) {
     CellAttribute(0, 1);
     CellCharacter(26, 1);

@@ -51,7 +51,7 @@ TEST_F(EndingSignals, RunTheHandlerOnceAtTheNextSafePoint) {
     raise(SIGHUP);
     EXPECT_TRUE(seen.empty()) << "not inside the signal";
     try {
-        WaitForKeyCode();
+        WaitForKeyPress();
         ADD_FAILURE() << "the wait went on";
     } catch (const ProgramEnded& ended) {
         EXPECT_EQ(ended.signal, SIGHUP);

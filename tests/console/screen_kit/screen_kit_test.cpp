@@ -70,25 +70,29 @@ TEST_F(ScreenKit, ReadMenuKeyFiltersKeys) {
     struct Case {
         const char* name;
         std::vector<std::vector<KeyEvent>> batches;
-        int code;
+        KeyPress key;
     };
     const Case cases[] = {
-        {"digit", {{Typed('5', 6)}}, 53},
-        {"F10", {{kF10Key}}, 68},
-        {"Up", {{kUpKey}}, 72},
-        {"K arrives as Left", {{Capital('K', 37)}}, 75},
-        {"Ctrl+A", {{Key(1, 30, 0, kShiftCtrl)}}, 1},
-        {"A is lowered, not F7, and not taken", {{Capital('A', 30)}, {Typed('1', 2)}}, 49},
-        {"H is lowered, never Up", {{Capital('H', 35)}, {kEnterKey}}, 13},
-        {"a key outside the table waits for the next", {{Typed('x', 45)}, {kEscKey}, {Typed('0', 11)}}, 48},
-        {"; flushes what came with it", {{Typed(';', 39), Typed('7', 8)}, {Typed('2', 3)}}, 50},
-        {"= and ? likewise", {{Typed('=', 13)}, {Typed('?', 53)}, {kUpKey}}, 72},
+        {"digit", {{Typed('5', 6)}}, KeyPress::Typed('5')},
+        {"F10", {{kF10Key}}, Keys::F10},
+        {"Up", {{kUpKey}}, Keys::Up},
+        {"K arrives as Left", {{Capital('K', 37)}}, Keys::Left},
+        {"V arrives as Shift+F3", {{Capital('V', 47)}}, Keys::ShiftF3},
+        {"Alt+B, scan code 48, arrives as 0", {{Key(0, 48, 0, kShiftAlt)}}, KeyPress::Typed('0')},
+        {"Ctrl+A", {{Key(1, 30, 0, kShiftCtrl)}}, Keys::CtrlA},
+        {"A is lowered, not F7, and not taken", {{Capital('A', 30)}, {Typed('1', 2)}}, KeyPress::Typed('1')},
+        {"H is lowered, never Up", {{Capital('H', 35)}, {kEnterKey}}, Keys::Enter},
+        {"a key outside the table waits for the next",
+         {{Typed('x', 45)}, {kEscKey}, {Typed('0', 11)}},
+         KeyPress::Typed('0')},
+        {"; flushes what came with it", {{Typed(';', 39), Typed('7', 8)}, {Typed('2', 3)}}, KeyPress::Typed('2')},
+        {"= and ? likewise", {{Typed('=', 13)}, {Typed('?', 53)}, {kUpKey}}, Keys::Up},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Press({Typed('9', 10)});  // typed before the call: flushed
         PressLater(c.batches);
-        EXPECT_EQ(ReadMenuKey([] { FAIL() << "ended"; }), c.code);
+        EXPECT_EQ(ReadMenuKey([] { FAIL() << "ended"; }), c.key);
         FlushKeys();
     }
 }
@@ -149,8 +153,8 @@ TEST_F(ScreenKit, ForAReaderTheFocusIsNamedForOneWaitAndGoesWithItsKey) {
 
 TEST_F(ScreenKit, WaitForKeyReturnsOneOrTwoCharacters) {
     PressLater({{kUpKey}, {Typed('b', 48)}});
-    EXPECT_EQ(WaitForKey(), std::string({'\0', char(72)}));
-    EXPECT_EQ(WaitForKey(), "b");
+    EXPECT_EQ(WaitForKey(), Keys::Up);
+    EXPECT_EQ(WaitForKey(), KeyPress::Typed('b'));
 }
 
 TEST_F(ScreenKit, BlockFrameDoesNotScroll) {

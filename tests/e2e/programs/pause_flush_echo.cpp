@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
         PrintLine("ready");
         for (int shown = 0; shown < 5; ++shown) {
             FlushKeys();
-            PrintLine(WaitForKey());
+            PrintLine(WaitForKey().Text());
             SleepSeconds(0.5);  // a key typed now would be flushed
         }
     });

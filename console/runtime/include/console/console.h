@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "console/colours.h"
+#include "console/key_press.h"
 
 namespace tarvelin {
 
@@ -78,6 +79,9 @@ void SetTextWindow(int topRow, int bottomRow);
 void ResetTextWindow();
 void CopyPage(int sourcePage, int destinationPage);
 int CellAttribute(int row, int column);
+// The colours a cell's attribute stands for, as SetColour takes them, so that
+// a saved cell is written again as it stood.
+ColourPair AttributeColours(int attribute);
 int CellCharacter(int row, int column);
 int CursorColumn();
 int CursorRow();
@@ -118,8 +122,11 @@ void DrawLine(std::optional<Point> from, Point to, Coordinates coordinates, int 
 
 // ---- keyboard and traps ---------------------------------------------------------
 
-// "" when no key waits; one character; or character 0 and the scan code.
+// The PC's key poll: "" when no key waits; one character; or character 0 and
+// the scan code.
 std::string ReadKey();
+// The same poll, the key as the programs read it.
+std::optional<KeyPress> ReadKeyPress();
 
 enum class TrapState { Off, On, Stopped };
 using TrapHandler = std::function<void()>;
@@ -164,7 +171,7 @@ private:
     int exceptionsAtStart_;
 };
 void SleepSeconds(double seconds);  // 0: no limit
-void ClearLockFlags(int mask);      // 16 Scroll Lock, 32 Num Lock, 64 Caps Lock
+void ClearLockFlags(int mask);      // kLockScroll, kLockNum, kLockCaps (machine_block.h)
 
 // ---- sound ----------------------------------------------------------------------
 

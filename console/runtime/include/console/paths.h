@@ -12,8 +12,6 @@
 namespace tarvelin {
 
 bool EqualNoCase(std::string_view a, std::string_view b);
-// The name with A-Z made a-z (other bytes kept).
-std::string Lowered(std::string_view text);
 bool HasWildcards(std::string_view name);
 
 // A name that stays in the folder it is meant for: not empty, no folder separator,

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <optional>
 #include <vector>
+
+#include "console/key_press.h"
 
 namespace tarvelin {
 
@@ -39,9 +41,9 @@ void WaitUntil(int64_t deadlineMicros);
 // Moves new key events from the ring: trapped ones make their slot pending, the
 // others wait for ReadKey.
 void TakeKeyEvents();
-// The oldest waiting key's code, or "" (no idling, no safe point). Taking a
+// The oldest waiting key, if one waits (no idling, no safe point). Taking a
 // key gives the busy polls back.
-std::string TakeWaitingKey();
+std::optional<KeyPress> TakeWaitingKey();
 // Puts the keys taken from the ring but not yet read back in front of the
 // ring, for the program that runs next (a PC's keyboard buffer outlives a program).
 void ReturnWaitingKeys();
@@ -51,11 +53,11 @@ bool KeyWaiting();
 int64_t NextTrapDeadline();
 // Counts handler runs, so that a wait can tell that a trap fired.
 uint64_t HandlersRun();
-// Waits for a key without polling and returns its code (the key is taken).
-std::string WaitForKeyCode();
+// Waits for a key without polling and takes it.
+KeyPress WaitForKeyPress();
 // Reads keys until none waits, as a screen does before it asks for one: what
-// was typed before is no answer to it. Returns the codes of the keys it read.
-std::vector<std::string> DiscardWaitingKeys();
+// was typed before is no answer to it. Returns the keys it read.
+std::vector<KeyPress> DiscardWaitingKeys();
 // A poll (an empty ReadKey, a clock read) that comes in the same tick as the
 // last one of its kind waits for the next tick, a key or a trap, when it is
 // `tightOperations` or fewer operations after that one (a loop of nothing but

@@ -9,12 +9,15 @@
 #include <string>
 #include <string_view>
 
+#include "console/glyphs.h"
+#include "console/key_press.h"
+
 namespace tarvelin {
 
 // Character 16, " Press <Enter> To Continue . . . ", character 17: 35 characters,
 // columns 23 to 57 when centred.
 inline const std::string ContinuePrompt =
-    std::string(1, '\x10') + " Press <Enter> To Continue . . . " + std::string(1, '\x11');
+    std::string(1, kRightPointer) + " Press <Enter> To Continue . . . " + kLeftPointer;
 
 // Pages the kit's callers agree on.
 constexpr int kWorkingPage = 0;
@@ -28,19 +31,23 @@ void PrintCentred(int row, std::string_view text);
 void PrintCentredLeft(int row, std::string_view text);
 
 void FlushKeys();
-// Flushes as FlushKeys does, and tells whether one of the keys was `wanted`
-// (key texts, as WaitForKey gives them).
-bool FlushKeysFinding(std::initializer_list<std::string_view> wanted);
+// Flushes as FlushKeys does, and tells whether one of the keys was `wanted`.
+bool FlushKeysFinding(std::initializer_list<KeyPress> wanted);
 // Flushes, then discards every key until Enter; a reader's cursor on "Enter".
 void WaitForEnter();
 // In screen-reader mode the focus on the prompt's "Enter" (as WaitForEnter has it).
 void FocusOnEnterKey();
-// The next key text: one character, or character 0 and the scan code.
-std::string WaitForKey();
-// The filtered key reader of the drill screens. "q" runs `endProgram`, which
+// The next key pressed.
+KeyPress WaitForKey();
+// The filtered key reader of the drill screens: Enter, the digits, the arrows,
+// F1, F3, F5, F7, F10, Shift+F3 and Ctrl+A, each also for whatever key shares
+// its code (a typed "K" is Left, Alt+B is "0"). "q" runs `endProgram`, which
 // must not return (the program ends if it does).
 // `keepTyped`: a key typed before the call is read too (not flushed first).
-int ReadMenuKey(const std::function<void()>& endProgram, bool keepTyped = false);
+KeyPress ReadMenuKey(const std::function<void()>& endProgram, bool keepTyped = false);
+// The first line a scrolled list shows after `key`: Up and Down move it by one,
+// PgUp and PgDn by `pageLines`, Home and End to 0 and `lastTop`; within those.
+int ScrolledTop(KeyPress key, int top, int pageLines, int lastTop);
 
 void DrawBlockFrame();
 void DrawPanelBackdrop();
