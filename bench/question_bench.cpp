@@ -5,7 +5,8 @@
 // terminal, and when the last tick of a 60-second countdown comes. A real hosted
 // pair runs under a pseudo-terminal: this program starts itself as the drill.
 // Budgets: under 0.5% of one core; one write and one wake-up on each side per
-// tick; a key's effect within one frame (under 20 ms);
+// tick (with a sound server, at most 3 presenter wake-ups a tick and under
+// 0.3% of a core for the server); a key's effect within one frame (under 20 ms);
 // the last tick within one clock tick (55 ms) of 60 s.
 #include <poll.h>
 #include <unistd.h>
@@ -29,6 +30,7 @@ namespace {
 using namespace tarvelin;
 
 constexpr double kMeasureSeconds = 5;
+constexpr double kTicksSeconds = 10;  // ticks counted: a sound server's small share of a core needs the longer window
 constexpr int kLatencyKeys = 40;
 constexpr int kCountdownSeconds = 60;
 constexpr double kSettleSeconds = 1.5;  // start-up, the header and the box revealed
@@ -105,19 +107,19 @@ void MeasureTicks(const char* self, const char* label, const SoundServer* server
     const auto presenter0 = Switches(pair.presenter), program0 = Switches(pair.program);
     const double serverCpu0 = server != nullptr ? ServerCpuSeconds(*server) : 0;
     const auto serverWakes0 = server != nullptr ? ServerSwitches(*server) : 0;
-    const int writes = CountWrites(pair, kMeasureSeconds);
+    const int writes = CountWrites(pair, kTicksSeconds);
     const auto presenter = Switches(pair.presenter), program = Switches(pair.program);
     std::printf(
         "  each countdown tick (its tones on), %s: %.1f writes to the terminal; wake-ups: presenter %.1f, program %.1f"
         " (over %.0f ticks)\n",
-        label, writes / kMeasureSeconds, (Total(presenter) - Total(presenter0)) / kMeasureSeconds,
-        (Total(program) - Total(program0)) / kMeasureSeconds, kMeasureSeconds);
-    std::printf("    by thread over the %.0f ticks: presenter%s; program%s\n", kMeasureSeconds,
+        label, writes / kTicksSeconds, (Total(presenter) - Total(presenter0)) / kTicksSeconds,
+        (Total(program) - Total(program0)) / kTicksSeconds, kTicksSeconds);
+    std::printf("    by thread over the %.0f ticks: presenter%s; program%s\n", kTicksSeconds,
                 WakeupsSince(presenter0, presenter).c_str(), WakeupsSince(program0, program).c_str());
     if (server != nullptr) {
         std::printf("    the server: %.3f%% of one core, %.0f wake-ups a second (budget 0.3%%)\n",
-                    (ServerCpuSeconds(*server) - serverCpu0) / kMeasureSeconds * 100,
-                    (ServerSwitches(*server) - serverWakes0) / kMeasureSeconds);
+                    (ServerCpuSeconds(*server) - serverCpu0) / kTicksSeconds * 100,
+                    (ServerSwitches(*server) - serverWakes0) / kTicksSeconds);
     }
     StopPair(pair, "");
 }

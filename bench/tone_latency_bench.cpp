@@ -6,8 +6,8 @@
 // PulseAudio and PipeWire server with a null sink, where the figure includes
 // what the server holds before the sample (its buffer of our stream).
 // After a long quiet spell a server's stream has been let go: the figure then
-// includes making it again. Budget: the first tone after a quiet spell within
-// 30 ms of its call.
+// includes making it again. Then a countdown's tick tones a second apart.
+// Budget: the first tone after a quiet spell within 30 ms of its call.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -24,14 +24,15 @@ using namespace tarvelin;
 namespace {
 
 // Milliseconds from the call to the tone's first sample, `trials` times, each
-// call `pauseSeconds` (and a little) after the previous tone.
-void Measure(MachineLink& link, MachineBlock& block, const SpeakerOutput& output, int trials, double pauseSeconds) {
+// call `pauseSeconds` (and a little) after the previous tone, `ticks` long.
+void Measure(MachineLink& link, MachineBlock& block, const SpeakerOutput& output, int trials, double pauseSeconds,
+             double ticks = 1) {
     std::vector<double> delays;
     int unheard = 0;
     for (int trial = 0; trial < trials; ++trial) {
         SleepSeconds(pauseSeconds + 0.001 * (trial % 7));  // calls at moments unrelated to the output's blocks
         int64_t called = link.NowMicros();
-        Tone(1000, 1);
+        Tone(1000, ticks);
         const Speaker& speaker = block.speaker;
         int64_t start = speaker.queue[(speaker.queued.load() - 1) % kToneQueueSize].startMicros;
         // A device that stalls may skip the tone altogether.
@@ -69,6 +70,9 @@ void MeasureThrough(MachineLink& link, MachineBlock& block, const SpeakerOutput&
     std::printf(" the first tone after a long quiet spell (the stream let go, and made again for it):\n");
     Measure(link, block, output, 3, kServerLetGoMicros / 1e6 + 0.5);
     std::printf("  the stream was let go %d times\n", CurrentSpeakerDevice(output).streamsLetGo - letGoBefore);
+    // PipeWire takes these as clicks: the figure includes the server's own 10 ms buffer of them.
+    std::printf(" a countdown's tick tone (0.55 ms) a second after the last:\n");
+    Measure(link, block, output, 8, 1, 0.01);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TrapSlot& Slot(int slot) {
 
 // Both Shift bits stand for either Shift; Scroll Lock and Insert do not count.
 int NormaliseShift(int shift) {
-    shift &= ~0x10;
+    shift &= ~kLockScroll;
     if (shift & kTrapShift) shift |= kTrapShift;
     return shift & 0xFF;
 }

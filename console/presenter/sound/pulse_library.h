@@ -28,6 +28,7 @@ constexpr const char* kPulseLibraryName = "libpulse.so.0";
     CALL(context_disconnect) \
     CALL(context_unref) \
     CALL(context_get_state) \
+    CALL(context_get_server_info) \
     CALL(context_rttime_new) \
     CALL(rtclock_now) \
     CALL(stream_new) \
@@ -43,6 +44,8 @@ constexpr const char* kPulseLibraryName = "libpulse.so.0";
     CALL(stream_write) \
     CALL(stream_cork) \
     CALL(stream_drain) \
+    CALL(stream_flush) \
+    CALL(operation_get_state) \
     CALL(operation_unref)
 // clang-format on
 

@@ -7,12 +7,16 @@
 // keeps the server's sink running (hundreds of wake-ups a second) until the
 // sink suspends, where it does at all: after a longer quiet spell the stream is
 // let go, and made again (one round trip) for the next tone.
+// Bursts of short tones alone (a countdown's ticks) go to PipeWire through a
+// click stream: each burst is written with the silence after it, over the
+// silence still queued, so that neither side wakes between bursts.
 #include "sound/speaker_state.h"
 
 #ifdef TARVELIN_HAVE_PULSE
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "sound/pulse_library.h"
 #include "sound/quiet_stderr.h"
@@ -34,8 +38,20 @@ constexpr double kLateRequestMicros = 3000;
 constexpr double kMostPrefillMicros = 300000;
 constexpr double kFadeMicros = 2000;
 constexpr pa_usec_t kMostAnswerMicros = 1000000;  // for the connection and the stream
+// A click stream: the server's own buffer is short (a click written is heard
+// that soon), and it asks for more only when a long stretch has played, so
+// that between bursts neither the server nor we wake. Each burst goes with the
+// silence after it; the keeper writes more before that runs out.
+constexpr double kClicksSinkMicros = 10000;
+constexpr double kClicksRequestMicros = 8e6;
+constexpr double kClicksPieceMicros = 1250000;
+// In 8 bits a piece fits one block of libpulse's shared memory, which the
+// server hands back once: a message less a tick. A square wave loses nothing.
+constexpr pa_sample_format_t kClicksFormat = PA_SAMPLE_U8;
+constexpr uint8_t kClicksSilence = 128;
 
 double BytesMicros(size_t bytes) { return 1e6 * static_cast<double>(bytes / sizeof(int16_t)) / kSpeakerSampleRate; }
+int SamplesIn(double micros) { return static_cast<int>(std::lround(micros * kSpeakerSampleRate / 1e6)); }
 
 // Writes `bytes` of sound after `held` bytes the server holds already, which
 // are played before them.
@@ -74,7 +90,8 @@ size_t PrefillBytes(const SpeakerOutput& output) {
 void WriteRequested(pa_stream*, size_t bytes, void* userdata) {
     auto& output = *static_cast<SpeakerOutput*>(userdata);
     // The server asks for what refills its buffer: it still holds the rest.
-    if (output.streaming) Fill(output, bytes, output.serverBufferBytes > bytes ? output.serverBufferBytes - bytes : 0);
+    if (output.streaming && !output.clicks)
+        Fill(output, bytes, output.serverBufferBytes > bytes ? output.serverBufferBytes - bytes : 0);
 }
 
 // With the loop's lock.
@@ -116,6 +133,24 @@ bool Ready(SpeakerOutput& output, Object* object, State (*state)(const Object*),
     }
 }
 
+void ServerNamed(pa_context*, const pa_server_info* info, void* userdata) {
+    auto& output = *static_cast<SpeakerOutput*>(userdata);
+    output.clicksOnTime = info != nullptr && info->server_name != nullptr &&
+                          std::strstr(info->server_name, "PipeWire") != nullptr;
+    Pulse().threaded_mainloop_signal(output.loop, 0);
+}
+
+// With the loop's lock: which server it is, for how it plays clicks.
+void AskServerName(SpeakerOutput& output) {
+    output.clicksOnTime = false;
+    pa_operation* asked = Pulse().context_get_server_info(output.context, ServerNamed, &output);
+    if (asked == nullptr) return;
+    while (Pulse().operation_get_state(asked) == PA_OPERATION_RUNNING && !output.serverSilent) {
+        Pulse().threaded_mainloop_wait(output.loop);
+    }
+    Pulse().operation_unref(asked);
+}
+
 bool ContextReady(SpeakerOutput& output) {
     return Ready(output, output.context, Pulse().context_get_state, PA_CONTEXT_READY, PA_CONTEXT_IS_GOOD);
 }
@@ -142,17 +177,24 @@ bool WithinAnswerTime(SpeakerOutput& output, Step step) {
     return done;
 }
 
-bool MakeStream(SpeakerOutput& output) {
-    const pa_sample_spec format{PA_SAMPLE_S16NE, kSpeakerSampleRate, 1};
+bool MakeStream(SpeakerOutput& output, bool clicks) {
+    const pa_sample_spec format{clicks ? kClicksFormat : PA_SAMPLE_S16NE, kSpeakerSampleRate, 1};
     output.stream = Pulse().stream_new(output.context, "PC speaker", &format, nullptr);
     if (output.stream == nullptr) return false;
     Pulse().stream_set_state_callback(output.stream, StreamChanged, output.loop);
     Pulse().stream_set_write_callback(output.stream, WriteRequested, &output);
     pa_buffer_attr buffer{};
     buffer.maxlength = static_cast<uint32_t>(-1);
-    buffer.tlength = 3 * kServerBlockBytes;
-    buffer.prebuf = static_cast<uint32_t>(-1);
-    buffer.minreq = kServerBlockBytes;
+    if (clicks) {
+        // Asked to adjust, the server keeps (tlength - 2 minreq) / 2 in its own buffer.
+        buffer.minreq = static_cast<uint32_t>(SamplesIn(kClicksRequestMicros));
+        buffer.tlength = 2 * buffer.minreq + 2 * static_cast<uint32_t>(SamplesIn(kClicksSinkMicros));
+        buffer.prebuf = 0;  // it plays from the first byte, and goes on over an empty queue
+    } else {
+        buffer.tlength = 3 * kServerBlockBytes;
+        buffer.prebuf = static_cast<uint32_t>(-1);
+        buffer.minreq = kServerBlockBytes;
+    }
     buffer.fragsize = static_cast<uint32_t>(-1);
     const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
     if (Pulse().stream_connect_playback(output.stream, nullptr, &buffer, flags, nullptr, nullptr) != 0 ||
@@ -161,8 +203,22 @@ bool MakeStream(SpeakerOutput& output) {
     }
     const pa_buffer_attr* granted = Pulse().stream_get_buffer_attr(output.stream);
     output.serverBufferBytes = granted != nullptr ? granted->tlength : buffer.tlength;
-    output.lagMicros = BytesMicros(output.serverBufferBytes) + kLateRequestMicros;
+    output.clicks = clicks;
+    output.lagMicros = (clicks ? kClicksSinkMicros : BytesMicros(output.serverBufferBytes)) + kLateRequestMicros;
     return true;
+}
+
+// With the loop's lock: the burst queued, and the silence after it, right
+// after what the server has read (over the silence queued there).
+void WriteClicks(SpeakerOutput& output) {
+    output.piece.resize(static_cast<size_t>(SamplesIn(kClicksPieceMicros)));
+    output.RenderClicks(output.piece.data(), static_cast<int>(output.piece.size()), kClicksSinkMicros);
+    output.clickBytes.resize(output.piece.size());
+    std::transform(output.piece.begin(), output.piece.end(), output.clickBytes.begin(),
+                   [](int16_t sample) { return static_cast<uint8_t>((sample >> 8) + 128); });
+    Pulse().stream_write(output.stream, output.clickBytes.data(), output.clickBytes.size(), nullptr, 0,
+                         PA_SEEK_RELATIVE_ON_READ);
+    output.clicksQueuedUntilMonotonic = MonotonicMicros() + static_cast<int64_t>(kClicksPieceMicros);
 }
 
 }  // namespace
@@ -183,6 +239,11 @@ bool ConnectSoundServer(SpeakerOutput& output) {
         Pulse().threaded_mainloop_start(output.loop) == 0) {
         Pulse().threaded_mainloop_lock(output.loop);
         ready = WithinAnswerTime(output, [&] { return ContextReady(output); });
+        if (ready)
+            WithinAnswerTime(output, [&] {
+                AskServerName(output);
+                return true;
+            });
         Pulse().threaded_mainloop_unlock(output.loop);
     }
     if (!ready) DisconnectSoundServer(output);
@@ -191,13 +252,21 @@ bool ConnectSoundServer(SpeakerOutput& output) {
 
 bool StartServerStream(SpeakerOutput& output) {
     Pulse().threaded_mainloop_lock(output.loop);
-    if (output.stream != nullptr && Pulse().stream_get_state(output.stream) != PA_STREAM_READY) LetGoOfStream(output);
-    const bool ready = output.stream != nullptr || WithinAnswerTime(output, [&] { return MakeStream(output); });
+    const bool clicks = output.clicksOnTime && output.OnlyClicksQueued();
+    if (output.stream != nullptr &&
+        (Pulse().stream_get_state(output.stream) != PA_STREAM_READY || output.clicks != clicks)) {
+        LetGoOfStream(output);
+    }
+    const bool ready = output.stream != nullptr || WithinAnswerTime(output, [&] { return MakeStream(output, clicks); });
     if (ready) {
         output.PrepareStart();
         output.streaming = true;
         pa_operation* uncork = Pulse().stream_cork(output.stream, 0, nullptr, nullptr);
         if (uncork != nullptr) Pulse().operation_unref(uncork);
+    }
+    if (ready && clicks) {
+        WriteClicks(output);
+    } else if (ready) {
         // What the server asked for while corked is written now: it starts playing at once.
         size_t writable = Pulse().stream_writable_size(output.stream);
         if (writable == static_cast<size_t>(-1)) writable = 0;
@@ -215,10 +284,56 @@ bool StartServerStream(SpeakerOutput& output) {
 void CorkServerStream(SpeakerOutput& output) {
     Pulse().threaded_mainloop_lock(output.loop);
     output.streaming = false;
-    // Corked once what was written has played: a server slow to take it (a
-    // null sink back from idle) still plays it whole.
-    pa_operation* drain = Pulse().stream_drain(output.stream, CorkWhenDrained, &output);
-    if (drain != nullptr) Pulse().operation_unref(drain);
+    if (output.clicks) {
+        // Its last click has been heard (the keeper waits for that): the
+        // silence after it goes.
+        pa_operation* cork = Pulse().stream_cork(output.stream, 1, nullptr, nullptr);
+        if (cork != nullptr) Pulse().operation_unref(cork);
+        pa_operation* flush = Pulse().stream_flush(output.stream, nullptr, nullptr);
+        if (flush != nullptr) Pulse().operation_unref(flush);
+    } else {
+        // Corked once what was written has played: a server slow to take it (a
+        // null sink back from idle) still plays it whole.
+        pa_operation* drain = Pulse().stream_drain(output.stream, CorkWhenDrained, &output);
+        if (drain != nullptr) Pulse().operation_unref(drain);
+    }
+    Pulse().threaded_mainloop_unlock(output.loop);
+}
+
+bool ServerPlaysClicksOnTime(SpeakerOutput& output) {
+    Pulse().threaded_mainloop_lock(output.loop);
+    const bool onTime = output.clicksOnTime;
+    Pulse().threaded_mainloop_unlock(output.loop);
+    return onTime;
+}
+
+bool ServerPlaysClicks(SpeakerOutput& output) {
+    Pulse().threaded_mainloop_lock(output.loop);
+    const bool clicks = output.streaming && output.clicks;
+    Pulse().threaded_mainloop_unlock(output.loop);
+    return clicks;
+}
+
+bool WriteServerClicks(SpeakerOutput& output) {
+    Pulse().threaded_mainloop_lock(output.loop);
+    // Written over what the server has not read yet, a burst that follows one
+    // still to be heard would cut it: such tones go through the steady stream.
+    const bool clicks = output.OnlyClicksQueued() && output.lastAudibleMonotonic.load() <= MonotonicMicros();
+    if (clicks) WriteClicks(output);
+    Pulse().threaded_mainloop_unlock(output.loop);
+    return clicks;
+}
+
+void ExtendServerClicks(SpeakerOutput& output) {
+    Pulse().threaded_mainloop_lock(output.loop);
+    const int64_t until = MonotonicMicros() + static_cast<int64_t>(kClicksPieceMicros);
+    const int64_t more = until - output.clicksQueuedUntilMonotonic;
+    if (more > 0) {
+        output.clickBytes.assign(static_cast<size_t>(SamplesIn(static_cast<double>(more))), kClicksSilence);
+        Pulse().stream_write(output.stream, output.clickBytes.data(), output.clickBytes.size(), nullptr, 0,
+                             PA_SEEK_RELATIVE);
+        output.clicksQueuedUntilMonotonic = until;
+    }
     Pulse().threaded_mainloop_unlock(output.loop);
 }
 
@@ -260,6 +375,10 @@ bool ConnectSoundServer(SpeakerOutput&) { return false; }
 bool StartServerStream(SpeakerOutput&) { return false; }
 void CorkServerStream(SpeakerOutput&) {}
 bool ServerStreamHeld(SpeakerOutput&) { return false; }
+bool ServerPlaysClicks(SpeakerOutput&) { return false; }
+bool ServerPlaysClicksOnTime(SpeakerOutput&) { return false; }
+bool WriteServerClicks(SpeakerOutput&) { return false; }
+void ExtendServerClicks(SpeakerOutput&) {}
 void LetGoOfServerStream(SpeakerOutput&) {}
 void DisconnectSoundServer(SpeakerOutput&) {}
 bool SoundServerFound() { return false; }

@@ -4,7 +4,8 @@
 // sound server if there is one (its stream corked while quiet, let go after a
 // longer spell), else opens an
 // SDL audio device (closed while quiet), and wakes for the next audible tone
-// through the queue's `listened` flag.
+// through the queue's `listened` flag. A server's click stream it writes
+// itself, a burst at a time.
 #include "console/presenter/speaker_output.h"
 
 #include <pthread.h>
@@ -20,6 +21,8 @@ namespace tarvelin {
 namespace {
 
 constexpr int64_t kBlockMicros = 1000000LL * kSpeakerBlockSamples / kSpeakerSampleRate;
+// A click stream is given more silence this long before what it holds runs out.
+constexpr int64_t kClicksRefillMicros = 250000;
 
 enum FirstOpening { kOpening, kOpened, kNotOpened };
 
@@ -63,12 +66,53 @@ void StopSound(SpeakerOutput& output) {
     output.open.store(false);
 }
 
+// A sound server's click stream: each burst is written as it comes, and more
+// silence before what was written runs out; after the hold without a tone,
+// or for a tone the steady stream must play, the stream stops.
+void KeepClicks(SpeakerOutput& output) {
+    std::atomic<uint32_t>& listened = output.block.speaker.listened;
+    listened.store(1);
+    if (output.stopping.load() != 0) return;
+    if (output.AudibleQueued()) {
+        // A burst goes whole: a tone that follows the last one at once wakes the wait.
+        const int64_t window = output.FollowingToneWindowMicros();
+        if (window > 0) {
+            FutexWait(listened, 1, window);
+            return;
+        }
+        listened.store(0);
+        if (WriteServerClicks(output)) return;
+        // The clicks written go on being heard first.
+        const int64_t heard = output.lastAudibleMonotonic.load() - MonotonicMicros();
+        if (heard > 0) FutexWait(output.stopping, 0, heard);
+        StopSound(output);
+        return;
+    }
+    const int64_t now = MonotonicMicros();
+    const int64_t quiet = now - output.lastAudibleMonotonic.load();
+    if (quiet >= output.holdMicros) {
+        listened.store(0);
+        StopSound(output);
+        return;
+    }
+    const int64_t refill = output.clicksQueuedUntilMonotonic - kClicksRefillMicros - now;
+    if (refill <= 0) {
+        ExtendServerClicks(output);
+        return;
+    }
+    FutexWait(listened, 1, std::min(output.holdMicros - quiet, refill));
+}
+
 void Keep(SpeakerOutput& output) {
     output.path = Reach(output);
     output.firstOpening.store(output.path != SoundPath::None ? kOpened : kNotOpened);
     output.firstOpening.notify_one();
     std::atomic<uint32_t>& listened = output.block.speaker.listened;
     while (output.path != SoundPath::None && output.stopping.load() == 0) {
+        if (output.open.load() && output.path == SoundPath::Server && ServerPlaysClicks(output)) {
+            KeepClicks(output);
+            continue;
+        }
         if (output.open.load()) {
             const int64_t quiet = MonotonicMicros() - output.lastAudibleMonotonic.load();
             if (output.startsSlowly.load()) {
@@ -93,6 +137,15 @@ void Keep(SpeakerOutput& output) {
             } else {
                 FutexWait(listened, 1, output.letGoMicros - quiet);
             }
+            continue;
+        }
+        // A burst goes to a sound server whole (a tone that follows the last one
+        // at once wakes the wait): its clicks go in one piece.
+        const int64_t window = output.path == SoundPath::Server && ServerPlaysClicksOnTime(output)
+                                   ? output.FollowingToneWindowMicros()
+                                   : 0;
+        if (window > 0) {
+            FutexWait(listened, 1, window);
             continue;
         }
         listened.store(0);

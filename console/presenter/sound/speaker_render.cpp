@@ -28,6 +28,13 @@ constexpr double kResyncMicros = 200000;
 // Late by less than `kCatchUpMicros`, the drift correction takes it back.
 constexpr double kMostLateMicros = 150000;
 constexpr double kCatchUpMicros = 20000;
+// The longest tone a sound server's click stream plays (a countdown's ticks,
+// a key's click): anything longer goes through the steady stream.
+constexpr double kLongestClickMicros = 20000;
+// Tones queued back to back (a countdown tick's two) make one burst: while the
+// last one ends this soon, the next may follow it, queued at its end.
+constexpr double kLongestGatherMicros = 1000;
+constexpr double kFollowingToneMicros = 200;
 
 bool Audible(float frequency) {
     // Above half the sample rate a square would fold back into audible noise; a
@@ -109,6 +116,84 @@ bool SpeakerOutput::MixBeside(int16_t* samples, int count) {
     return true;
 }
 
+bool SpeakerOutput::OnlyClicksQueued() const {
+    if (besideWritten.load(std::memory_order_seq_cst) != besideRead.load(std::memory_order_relaxed)) return false;
+    return std::all_of(spans.begin(), spans.end(), [](const SpeakerSpan& s) {
+        return !Audible(s.frequency) || static_cast<double>(s.end - s.start) <= kLongestClickMicros;
+    });
+}
+
+int64_t SpeakerOutput::FollowingToneWindowMicros() const {
+    const double rate = std::max<uint32_t>(block.clock.rate, 1);
+    double end = -1;
+    for (const SpeakerSpan& span : spans) {
+        if (Audible(span.frequency)) end = std::max(end, static_cast<double>(span.end));
+    }
+    const double left = (end - MachineMicros()) / rate;
+    if (left > kLongestGatherMicros) return 0;
+    return std::max<int64_t>(0, static_cast<int64_t>(left + kFollowingToneMicros));
+}
+
+void SpeakerOutput::RenderClicks(int16_t* samples, int count, double aheadMicros) {
+    const double rate = std::max<uint32_t>(block.clock.rate, 1);
+    const double now = MachineMicros();
+    double from = now;
+    double lastEnd = -1;
+    for (const SpeakerSpan& span : spans) {
+        if (!Audible(span.frequency)) continue;
+        from = std::min(from, static_cast<double>(span.start));
+        lastEnd = std::max(lastEnd, static_cast<double>(span.end));
+    }
+    // From the first tone's start: the sound runs no later behind than that.
+    playheadMicros = std::max(from, now - kMostLateMicros * rate);
+    const double start = playheadMicros;
+    anchored = false;  // the steady stream finds its own place
+    amplitude = 0;
+    phase = 0;
+    RenderSamples(samples, count, 1e6 * rate / kSpeakerSampleRate, now, aheadMicros);
+    if (lastEnd > start) {
+        const double heardIn = aheadMicros + (lastEnd - start) / rate;
+        lastAudibleMonotonic.store(MonotonicMicros() + static_cast<int64_t>(heardIn), std::memory_order_relaxed);
+    }
+}
+
+void SpeakerOutput::RenderSamples(int16_t* samples, int count, double step, double now, double aheadMicros) {
+    const double rate = std::max<uint32_t>(block.clock.rate, 1);
+    const double perSample = 1e6 * rate / kSpeakerSampleRate;
+    size_t first = 0;
+    for (int i = 0; i < count; ++i) {
+        double t = playheadMicros + step * i;
+        while (first < spans.size() && static_cast<double>(spans[first].end) <= t) ++first;
+        const SpeakerSpan* span = first < spans.size() && static_cast<double>(spans[first].start) <= t ? &spans[first]
+                                                                                                       : nullptr;
+        bool on = span != nullptr && Audible(span->frequency);
+        if (on) {
+            frequency = span->frequency;
+            if (span->start != onsetTracked) {
+                onsetTracked = span->start;
+                onsetStart.store(span->start, std::memory_order_relaxed);
+                onsetSample.store(static_cast<int64_t>(now + (aheadMicros * rate) + perSample * i),
+                                  std::memory_order_relaxed);
+            }
+        }
+        amplitude = on ? std::min(kLevel, amplitude + kLevel / kRampSamples)
+                       : std::max(0.0, amplitude - kLevel / kRampSamples);
+        if (amplitude == 0) {
+            phase = 0;  // the next tone starts on a fresh period
+            samples[i] = 0;
+            continue;
+        }
+        samples[i] = static_cast<int16_t>(std::lround(phase < 0.5 ? amplitude : -amplitude));
+        phase += static_cast<double>(frequency) / kSpeakerSampleRate;
+        phase -= std::floor(phase);
+    }
+    playheadMicros += step * count;
+    spans.erase(spans.begin(), spans.begin() + static_cast<std::ptrdiff_t>(first));
+    // A tone that ended with the block is over too: sound started again must
+    // not take it for one under way.
+    std::erase_if(spans, [&](const SpeakerSpan& s) { return static_cast<double>(s.end) <= playheadMicros; });
+}
+
 void SpeakerOutput::Render(int16_t* samples, int count, double aheadMicros) {
     double rate = std::max<uint32_t>(block.clock.rate, 1);
     double now = MachineMicros();
@@ -149,43 +234,12 @@ void SpeakerOutput::Render(int16_t* samples, int count, double aheadMicros) {
         step += std::clamp(drift * kDriftFollow, -most, most) / count;
     }
 
-    size_t first = 0;
-    for (int i = 0; i < count; ++i) {
-        double t = playheadMicros + step * i;
-        while (first < spans.size() && static_cast<double>(spans[first].end) <= t) ++first;
-        const SpeakerSpan* span = first < spans.size() && static_cast<double>(spans[first].start) <= t ? &spans[first]
-                                                                                                       : nullptr;
-        bool on = span != nullptr && Audible(span->frequency);
-        if (on) {
-            frequency = span->frequency;
-            if (span->start != onsetTracked) {
-                onsetTracked = span->start;
-                onsetStart.store(span->start, std::memory_order_relaxed);
-                onsetSample.store(static_cast<int64_t>(now + (aheadMicros * rate) + perSample * i),
-                                  std::memory_order_relaxed);
-            }
-        }
-        amplitude = on ? std::min(kLevel, amplitude + kLevel / kRampSamples)
-                       : std::max(0.0, amplitude - kLevel / kRampSamples);
-        if (amplitude == 0) {
-            phase = 0;  // the next tone starts on a fresh period
-            samples[i] = 0;
-            continue;
-        }
-        samples[i] = static_cast<int16_t>(std::lround(phase < 0.5 ? amplitude : -amplitude));
-        phase += static_cast<double>(frequency) / kSpeakerSampleRate;
-        phase -= std::floor(phase);
-    }
+    RenderSamples(samples, count, step, now, aheadMicros);
     const bool mixed = MixBeside(samples, count);
     if (mixed && besideIdle) {
         besideOnsetSample.store(static_cast<int64_t>(now + aheadMicros * rate), std::memory_order_relaxed);
     }
     besideIdle = !mixed;
-    playheadMicros += step * count;
-    spans.erase(spans.begin(), spans.begin() + static_cast<std::ptrdiff_t>(first));
-    // A tone that ended with the block is over too: sound started again must
-    // not take it for one under way.
-    std::erase_if(spans, [&](const SpeakerSpan& s) { return static_cast<double>(s.end) <= playheadMicros; });
     if (mixed || amplitude > 0 || AudibleSpanFrom(playheadMicros)) {
         // Heard once what is queued before it and the block itself have played.
         const double heardEnd = aheadMicros + 1e6 * count / kSpeakerSampleRate;

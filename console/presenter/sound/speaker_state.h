@@ -43,6 +43,20 @@ struct SpeakerOutput {
     bool MixBeside(int16_t* samples, int count);
     // Before the sound starts again: the first block starts with a tone under way.
     void PrepareStart();
+    // Only short tones are queued (and no other sound): a sound server's click
+    // stream can play them.
+    bool OnlyClicksQueued() const;
+    // The tones queued, from the first one's start, and the silence after them,
+    // as one piece for a stream that holds `aheadMicros` before it.
+    void RenderClicks(int16_t* samples, int count, double aheadMicros);
+    // How long to wait for a tone that may follow the last one queued at once
+    // (0: it ends too late for that, or it has ended).
+    int64_t FollowingToneWindowMicros() const;
+
+    // The sample loop of both: the square wave from the playhead on, `step`
+    // machine micros a sample, each tone's first sample noted as leaving at
+    // `now` plus `aheadMicros`.
+    void RenderSamples(int16_t* samples, int count, double step, double now, double aheadMicros);
 
     MachineBlock& block;
     const int64_t holdMicros;
@@ -66,7 +80,19 @@ struct SpeakerOutput {
     pa_stream* stream = nullptr;
     uint32_t serverBufferBytes = 0;  // what the server keeps queued of our stream
     bool streaming = false;          // uncorked; under the loop's lock
-    bool serverSilent = false;       // it did not answer in time; under the loop's lock
+    // A click stream (the keeper writes each burst of short tones with the
+    // silence after it, over what was queued) or a steady one (the server asks
+    // for each block); under the loop's lock.
+    bool clicks = false;
+    // PipeWire plays a click written over its queue on time from the start. A
+    // PulseAudio null sink back from idle has rendered a second or two ahead,
+    // which it cannot take back, and reads nothing meanwhile: every click
+    // would be late and written over the last. There the steady stream plays them.
+    bool clicksOnTime = false;
+    int64_t clicksQueuedUntilMonotonic = 0;  // when the silence written after the last burst runs out
+    std::vector<int16_t> piece;              // a burst of clicks being written
+    std::vector<uint8_t> clickBytes;         // and as the stream takes it
+    bool serverSilent = false;               // it did not answer in time; under the loop's lock
 
     std::thread keeper;
     std::atomic<int> firstOpening{0};
@@ -112,6 +138,13 @@ bool ConnectSoundServer(SpeakerOutput& output);
 bool StartServerStream(SpeakerOutput& output);  // false: the stream is gone
 void CorkServerStream(SpeakerOutput& output);
 bool ServerStreamHeld(SpeakerOutput& output);  // made and not let go yet
+bool ServerPlaysClicks(SpeakerOutput& output);
+bool ServerPlaysClicksOnTime(SpeakerOutput& output);  // it can: bursts of clicks go to it whole
+// The keeper's side of a click stream: writes the tones queued since the last
+// burst over the silence queued (false: they are not clicks, the steady stream
+// is wanted), or more silence after it.
+bool WriteServerClicks(SpeakerOutput& output);
+void ExtendServerClicks(SpeakerOutput& output);
 void LetGoOfServerStream(SpeakerOutput& output);
 void DisconnectSoundServer(SpeakerOutput& output);
 bool SoundServerFound();  // libpulse is installed (and this build can use it)

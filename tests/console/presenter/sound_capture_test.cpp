@@ -397,5 +397,47 @@ INSTANTIATE_TEST_SUITE_P(Servers, ServerSound,
                              return server.param == bench::ServerKind::PulseAudio ? "PulseAudio" : "PipeWire";
                          });
 
+// A countdown's ticks, two short tones back to back each second, go to
+// PipeWire as clicks: the stream plays on between them, each burst is heard
+// whole and a second after the last; a longer tone after them still sounds
+// whole, through the steady stream. (PulseAudio plays them through the steady
+// stream, as any tone.)
+class ServerClicks : public ServerSound {};
+
+TEST_P(ServerClicks, TickClicksAreHeardWholeASecondApartAndALongerToneAfterThem) {
+    auto output = StartSpeakerOutput(*machine_.block);
+    ASSERT_NE(output, nullptr) << "the server was not reached";
+    constexpr int kTicks = 4;
+    constexpr double kTickTones[] = {0.01, 0.025};  // a countdown's, in ticks: under 2 ms together
+    const int64_t first = link_->NowMicros();
+    for (int tick = 0; tick < kTicks; ++tick) {
+        const int64_t wait = first + tick * 1000000LL - link_->NowMicros();
+        if (wait > 0) SleepSeconds(static_cast<double>(wait) / 1e6);
+        Tone(1000, kTickTones[0]);
+        Tone(2000, kTickTones[1]);
+    }
+    EXPECT_EQ(CurrentSpeakerDevice(*output).opens, 1) << "played on between the ticks";
+    SleepSeconds(0.1);
+    Tone(440, 4);
+    SleepSeconds(0.5);
+    output.reset();
+
+    const std::vector<Sounded> heard = Recorded();
+    ASSERT_EQ(heard.size(), static_cast<size_t>(kTicks + 1));
+    for (int tick = 0; tick < kTicks; ++tick) {
+        SCOPED_TRACE("tick " + std::to_string(tick + 1));
+        // Both tones and the fading edge of the second.
+        EXPECT_NEAR(heard[tick].lengthMicros, TicksMicros(kTickTones[0] + kTickTones[1]) + 1000, 500) << "heard whole";
+        if (tick > 0) {
+            EXPECT_NEAR(heard[tick].startMicros - heard[tick - 1].startMicros, 1e6, 1e4) << "paced";
+        }
+    }
+    EXPECT_NEAR(heard[kTicks].frequency, 440, 5);
+    EXPECT_NEAR(heard[kTicks].lengthMicros, TicksMicros(4), 5000) << "the longer tone whole";
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, ServerClicks, ::testing::Values(bench::ServerKind::PipeWire),
+                         [](const auto&) { return "PipeWire"; });
+
 }  // namespace
 }  // namespace tarvelin
