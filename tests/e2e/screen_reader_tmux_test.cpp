@@ -273,12 +273,11 @@ TEST_P(ScreenReaderDrill, EveryWaitingScreenHasTheCursorOnItsFocus) {
     }
 }
 
-// About even shares of the run's time; each ends where the next begins, and
+// Two, of about even length: every later stretch passes the set-up again,
+// which costs as long as it checks. Each ends where the next begins, and
 // together they are the whole run.
 INSTANTIATE_TEST_SUITE_P(Stretches, ScreenReaderDrill,
-                         ::testing::Values(Stretch{"Settings", 0, 9}, Stretch{"Announcement", 9, kSetUpSteps},
-                                           Stretch{"Questions", kSetUpSteps, kSetUpSteps + kWords},
-                                           Stretch{"Results", kSetUpSteps + kWords, kSteps}),
+                         ::testing::Values(Stretch{"SetUp", 0, kSetUpSteps}, Stretch{"Drill", kSetUpSteps, kSteps}),
                          [](const ::testing::TestParamInfo<Stretch>& test) { return std::string(test.param.name); });
 
 }  // namespace
