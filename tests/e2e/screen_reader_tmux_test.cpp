@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <functional>
 #include <iterator>
-#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -155,26 +154,22 @@ const Stop kResults[] = {
 constexpr int kSetUpSteps = static_cast<int>(std::size(kSetUp));
 constexpr int kSteps = kSetUpSteps + kWords + static_cast<int>(std::size(kResults));
 
-// The steps one case checks, [first, end): the run goes the same way in every
-// case, the steps before `first` passed with the same keys at the same pace
-// but unchecked, so the cases can run side by side.
-struct Stretch {
-    const char* name;
-    int first;
-    int end;
-};
-void PrintTo(const Stretch& stretch, std::ostream* out) { *out << stretch.name; }
-
-class ScreenReaderDrill : public ::testing::TestWithParam<Stretch> {
+class ScreenReaderDrill : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
         ASSERT_EQ(InstallProgramFolder(tmux.folder.path), 0);
-        // The first stretch starts at the launcher, as a user does. The later
-        // ones need the set-up's screens only to get there: their bank is built
-        // on a fast clock under the rig, and the drill program started alone.
+    }
+
+    // Checks the steps [first, end) of the run. The run goes the same way in
+    // every case, the steps before `first` passed with the same keys at the
+    // same pace but unchecked, so the cases can run side by side.
+    void CheckSteps(int first, int end) {
+        // Checked from its first step, the run starts at the launcher, as a user's
+        // does. A later stretch needs the set-up's screens only to get there: its
+        // bank is built on a fast clock under the rig, the drill program started alone.
         std::string program = "qvq.exe";
-        if (GetParam().first > 0) {
+        if (first > 0) {
             RigRun builders;
             builders.seed = kReplaySeed;
             StartProgram(builders, tmux.folder.path, tmux.folder.path + "/qvq.exe", 20);
@@ -185,6 +180,9 @@ protected:
         // 26 rows with tmux's status line: a pane of 80 x 25.
         tmux.Run("new-session -d -x 80 -y 26 -s drill -e TARVELIN_SCREEN_READER=1 -e TERM=tmux-256color \"cd '" +
                  tmux.folder.path + "' && exec ./" + program + "\"");
+        for (int step = 0; step < end; ++step) {
+            ASSERT_NO_FATAL_FAILURE(Step(step, step >= first));
+        }
     }
 
     // Waits until the screen shows `stop.shows` and the cursor stands in its
@@ -266,19 +264,15 @@ protected:
     std::vector<BankEntryText> bank;
 };
 
-TEST_P(ScreenReaderDrill, EveryWaitingScreenHasTheCursorOnItsFocus) {
-    const Stretch& stretch = GetParam();
-    for (int step = 0; step < stretch.end; ++step) {
-        ASSERT_NO_FATAL_FAILURE(Step(step, step >= stretch.first));
-    }
+// Two stretches of about even length: the later one passes the set-up again,
+// which takes as long as checking it. Together they are the whole run.
+TEST_F(ScreenReaderDrill, EveryWaitingScreenOfTheSetUpHasTheCursorOnItsFocus) {
+    ASSERT_NO_FATAL_FAILURE(CheckSteps(0, kSetUpSteps));
 }
 
-// Two, of about even length: every later stretch passes the set-up again,
-// which costs as long as it checks. Each ends where the next begins, and
-// together they are the whole run.
-INSTANTIATE_TEST_SUITE_P(Stretches, ScreenReaderDrill,
-                         ::testing::Values(Stretch{"SetUp", 0, kSetUpSteps}, Stretch{"Drill", kSetUpSteps, kSteps}),
-                         [](const ::testing::TestParamInfo<Stretch>& test) { return std::string(test.param.name); });
+TEST_F(ScreenReaderDrill, EveryWaitingScreenOfTheDrillAndItsResultsHasTheCursorOnItsFocus) {
+    ASSERT_NO_FATAL_FAILURE(CheckSteps(kSetUpSteps, kSteps));
+}
 
 }  // namespace
 }  // namespace tarvelin
