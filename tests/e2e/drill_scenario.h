@@ -245,11 +245,17 @@ inline bool TimeOutRevealed(const RigRun& run) {
 
 // A question left to run out of time: the revealed answer, the explanation and
 // the prompt after it, each passed with Enter, until `next` shows.
+// A clock held for answers goes on for this question, and is held again from
+// the one `next` shows.
 inline bool LetTimeRunOut(RigRun& run, const std::function<bool()>& next, int timeoutMillis = 30000) {
-    return WaitUntil(
-               run, [&] { return TimeOutRevealed(run); }, timeoutMillis) &&
-           PressUntil(run, "{Enter}", [&] { return Shows(run, "has expired."); }) &&
-           PressUntil(run, "{Enter}", [&] { return !Shows(run, "has expired."); }) && PressUntil(run, "{Enter}", next);
+    const bool holding = HoldsClockForAnswers(run);
+    HoldClockForAnswers(run, false);
+    const bool passed = WaitUntil(
+                            run, [&] { return TimeOutRevealed(run); }, timeoutMillis) &&
+                        PressUntil(run, "{Enter}", [&] { return Shows(run, "has expired."); }) &&
+                        PressUntil(run, "{Enter}", [&] { return !Shows(run, "has expired."); });
+    HoldClockForAnswers(run, holding);
+    return passed && PressUntil(run, "{Enter}", next);
 }
 
 // From the rating to the final score.
@@ -280,7 +286,8 @@ inline bool LetEveryQuestionRunOut(RigRun& run, int words, int choices, After la
 }
 
 // The right choice typed as soon as question `number` asks for it, and Enter
-// past the banner, to what the question leads to.
+// past the banner, to what the question leads to. In time on a loaded machine
+// only with the clock held for answers (HoldClockForAnswers).
 inline bool AnswerRight(RigRun& run, const std::vector<BankEntryText>& bank, int number, int choices, After after) {
     if (!WaitUntil(run, [&] { return QuestionShown(run, number, choices); }) || !WaitUntilAnswerAwaited(run)) {
         return false;
