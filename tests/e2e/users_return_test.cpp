@@ -36,6 +36,7 @@ protected:
 
     void StartAndPassTheIntroduction(RigRun& run) {
         StartProgram(run, folder.path, folder.path + "/qvq.exe", kClockRate);
+        HoldClockForAnswers(run, true);  // every answer in time however loaded the machine
         ASSERT_TRUE(WaitForText(run, "Please Press <Enter> To Continue . . . .", kBankBuilt)) << ScreenDump(run);
         ASSERT_TRUE(TypeKeys(run, "{Enter}")) << ScreenDump(run);
     }
