@@ -85,19 +85,25 @@ inline std::string BoxedHeadword(const RigRun& run) {
     return row.substr(start + 2, end - start - 2);
 }
 
-// The number key of the choice that carries a meaning of the test word.
+// The number key of the choice that carries a meaning of the test word; 0
+// when none does, or more than one: a distractor drawn from another word (or
+// the test word again) can show one of its meanings too, and the screen does
+// not tell which choice the drill counts as right. A seeded run draws alike
+// every time, so such a question is in every run of it or in none.
 inline int CorrectChoice(const RigRun& run, const std::vector<BankEntryText>& bank, int choices) {
     const std::string headword = BoxedHeadword(run);
-    for (const BankEntryText& entry : bank) {
-        if (entry.headword != headword) continue;
-        for (int k = 1; k <= choices; ++k) {
-            const std::string shown = Trimmed(Cp437Row(run, kFirstChoiceRow + k - 1).substr(4));
-            for (const std::string& meaning : entry.meanings) {
-                if (!shown.empty() && Trimmed(meaning) == shown) return k;
-            }
-        }
+    int found = 0;
+    for (int k = 1; k <= choices; ++k) {
+        const std::string shown = Trimmed(Cp437Row(run, kFirstChoiceRow + k - 1).substr(4));
+        const bool meaning = !shown.empty() && std::any_of(bank.begin(), bank.end(), [&](const BankEntryText& entry) {
+            return entry.headword == headword &&
+                   std::any_of(entry.meanings.begin(), entry.meanings.end(),
+                               [&](const std::string& text) { return Trimmed(text) == shown; });
+        });
+        if (meaning && found != 0) return 0;
+        if (meaning) found = k;
     }
-    return 0;
+    return found;
 }
 
 // Polls the visible page until `shown` holds, for up to `timeoutMillis` of real time.

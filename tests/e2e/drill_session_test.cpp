@@ -30,6 +30,7 @@ protected:
 
 TEST_F(DrillSession, NewUsersFirstDrillThroughAWrongAnswerATimeOutAndARightAnswer) {
     RigRun run;
+    run.seed = kReplaySeed;  // the same words and choices in every run
     StartProgram(run, folder.path, folder.path + "/qvq.exe", 20);
     HoldClockForAnswers(run, true);  // every answer in time however loaded the machine
 

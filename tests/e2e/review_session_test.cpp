@@ -101,6 +101,7 @@ protected:
 
 TEST_F(WordsToReviewSession, AMissedWordIsDueTheNextDayAskedFirstAndPushedOutByGoodReviews) {
     RigRun run;
+    run.seed = kReplaySeed;  // the same words and choices in every run
     StartProgram(run, folder.path, folder.path + "/qvq.exe", kClockRate);
     HoldClockForAnswers(run, true);  // every answer in time however loaded the machine
     ASSERT_TRUE(PassIntroduction(run)) << ScreenDump(run);

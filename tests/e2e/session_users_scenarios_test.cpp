@@ -53,6 +53,7 @@ TEST_F(UsersTakeTurns, TwoUsersWithTheirListsAndPastScores) {
     Drill annFirst, bo, annSecond;
     {
         RigRun run;
+        run.seed = kReplaySeed;  // the same words and choices in every run
         StartProgram(run, folder.path, folder.path + "/qvq.exe", kClockRate);
         HoldClockForAnswers(run, true);
         ASSERT_TRUE(PassIntroduction(run)) << ScreenDump(run);
@@ -82,6 +83,7 @@ TEST_F(UsersTakeTurns, TwoUsersWithTheirListsAndPastScores) {
 
     {
         RigRun run;
+        run.seed = kReplaySeed;  // the same words and choices in every run
         StartProgram(run, folder.path, folder.path + "/qvq.exe", kClockRate);
         HoldClockForAnswers(run, true);
         ASSERT_TRUE(PassIntroductionToTheList(run)) << ScreenDump(run);

@@ -48,6 +48,7 @@ TEST_F(UserComesBack, ANewUsersFinishedDrillPutsThemInTheListNextTime) {
     const fs::path scores = fs::path(folder.path) / "scores";
     {
         RigRun run;
+        run.seed = kReplaySeed;  // the same words and choices in every run
         StartAndPassTheIntroduction(run);
         // No users yet: straight to the new-user screen. One word, two choices, 20 words a minute for time enough.
         ASSERT_TRUE(TypeKeys(run,

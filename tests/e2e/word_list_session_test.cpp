@@ -61,6 +61,7 @@ TEST_F(WordListSession, AListChosenWithF6IsDrilledAndKeptForTheNextRun) {
     std::set<std::string> asked;
     {
         RigRun run;
+        run.seed = kReplaySeed;  // the same words and choices in every run
         ASSERT_TRUE(StartAndChooseRobin(run)) << ScreenDump(run);
         HoldClockForAnswers(run, true);  // every answer in time however loaded the machine
         // The lists in name order after the bank: Class, then Example. The key
