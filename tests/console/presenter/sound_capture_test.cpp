@@ -436,6 +436,35 @@ TEST_P(ServerClicks, TickClicksAreHeardWholeASecondApartAndALongerToneAfterThem)
     EXPECT_NEAR(heard[kTicks].lengthMicros, TicksMicros(4), 5000) << "the longer tone whole";
 }
 
+// Speech after clicks leaves the click stream for the steady one: the word
+// is heard whole after the tick.
+TEST_P(ServerClicks, SpeechAfterATickIsHeardWhole) {
+    if (!SpeechEngineFound()) GTEST_SKIP() << "libespeak-ng1 is not installed";
+    const std::string word = "[[@'beIt]]";
+    const double wordMicros = MicrosOf(SynthesiseSpeech(word).size());
+    auto output = StartSpeakerOutput(*machine_.block);
+    ASSERT_NE(output, nullptr) << "the server was not reached";
+    auto speech = StartSpeechOutput(*machine_.block, output.get());
+    ASSERT_NE(speech, nullptr);
+    Tone(1000, 0.01);
+    Tone(2000, 0.025);
+    SleepSeconds(0.3);
+    Speak(word);
+    EXPECT_TRUE(Eventually([] { return !Speaking(); }, 3.0)) << "said and done";
+    speech.reset();
+    output.reset();
+
+    StopRecording();
+    const std::vector<int16_t> samples = ReadSamples(path_);
+    const std::vector<Sounded> heard = Analyse(samples);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_LT(heard[0].lengthMicros, 5000) << "the tick first";
+    const auto tickEnd = static_cast<size_t>((heard[0].startMicros + heard[0].lengthMicros) * kSpeakerSampleRate / 1e6);
+    const Span said = SoundingSpan(samples, tickEnd);
+    ASSERT_GT(said.last, said.first) << "the word is heard after the tick";
+    EXPECT_NEAR(MicrosOf(said.last - said.first), wordMicros, 0.2 * wordMicros) << "whole";
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, ServerClicks, ::testing::Values(bench::ServerKind::PipeWire),
                          [](const auto&) { return "PipeWire"; });
 
