@@ -10,6 +10,7 @@
 #include "console/glyphs.h"
 #include "console/key_press.h"
 #include "console/machine/machine_block.h"
+#include "console/machine/scan_codes.h"
 #include "console/run_work_folder.h"
 #include "console/screen_kit.h"
 #include "users/linked_history.h"
@@ -294,8 +295,8 @@ ListKey ReadListKey(const std::function<void()>& endSession) {
         if (key == Keys::F7) endSession();
         const int code = SharedKeyCode(key);
         FlushKeys();
-        if (IsLetterCode(code, 'h')) return ListKey::Up;
-        if (IsLetterCode(code, 'p')) return ListKey::Down;
+        if (IsLetterCode(code, static_cast<char>(kScanUp))) return ListKey::Up;
+        if (IsLetterCode(code, static_cast<char>(kScanDown))) return ListKey::Down;
         if (code == Keys::Enter.Code()) return ListKey::Enter;
         if (IsLetterCode(code, 'n')) return ListKey::NewUser;
     }

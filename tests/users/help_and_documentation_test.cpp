@@ -43,6 +43,9 @@ TEST_F(HelpPages, OnlyQQuitsAndOnlyTheArrowsTurnPages) {
         {"Down Up Down q", {kDownKey, kUpKey, kDownKey, Typed('q')}, 0},
         {"h p H P x Enter q", {Typed('h'), Typed('p'), Typed('H'), Typed('P'), Typed('x'), kEnterKey, Typed('q')}, 6},
         {"Down Esc q", {kDownKey, kEscKey, Typed('q')}, 1},
+        // Extended keys whose codes are letters': Alt+F10 has q's, PgDn Q's.
+        {"Alt+F10", {Key(0, 113, 0, kShiftAlt)}, 0},
+        {"PgDn q", {kPgDnKey, Typed('q')}, 1},
     };
     for (const Case& c : cases) {
         PressLater(c.presses + std::vector<KeyEvent>{Typed('z')}, 1, 0.01);

@@ -105,6 +105,10 @@ TEST_F(UserDirectory, ThreeUsersStopAtBothEndsOfTheList) {
         {"Down x3, Up x4, Down", Times(3, kDownKey) + Times(4, kUpKey) + std::vector<KeyEvent>{kDownKey, kEnterKey}, 2},
         {"p P h", {Typed('p'), Typed('P'), Typed('h'), kEnterKey}, 2},
         {"x q 8 H", {Typed('x'), Typed('q'), Typed('8'), Typed('p'), Typed('H'), Typed('P'), kEnterKey}, 2},
+        // Alt+F9 and Alt+F1 have the codes of p and h.
+        {"Alt+F9 x2, Alt+F1",
+         {Key(0, 112, 0, kShiftAlt), Key(0, 112, 0, kShiftAlt), Key(0, 104, 0, kShiftAlt), kEnterKey},
+         2},
     };
     AddUsers(3);
     for (const Case& c : cases) {

@@ -16,6 +16,7 @@
 
 #include "console/colours.h"
 #include "console/key_press.h"
+#include "console/machine/machine_block.h"
 
 namespace tarvelin {
 
@@ -133,12 +134,13 @@ using TrapHandler = std::function<void()>;
 
 constexpr int kFirstTrapSlot = 15;
 constexpr int kLastTrapSlot = 25;
-// Shift-state byte of a trap definition.
-constexpr int kTrapShift = 0x03;
-constexpr int kTrapCtrl = 0x04;
-constexpr int kTrapAlt = 0x08;
-constexpr int kTrapNumLock = 0x20;
-constexpr int kTrapCapsLock = 0x40;
+// Shift-state byte of a trap definition: the keyboard's shift and lock bits, and a
+// flag of its own for the grey keys.
+constexpr int kTrapShift = kShiftLeft | kShiftRight;
+constexpr int kTrapCtrl = kShiftCtrl;
+constexpr int kTrapAlt = kShiftAlt;
+constexpr int kTrapNumLock = kLockNum;
+constexpr int kTrapCapsLock = kLockCaps;
 constexpr int kTrapExtended = 0x80;
 
 void DefineTrapKey(int slot, int shiftState, int scanCode);

@@ -138,6 +138,7 @@ inline constexpr KeyRow kKeyTable[] = {
 };
 // clang-format on
 
+// Key names match without regard to case ("pgdn" is PgDn).
 constexpr bool SameKeyName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
