@@ -83,14 +83,10 @@ constexpr std::array<TypedKey, 128> MakeByteKeys() {
     return keys;
 }
 constexpr std::array<TypedKey, 128> kByteKeys = MakeByteKeys();
-
-// Whether `row` is one of the table's rows. Compared with the rows, not with
-// null: gcc with the sanitizers cannot tell a row's address from null when
-// it evaluates a constant.
-constexpr bool InKeyTable(const KeyRow* row) {
-    return std::ranges::any_of(kKeyTable, [row](const KeyRow& tableRow) { return &tableRow == row; });
-}
-static_assert(std::ranges::all_of(kByteKeys, [](const TypedKey& key) { return InKeyTable(key.row); }));
+// Every byte has a key: a missing row would be read through a null pointer,
+// which no constant expression allows. (A sanitizer build will not compare a
+// table address with nullptr at compile time.)
+static_assert(std::ranges::all_of(kByteKeys, [](const TypedKey& key) { return !key.row->name.empty(); }));
 
 // A byte typed on its own, or after ESC (the terminal's way of sending Alt+key).
 KeyEvent ByteEvent(uint8_t byte, bool alt) {
@@ -113,7 +109,7 @@ constexpr std::array<const KeyRow*, std::size(kNamedKeyNames)> MakeNamedKeyRows(
     return rows;
 }
 constexpr auto kNamedKeyRows = MakeNamedKeyRows();
-static_assert(std::ranges::all_of(kNamedKeyRows, InKeyTable));
+static_assert(std::ranges::all_of(kNamedKeyRows, [](const KeyRow* row) { return !row->name.empty(); }));
 
 KeyEvent NamedKeyEvent(KeyMeaning meaning) {
     uint8_t shift = ShiftBits(meaning.modifiers);
