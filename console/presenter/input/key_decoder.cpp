@@ -83,7 +83,10 @@ constexpr std::array<TypedKey, 128> MakeByteKeys() {
     return keys;
 }
 constexpr std::array<TypedKey, 128> kByteKeys = MakeByteKeys();
-static_assert(std::ranges::all_of(kByteKeys, [](const TypedKey& key) { return key.row != nullptr; }));
+// Every byte has a key: a missing row would be read through a null pointer,
+// which no constant expression allows. (A sanitizer build will not compare a
+// table address with nullptr at compile time.)
+static_assert(std::ranges::all_of(kByteKeys, [](const TypedKey& key) { return !key.row->name.empty(); }));
 
 // A byte typed on its own, or after ESC (the terminal's way of sending Alt+key).
 KeyEvent ByteEvent(uint8_t byte, bool alt) {
@@ -106,7 +109,7 @@ constexpr std::array<const KeyRow*, std::size(kNamedKeyNames)> MakeNamedKeyRows(
     return rows;
 }
 constexpr auto kNamedKeyRows = MakeNamedKeyRows();
-static_assert(std::ranges::all_of(kNamedKeyRows, [](const KeyRow* row) { return row != nullptr; }));
+static_assert(std::ranges::all_of(kNamedKeyRows, [](const KeyRow* row) { return !row->name.empty(); }));
 
 KeyEvent NamedKeyEvent(KeyMeaning meaning) {
     uint8_t shift = ShiftBits(meaning.modifiers);

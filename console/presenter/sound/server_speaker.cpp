@@ -317,7 +317,7 @@ bool ServerPlaysClicks(SpeakerOutput& output) {
 bool WriteServerClicks(SpeakerOutput& output) {
     Pulse().threaded_mainloop_lock(output.loop);
     // Written over what the server has not read yet, a burst that follows one
-    // still to be heard would cut it: such tones go through the steady stream.
+    // still to be heard would cut it: it waits for that, the stream started again.
     const bool clicks = output.OnlyClicksQueued() && output.lastAudibleMonotonic.load() <= MonotonicMicros();
     if (clicks) WriteClicks(output);
     Pulse().threaded_mainloop_unlock(output.loop);

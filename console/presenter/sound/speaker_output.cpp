@@ -23,6 +23,8 @@ namespace {
 constexpr int64_t kBlockMicros = 1000000LL * kSpeakerBlockSamples / kSpeakerSampleRate;
 // A click stream is given more silence this long before what it holds runs out.
 constexpr int64_t kClicksRefillMicros = 250000;
+// Longer than the rests in a tune, shorter than a countdown's second.
+constexpr int64_t kSteadyBeforeClicksMicros = 300000;
 
 enum FirstOpening { kOpening, kOpened, kNotOpened };
 
@@ -115,13 +117,18 @@ void Keep(SpeakerOutput& output) {
         }
         if (output.open.load()) {
             const int64_t quiet = MonotonicMicros() - output.lastAudibleMonotonic.load();
+            // Where the server takes clicks, a quiet steady stream stops soon,
+            // so that ticks after a longer sound (a word read out) go as clicks.
+            const int64_t hold = output.path == SoundPath::Server && ServerPlaysClicksOnTime(output)
+                                     ? std::min(output.holdMicros, kSteadyBeforeClicksMicros)
+                                     : output.holdMicros;
             if (output.startsSlowly.load()) {
                 FutexWait(output.stopping, 0, -1);
-            } else if (quiet >= output.holdMicros && output.started.load()) {
+            } else if (quiet >= hold && output.started.load()) {
                 StopSound(output);
             } else {
                 // Held long enough but not started yet: look again a block later.
-                FutexWait(output.stopping, 0, std::max(output.holdMicros - quiet, kBlockMicros));
+                FutexWait(output.stopping, 0, std::max(hold - quiet, kBlockMicros));
             }
             continue;
         }

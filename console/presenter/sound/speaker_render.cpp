@@ -32,9 +32,10 @@ constexpr double kCatchUpMicros = 20000;
 // a key's click): anything longer goes through the steady stream.
 constexpr double kLongestClickMicros = 20000;
 // Tones queued back to back (a countdown tick's two) make one burst: while the
-// last one ends this soon, the next may follow it, queued at its end.
+// last one ends this soon, the next may follow it, queued at its end, or a
+// little later on a busy machine (it still starts at that end).
 constexpr double kLongestGatherMicros = 1000;
-constexpr double kFollowingToneMicros = 200;
+constexpr double kFollowingToneMicros = 3000;
 
 bool Audible(float frequency) {
     // Above half the sample rate a square would fold back into audible noise; a

@@ -398,10 +398,10 @@ INSTANTIATE_TEST_SUITE_P(Servers, ServerSound,
                          });
 
 // A countdown's ticks, two short tones back to back each second, go to
-// PipeWire as clicks: the stream plays on between them, each burst is heard
-// whole and a second after the last; a longer tone after them still sounds
-// whole, through the steady stream. (PulseAudio plays them through the steady
-// stream, as any tone.)
+// PipeWire as clicks, a longer tone before them too: the stream plays on
+// between them, each burst is heard whole and a second after the last; a
+// longer tone after them still sounds whole, through the steady stream.
+// (PulseAudio plays them through the steady stream, as any tone.)
 class ServerClicks : public ServerSound {};
 
 TEST_P(ServerClicks, TickClicksAreHeardWholeASecondApartAndALongerToneAfterThem) {
@@ -409,6 +409,8 @@ TEST_P(ServerClicks, TickClicksAreHeardWholeASecondApartAndALongerToneAfterThem)
     ASSERT_NE(output, nullptr) << "the server was not reached";
     constexpr int kTicks = 4;
     constexpr double kTickTones[] = {0.01, 0.025};  // a countdown's, in ticks: under 2 ms together
+    Tone(440, 4);  // a longer sound first (a word read out, say): the ticks still go as clicks
+    SleepSeconds(0.5);
     const int64_t first = link_->NowMicros();
     for (int tick = 0; tick < kTicks; ++tick) {
         const int64_t wait = first + tick * 1000000LL - link_->NowMicros();
@@ -416,14 +418,16 @@ TEST_P(ServerClicks, TickClicksAreHeardWholeASecondApartAndALongerToneAfterThem)
         Tone(1000, kTickTones[0]);
         Tone(2000, kTickTones[1]);
     }
-    EXPECT_EQ(CurrentSpeakerDevice(*output).opens, 1) << "played on between the ticks";
+    EXPECT_EQ(CurrentSpeakerDevice(*output).opens, 2) << "played on between the ticks";
     SleepSeconds(0.1);
     Tone(440, 4);
     SleepSeconds(0.5);
     output.reset();
 
-    const std::vector<Sounded> heard = Recorded();
-    ASSERT_EQ(heard.size(), static_cast<size_t>(kTicks + 1));
+    std::vector<Sounded> heard = Recorded();
+    ASSERT_EQ(heard.size(), static_cast<size_t>(kTicks + 2));
+    EXPECT_NEAR(heard[0].lengthMicros, TicksMicros(4), 5000);
+    heard.erase(heard.begin());
     for (int tick = 0; tick < kTicks; ++tick) {
         SCOPED_TRACE("tick " + std::to_string(tick + 1));
         // Both tones and the fading edge of the second.
@@ -434,6 +438,36 @@ TEST_P(ServerClicks, TickClicksAreHeardWholeASecondApartAndALongerToneAfterThem)
     }
     EXPECT_NEAR(heard[kTicks].frequency, 440, 5);
     EXPECT_NEAR(heard[kTicks].lengthMicros, TicksMicros(4), 5000) << "the longer tone whole";
+}
+
+// Speech after clicks leaves the click stream for the steady one: the word
+// is heard whole after the tick.
+TEST_P(ServerClicks, SpeechAfterATickIsHeardWhole) {
+    if (!SpeechEngineFound()) GTEST_SKIP() << "libespeak-ng1 is not installed";
+    const std::string word = "[[@'beIt]]";
+    const double wordMicros = MicrosOf(SynthesiseSpeech(word).size());
+    auto output = StartSpeakerOutput(*machine_.block);
+    ASSERT_NE(output, nullptr) << "the server was not reached";
+    auto speech = StartSpeechOutput(*machine_.block, output.get());
+    ASSERT_NE(speech, nullptr);
+    Tone(1000, 0.01);
+    Tone(2000, 0.025);
+    SleepSeconds(0.3);
+    Speak(word);
+    EXPECT_TRUE(Eventually([] { return !Speaking(); }, 3.0)) << "said and done";
+    SleepSeconds(0.3);  // handed over: the server plays the rest
+    speech.reset();
+    output.reset();
+
+    StopRecording();
+    const std::vector<int16_t> samples = ReadSamples(path_);
+    const std::vector<Sounded> heard = Analyse(samples);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_LT(heard[0].lengthMicros, 5000) << "the tick first";
+    const auto tickEnd = static_cast<size_t>((heard[0].startMicros + heard[0].lengthMicros) * kSpeakerSampleRate / 1e6);
+    const Span said = SoundingSpan(samples, tickEnd);
+    ASSERT_GT(said.last, said.first) << "the word is heard after the tick";
+    EXPECT_NEAR(MicrosOf(said.last - said.first), wordMicros, 0.2 * wordMicros) << "whole";
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ServerClicks, ::testing::Values(bench::ServerKind::PipeWire),
