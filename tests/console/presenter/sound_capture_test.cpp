@@ -402,21 +402,39 @@ INSTANTIATE_TEST_SUITE_P(Servers, ServerSound,
 // between them, each burst is heard whole and a second after the last; a
 // longer tone after them still sounds whole, through the steady stream.
 // (PulseAudio plays them through the steady stream, as any tone.)
-class ServerClicks : public ServerSound {};
+class ServerClicks : public ServerSound {
+protected:
+    // A tick's two tones, queued back to back at once, as the countdown
+    // queues them: a test thread taken off its core between two calls on a
+    // loaded machine would split the tick itself. Returns its start.
+    int64_t QueueTick() {
+        Speaker& speaker = machine_.block->speaker;
+        const int64_t start = link_->NowMicros();
+        const int64_t first = TicksMicros(kTickTones[0]);
+        const int64_t second = TicksMicros(kTickTones[1]);
+        const uint32_t n = speaker.queued.load();
+        speaker.queue[n % kToneQueueSize] = ToneRecord{start, first, 1000, ToneKind::Sound, {}};
+        speaker.queue[(n + 1) % kToneQueueSize] = ToneRecord{start + first, second, 2000, ToneKind::Sound, {}};
+        speaker.endMicros = start + first + second;
+        speaker.queued.store(n + 2);
+        WakeIfRaised(speaker.listened);
+        return start;
+    }
+    static constexpr double kTickTones[] = {0.01, 0.025};  // a countdown's, in ticks: under 2 ms together
+};
 
 TEST_P(ServerClicks, TickClicksAreHeardWholeASecondApartAndALongerToneAfterThem) {
     auto output = StartSpeakerOutput(*machine_.block);
     ASSERT_NE(output, nullptr) << "the server was not reached";
     constexpr int kTicks = 4;
-    constexpr double kTickTones[] = {0.01, 0.025};  // a countdown's, in ticks: under 2 ms together
     Tone(440, 4);  // a longer sound first (a word read out, say): the ticks still go as clicks
     SleepSeconds(0.5);
     const int64_t first = link_->NowMicros();
+    std::vector<int64_t> queuedAt;
     for (int tick = 0; tick < kTicks; ++tick) {
         const int64_t wait = first + tick * 1000000LL - link_->NowMicros();
         if (wait > 0) SleepSeconds(static_cast<double>(wait) / 1e6);
-        Tone(1000, kTickTones[0]);
-        Tone(2000, kTickTones[1]);
+        queuedAt.push_back(QueueTick());
     }
     EXPECT_EQ(CurrentSpeakerDevice(*output).opens, 2) << "played on between the ticks";
     SleepSeconds(0.1);
@@ -433,7 +451,9 @@ TEST_P(ServerClicks, TickClicksAreHeardWholeASecondApartAndALongerToneAfterThem)
         // Both tones and the fading edge of the second.
         EXPECT_NEAR(heard[tick].lengthMicros, TicksMicros(kTickTones[0] + kTickTones[1]) + 1000, 500) << "heard whole";
         if (tick > 0) {
-            EXPECT_NEAR(heard[tick].startMicros - heard[tick - 1].startMicros, 1e6, 1e4) << "paced";
+            // Against the moments they were queued for: a loaded machine wakes the test late.
+            const auto apart = static_cast<double>(queuedAt[tick] - queuedAt[tick - 1]);
+            EXPECT_NEAR(heard[tick].startMicros - heard[tick - 1].startMicros, apart, 1e4) << "paced";
         }
     }
     EXPECT_NEAR(heard[kTicks].frequency, 440, 5);
@@ -450,8 +470,7 @@ TEST_P(ServerClicks, SpeechAfterATickIsHeardWhole) {
     ASSERT_NE(output, nullptr) << "the server was not reached";
     auto speech = StartSpeechOutput(*machine_.block, output.get());
     ASSERT_NE(speech, nullptr);
-    Tone(1000, 0.01);
-    Tone(2000, 0.025);
+    QueueTick();
     SleepSeconds(0.3);
     Speak(word);
     EXPECT_TRUE(Eventually([] { return !Speaking(); }, 3.0)) << "said and done";
