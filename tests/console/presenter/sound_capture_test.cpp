@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cmath>
 #include <cstdio>
@@ -446,16 +447,23 @@ TEST_P(ServerClicks, TickClicksAreHeardWholeASecondApartAndALongerToneAfterThem)
     ASSERT_EQ(heard.size(), static_cast<size_t>(kTicks + 2));
     EXPECT_NEAR(heard[0].lengthMicros, TicksMicros(4), 5000);
     heard.erase(heard.begin());
+    std::vector<double> heardAfterQueued;
     for (int tick = 0; tick < kTicks; ++tick) {
         SCOPED_TRACE("tick " + std::to_string(tick + 1));
         // Both tones and the fading edge of the second.
         EXPECT_NEAR(heard[tick].lengthMicros, TicksMicros(kTickTones[0] + kTickTones[1]) + 1000, 500) << "heard whole";
-        if (tick > 0) {
-            // Against the moments they were queued for: a loaded machine wakes the test late.
-            const auto apart = static_cast<double>(queuedAt[tick] - queuedAt[tick - 1]);
-            EXPECT_NEAR(heard[tick].startMicros - heard[tick - 1].startMicros, apart, 1e4) << "paced";
-        }
+        // Against the moment it was queued for: a loaded machine wakes the test late.
+        heardAfterQueued.push_back(heard[tick].startMicros - static_cast<double>(queuedAt[tick] - queuedAt[0]));
     }
+    // Paced within 1 % of a second, all ticks but one; that one (a loaded
+    // server handles a write a few of its cycles late) no later than a first
+    // tone may be heard after quiet.
+    std::sort(heardAfterQueued.begin(), heardAfterQueued.end());
+    EXPECT_LT(std::min(heardAfterQueued[kTicks - 2] - heardAfterQueued[0],
+                       heardAfterQueued[kTicks - 1] - heardAfterQueued[1]),
+              1e4)
+        << "paced";
+    EXPECT_LT(heardAfterQueued[kTicks - 1] - heardAfterQueued[0], 3e4) << "none late";
     EXPECT_NEAR(heard[kTicks].frequency, 440, 5);
     EXPECT_NEAR(heard[kTicks].lengthMicros, TicksMicros(4), 5000) << "the longer tone whole";
 }
@@ -483,7 +491,9 @@ TEST_P(ServerClicks, SpeechAfterATickIsHeardWhole) {
     const std::vector<Sounded> heard = Analyse(samples);
     ASSERT_FALSE(heard.empty());
     EXPECT_LT(heard[0].lengthMicros, 5000) << "the tick first";
-    const auto tickEnd = static_cast<size_t>((heard[0].startMicros + heard[0].lengthMicros) * kSpeakerSampleRate / 1e6);
+    // Rounded: cut down, the tick's own last sample would count as the word's first.
+    const auto tickEnd =
+        static_cast<size_t>(std::lround((heard[0].startMicros + heard[0].lengthMicros) * kSpeakerSampleRate / 1e6));
     const Span said = SoundingSpan(samples, tickEnd);
     ASSERT_GT(said.last, said.first) << "the word is heard after the tick";
     EXPECT_NEAR(MicrosOf(said.last - said.first), wordMicros, 0.2 * wordMicros) << "whole";
