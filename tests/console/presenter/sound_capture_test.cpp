@@ -455,15 +455,16 @@ TEST_P(ServerClicks, TickClicksAreHeardWholeASecondApartAndALongerToneAfterThem)
         // Against the moment it was queued for: a loaded machine wakes the test late.
         heardAfterQueued.push_back(heard[tick].startMicros - static_cast<double>(queuedAt[tick] - queuedAt[0]));
     }
-    // Paced within 1 % of a second, all ticks but one; that one (a loaded
-    // server handles a write a few of its cycles late) no later than a first
-    // tone may be heard after quiet.
+    // Paced within 1 % of a second, all ticks but one. That one may be the
+    // first, which waits for the click stream to be made: a round trip that a
+    // loaded server takes tens of milliseconds for (seen up to 100 ms with
+    // busy loops on its cores), or one whose write a loaded server handles late.
     std::sort(heardAfterQueued.begin(), heardAfterQueued.end());
     EXPECT_LT(std::min(heardAfterQueued[kTicks - 2] - heardAfterQueued[0],
                        heardAfterQueued[kTicks - 1] - heardAfterQueued[1]),
               1e4)
         << "paced";
-    EXPECT_LT(heardAfterQueued[kTicks - 1] - heardAfterQueued[0], 3e4) << "none late";
+    EXPECT_LT(heardAfterQueued[kTicks - 1] - heardAfterQueued[0], 1.5e5) << "none far off";
     EXPECT_NEAR(heard[kTicks].frequency, 440, 5);
     EXPECT_NEAR(heard[kTicks].lengthMicros, TicksMicros(4), 5000) << "the longer tone whole";
 }
