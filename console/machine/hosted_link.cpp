@@ -112,6 +112,19 @@ void ResumeMachineClock(MachineBlock& block) {
     WakeKeyWaiters(block);
 }
 
+void HoldClockForAnswer(MachineBlock& block) {
+    std::atomic<uint32_t>& hold = block.keyboard.answerHold;
+    if (hold.load() != kAnswerHoldOn) return;
+    PauseMachineClock(block);
+    uint32_t expected = kAnswerHoldOn;
+    // The typist asked for no more holds meanwhile: the clock goes on.
+    if (!hold.compare_exchange_strong(expected, kAnswerHoldHeld)) ResumeMachineClock(block);
+}
+
+void LetClockGoAfterAnswer(MachineBlock& block, uint32_t holdAfter) {
+    if (block.keyboard.answerHold.exchange(holdAfter) == kAnswerHoldHeld) ResumeMachineClock(block);
+}
+
 HostedMachine CreateHostedMachine(uint32_t rate) {
     HostedMachine machine;
     machine.fd = memfd_create("tarvelin-machine", 0);  // inherited by every program of the run

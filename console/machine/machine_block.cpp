@@ -12,6 +12,7 @@ void InitialiseMachineBlock(MachineBlock& block) {
     new (&block.keyboard.taken) std::atomic<uint32_t>(0);
     new (&block.keyboard.lockFlags) std::atomic<uint8_t>(0);
     new (&block.keyboard.answerAwaited) std::atomic<uint32_t>(0);
+    new (&block.keyboard.answerHold) std::atomic<uint32_t>(kAnswerHoldOff);
     new (&block.speaker.queued) std::atomic<uint32_t>(0);
     new (&block.speaker.listened) std::atomic<uint32_t>(0);
     new (&block.speech.asked) std::atomic<uint32_t>(0);

@@ -14,11 +14,14 @@ namespace {
 // While the program blocks in a wait that a key answers, with no key left to
 // read, the keyboard says so (Keyboard::answerAwaited) for whoever types. The
 // caller reads the keys taken for its wait before this, so that a key typed
-// once the mark shows always ends the wait.
+// once the mark shows always ends the wait. A wait the timer counts down (a
+// timed question) first gives the clock to a typist that holds it.
 struct AnswerAwaitedMark {
     explicit AnswerAwaitedMark(bool keyAnswers) : shown(keyAnswers && !KeyWaiting()) {
+        if (!shown) return;
+        if (NextTrapDeadline() != kNoDeadline) HoldClockForAnswer(Block());
         Keyboard& keyboard = Block().keyboard;
-        if (shown) keyboard.answerAwaited.store(keyboard.taken.load() + 1);
+        keyboard.answerAwaited.store(keyboard.taken.load() + 1);
     }
     ~AnswerAwaitedMark() {
         if (shown) Block().keyboard.answerAwaited.store(0);

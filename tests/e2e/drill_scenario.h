@@ -85,19 +85,25 @@ inline std::string BoxedHeadword(const RigRun& run) {
     return row.substr(start + 2, end - start - 2);
 }
 
-// The number key of the choice that carries a meaning of the test word.
+// The number key of the choice that carries a meaning of the test word; 0
+// when none does, or more than one: a distractor drawn from another word (or
+// the test word again) can show one of its meanings too, and the screen does
+// not tell which choice the drill counts as right. A seeded run draws alike
+// every time, so such a question is in every run of it or in none.
 inline int CorrectChoice(const RigRun& run, const std::vector<BankEntryText>& bank, int choices) {
     const std::string headword = BoxedHeadword(run);
-    for (const BankEntryText& entry : bank) {
-        if (entry.headword != headword) continue;
-        for (int k = 1; k <= choices; ++k) {
-            const std::string shown = Trimmed(Cp437Row(run, kFirstChoiceRow + k - 1).substr(4));
-            for (const std::string& meaning : entry.meanings) {
-                if (!shown.empty() && Trimmed(meaning) == shown) return k;
-            }
-        }
+    int found = 0;
+    for (int k = 1; k <= choices; ++k) {
+        const std::string shown = Trimmed(Cp437Row(run, kFirstChoiceRow + k - 1).substr(4));
+        const bool meaning = !shown.empty() && std::any_of(bank.begin(), bank.end(), [&](const BankEntryText& entry) {
+            return entry.headword == headword &&
+                   std::any_of(entry.meanings.begin(), entry.meanings.end(),
+                               [&](const std::string& text) { return Trimmed(text) == shown; });
+        });
+        if (meaning && found != 0) return 0;
+        if (meaning) found = k;
     }
-    return 0;
+    return found;
 }
 
 // Polls the visible page until `shown` holds, for up to `timeoutMillis` of real time.
@@ -245,11 +251,17 @@ inline bool TimeOutRevealed(const RigRun& run) {
 
 // A question left to run out of time: the revealed answer, the explanation and
 // the prompt after it, each passed with Enter, until `next` shows.
+// A clock held for answers goes on for this question, and is held again from
+// the one `next` shows.
 inline bool LetTimeRunOut(RigRun& run, const std::function<bool()>& next, int timeoutMillis = 30000) {
-    return WaitUntil(
-               run, [&] { return TimeOutRevealed(run); }, timeoutMillis) &&
-           PressUntil(run, "{Enter}", [&] { return Shows(run, "has expired."); }) &&
-           PressUntil(run, "{Enter}", [&] { return !Shows(run, "has expired."); }) && PressUntil(run, "{Enter}", next);
+    const bool holding = HoldsClockForAnswers(run);
+    HoldClockForAnswers(run, false);
+    const bool passed = WaitUntil(
+                            run, [&] { return TimeOutRevealed(run); }, timeoutMillis) &&
+                        PressUntil(run, "{Enter}", [&] { return Shows(run, "has expired."); }) &&
+                        PressUntil(run, "{Enter}", [&] { return !Shows(run, "has expired."); });
+    HoldClockForAnswers(run, holding);
+    return passed && PressUntil(run, "{Enter}", next);
 }
 
 // From the rating to the final score.
@@ -280,7 +292,8 @@ inline bool LetEveryQuestionRunOut(RigRun& run, int words, int choices, After la
 }
 
 // The right choice typed as soon as question `number` asks for it, and Enter
-// past the banner, to what the question leads to.
+// past the banner, to what the question leads to. In time on a loaded machine
+// only with the clock held for answers (HoldClockForAnswers).
 inline bool AnswerRight(RigRun& run, const std::vector<BankEntryText>& bank, int number, int choices, After after) {
     if (!WaitUntil(run, [&] { return QuestionShown(run, number, choices); }) || !WaitUntilAnswerAwaited(run)) {
         return false;

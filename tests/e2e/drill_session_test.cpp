@@ -30,7 +30,9 @@ protected:
 
 TEST_F(DrillSession, NewUsersFirstDrillThroughAWrongAnswerATimeOutAndARightAnswer) {
     RigRun run;
+    run.seed = kReplaySeed;  // the same words and choices in every run
     StartProgram(run, folder.path, folder.path + "/qvq.exe", 20);
+    HoldClockForAnswers(run, true);  // every answer in time however loaded the machine
 
     // The introduction, once the bank is built, waits for Enter when its word blinks.
     ASSERT_TRUE(IntroductionWaits(run, 30000)) << ScreenDump(run, true);
@@ -73,6 +75,7 @@ TEST_F(DrillSession, NewUsersFirstDrillThroughAWrongAnswerATimeOutAndARightAnswe
 
     // Question 2: the time runs out; the right answer is shown, then explained.
     ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return QuestionShown(run, 2, kChoices); })) << ScreenDump(run);
+    HoldClockForAnswers(run, false);
     right = CorrectChoice(run, bank, kChoices);
     ASSERT_NE(right, 0) << ScreenDump(run);
     const int rightRow = kFirstChoiceRow + right - 1;
@@ -86,6 +89,7 @@ TEST_F(DrillSession, NewUsersFirstDrillThroughAWrongAnswerATimeOutAndARightAnswe
         << ScreenDump(run);
     EXPECT_TRUE(ShowsSoon(run, "Of the Four definitions shown, the nearest in meaning is;")) << ScreenDump(run);
     ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return !Shows(run, "has expired."); })) << ScreenDump(run);
+    HoldClockForAnswers(run, true);
     ASSERT_TRUE(PressUntil(run, "{Enter}", [&] { return QuestionShown(run, 3, kChoices); })) << ScreenDump(run);
 
     // Question 3: right at once, then q.

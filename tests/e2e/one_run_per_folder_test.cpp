@@ -144,7 +144,9 @@ TEST_F(OneRunPerFolder, ARunWaitingForItsUserGoesOnToItsDrillAfterASecondStartIs
     ScratchFolder installed = MakeScratchProgramFolder();
     ASSERT_EQ(InstallProgramFolder(installed.path), 0);
     RigRun first;
-    StartProgram(first, installed.path, installed.path + "/qvq.exe", 5);  // a question's time outlasts the checks
+    first.seed = kReplaySeed;  // the same words and choices in every run
+    StartProgram(first, installed.path, installed.path + "/qvq.exe", 5);
+    HoldClockForAnswers(first, true);  // the question waits for the checks and the F7 after them
     ASSERT_TRUE(PassIntroduction(first)) << ScreenDump(first);
 
     const auto before = FolderContents(installed.path);

@@ -68,7 +68,7 @@ protected:
     static void SetDay(RigRun& run, long day) { run.machine.block->clock.epochDayOffset = static_cast<int32_t>(day); }
 
     // A drill answered right at the first try throughout; the headwords asked, in
-    // order, up to a question not answered right (a loaded machine let it run out).
+    // order, up to a question not answered right.
     std::vector<std::string> AnswerEveryQuestionRight(RigRun& run, bool& allRight) {
         std::vector<std::string> asked;
         allRight = false;
@@ -101,7 +101,9 @@ protected:
 
 TEST_F(WordsToReviewSession, AMissedWordIsDueTheNextDayAskedFirstAndPushedOutByGoodReviews) {
     RigRun run;
+    run.seed = kReplaySeed;  // the same words and choices in every run
     StartProgram(run, folder.path, folder.path + "/qvq.exe", kClockRate);
+    HoldClockForAnswers(run, true);  // every answer in time however loaded the machine
     ASSERT_TRUE(PassIntroduction(run)) << ScreenDump(run);
     bank = ReadBank(scores);
     ASSERT_TRUE(SetUpNewUser(run, "ROBIN", 20, kWords, kChoices)) << ScreenDump(run);
@@ -168,7 +170,7 @@ TEST_F(WordsToReviewSession, AMissedWordIsDueTheNextDayAskedFirstAndPushedOutByG
         ASSERT_TRUE(StartReviewDrill(run)) << ScreenDump(run);
         bool allRight = false;
         const std::vector<std::string> asked = AnswerEveryQuestionRight(run, allRight);
-        if (!allRight) GTEST_SKIP() << "a loaded machine let a question run out" << ScreenDump(run);
+        ASSERT_TRUE(allRight) << ScreenDump(run);
         ASSERT_EQ(asked.size(), static_cast<size_t>(kWords)) << ScreenDump(run);
         // The due words first (the two missed ones among them), each once.
         std::vector<std::string> first(asked.begin(), asked.begin() + static_cast<long>(due.size()));

@@ -49,5 +49,27 @@ TEST(RigKeys, EveryKeyReachesAScreenThatFlushesBeforeItWaits) {
     for (int row = 2; row <= 6; ++row) EXPECT_EQ(Row(run, row), std::string(1, static_cast<char>('a' + row - 2)));
 }
 
+// Held for answers, the clock stands while a wait the timer counts down waits
+// for its key: a key typed after three of the machine's seconds still beats a
+// one-second timer, and the clock goes on once it is in. Not held, the same
+// key comes too late.
+TEST(RigKeys, AClockHeldForAnswersStandsUntilTheKeyIsIn) {
+    const struct {
+        bool held;
+        const char* shown;
+    } cases[] = {{true, "in time"}, {false, "late"}};
+    for (const auto& c : cases) {
+        ScratchFolder folder = MakeScratchProgramFolder();
+        RigRun run;
+        StartProgram(run, folder.path, E2eProgram("timed_answer.exe"), 20);
+        HoldClockForAnswers(run, c.held);
+        ASSERT_TRUE(WaitForText(run, "ready")) << ScreenDump(run);
+        ASSERT_TRUE(TypeKeys(run, "{Wait 3000}x")) << ScreenDump(run);
+        ASSERT_TRUE(WaitForText(run, "done")) << c.shown << ScreenDump(run);
+        EXPECT_EQ(Row(run, 2), c.shown) << ScreenDump(run);
+        EXPECT_EQ(WaitForExit(run), 0) << ScreenDump(run);
+    }
+}
+
 }  // namespace
 }  // namespace tarvelin

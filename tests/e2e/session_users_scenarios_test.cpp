@@ -18,8 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Fast, yet slow enough that a loaded machine still answers within the time
-// allowed at 20 words a minute (an answer too late is let run out).
+// Fast; the clock stands while a question waits for its answer, so BO's one
+// second at 500 words a minute is not spent by a loaded machine's slowness.
 constexpr uint32_t kClockRate = 20;
 
 struct Drill {
@@ -31,7 +31,7 @@ class UsersTakeTurns : public ::testing::Test {
 protected:
     UsersTakeTurns() { EXPECT_EQ(InstallProgramFolder(folder.path), 0); }
 
-    // From the announcement to the another-drill prompt: one word, answered if it can be.
+    // From the announcement to the another-drill prompt: one word, answered right.
     Drill OneWordDrill(RigRun& run, const std::string& name, int choices) {
         Drill drill;
         if (!WaitUntil(run, [&] { return AnnouncedPerfectScore(run) >= 0; })) return drill;
@@ -53,7 +53,9 @@ TEST_F(UsersTakeTurns, TwoUsersWithTheirListsAndPastScores) {
     Drill annFirst, bo, annSecond;
     {
         RigRun run;
+        run.seed = kReplaySeed;  // the same words and choices in every run
         StartProgram(run, folder.path, folder.path + "/qvq.exe", kClockRate);
+        HoldClockForAnswers(run, true);
         ASSERT_TRUE(PassIntroduction(run)) << ScreenDump(run);
         bank = ReadBank(scores);
         ASSERT_TRUE(SetUpNewUser(run, "ANN", 20, 1, 10)) << ScreenDump(run);
@@ -81,7 +83,9 @@ TEST_F(UsersTakeTurns, TwoUsersWithTheirListsAndPastScores) {
 
     {
         RigRun run;
+        run.seed = kReplaySeed;  // the same words and choices in every run
         StartProgram(run, folder.path, folder.path + "/qvq.exe", kClockRate);
+        HoldClockForAnswers(run, true);
         ASSERT_TRUE(PassIntroductionToTheList(run)) << ScreenDump(run);
         bank = ReadBank(scores);
 

@@ -42,6 +42,7 @@ TEST(StandardDrill, EveryScreenIsTheGoldenOne) {
     RigRun run;
     run.seed = kReplaySeed;
     StartProgram(run, folder.path, folder.path + "/qvq.exe", kClockRate);
+    HoldClockForAnswers(run, true);  // every answer in time however loaded the machine
     ASSERT_TRUE(IntroductionWaits(run)) << ScreenDump(run);
     capture(run, "introduction");
     const std::vector<BankEntryText> bank = ReadBank(scores);

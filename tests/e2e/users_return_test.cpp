@@ -36,6 +36,7 @@ protected:
 
     void StartAndPassTheIntroduction(RigRun& run) {
         StartProgram(run, folder.path, folder.path + "/qvq.exe", kClockRate);
+        HoldClockForAnswers(run, true);  // every answer in time however loaded the machine
         ASSERT_TRUE(WaitForText(run, "Please Press <Enter> To Continue . . . .", kBankBuilt)) << ScreenDump(run);
         ASSERT_TRUE(TypeKeys(run, "{Enter}")) << ScreenDump(run);
     }
@@ -47,6 +48,7 @@ TEST_F(UserComesBack, ANewUsersFinishedDrillPutsThemInTheListNextTime) {
     const fs::path scores = fs::path(folder.path) / "scores";
     {
         RigRun run;
+        run.seed = kReplaySeed;  // the same words and choices in every run
         StartAndPassTheIntroduction(run);
         // No users yet: straight to the new-user screen. One word, two choices, 20 words a minute for time enough.
         ASSERT_TRUE(TypeKeys(run,

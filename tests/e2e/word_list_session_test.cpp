@@ -18,8 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint32_t kClockRate = 10;
-// The slowest reading speed gives each question the most time, so that the
-// answer typed at once is in time on a loaded machine too.
 constexpr int kWordsAMinute = 20;
 constexpr int kWords = 5;
 constexpr int kChoices = 3;
@@ -63,7 +61,9 @@ TEST_F(WordListSession, AListChosenWithF6IsDrilledAndKeptForTheNextRun) {
     std::set<std::string> asked;
     {
         RigRun run;
+        run.seed = kReplaySeed;  // the same words and choices in every run
         ASSERT_TRUE(StartAndChooseRobin(run)) << ScreenDump(run);
+        HoldClockForAnswers(run, true);  // every answer in time however loaded the machine
         // The lists in name order after the bank: Class, then Example. The key
         // goes in once the selector waits for it (it flushes the keys before).
         ASSERT_TRUE(WaitUntilAnswerAwaited(run)) << ScreenDump(run);

@@ -177,6 +177,8 @@ bool TypeKeys(RigRun& run, std::string_view script) {
             case KeyStepKind::Press:
                 if (!WaitUntilAnswerAwaited(run, run.stepTimeoutMillis)) return false;
                 PushKeyEvent(*run.machine.block, step.key);
+                // The key is in: a clock held for it goes on, and the next such wait is held again.
+                HoldClockForAnswers(run, HoldsClockForAnswers(run));
                 break;
             case KeyStepKind::Wait: {
                 int64_t until = MachineMicros(run) + step.machineMillis * 1000;
@@ -190,6 +192,12 @@ bool TypeKeys(RigRun& run, std::string_view script) {
     }
     return true;
 }
+
+void HoldClockForAnswers(RigRun& run, bool on) {
+    LetClockGoAfterAnswer(*run.machine.block, on ? kAnswerHoldOn : kAnswerHoldOff);
+}
+
+bool HoldsClockForAnswers(const RigRun& run) { return run.machine.block->keyboard.answerHold.load() != kAnswerHoldOff; }
 
 bool WaitUntilAnswerAwaited(RigRun& run, int timeoutMillis) {
     const Keyboard& keyboard = run.machine.block->keyboard;

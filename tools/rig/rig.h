@@ -78,6 +78,13 @@ void StartProgram(RigRun& run, const std::string& folder, const std::string& pro
 // std::invalid_argument for an unreadable script.
 bool TypeKeys(RigRun& run, std::string_view script);
 
+// While on, a wait for a key that the program's timer counts down (a timed
+// question) stops the machine clock until the next key is typed: the rig's own
+// pace, however loaded the machine, then costs the question none of its time.
+// Off lets a clock held now go on at once.
+void HoldClockForAnswers(RigRun& run, bool on);
+bool HoldsClockForAnswers(const RigRun& run);
+
 // Waits until the program has read every key typed and blocks waiting for the
 // next one: a screen is then drawn and settled. False after `timeoutMillis`, or
 // when the program ended.

@@ -13,7 +13,7 @@
 namespace tarvelin {
 
 constexpr uint32_t kMachineMagic = 0x4E4C5654;  // "TVLN"
-constexpr uint32_t kMachineVersion = 9;
+constexpr uint32_t kMachineVersion = 10;
 
 constexpr int kScreenRows = 25;
 constexpr int kMaxColumns = 80;
@@ -104,7 +104,15 @@ struct Keyboard {
     // 0 while it is not. A typist that sees `pushed` + 1 here knows that its
     // next key goes to that wait.
     std::atomic<uint32_t> answerAwaited;
+    // Asked for by a typist that answers the moment it is asked (the rig), so
+    // that its own pace costs a timed question none of its time: kAnswerHoldOn
+    // while it wants one, kAnswerHoldHeld while the clock stands for it.
+    std::atomic<uint32_t> answerHold;
 };
+
+constexpr uint32_t kAnswerHoldOff = 0;
+constexpr uint32_t kAnswerHoldOn = 1;
+constexpr uint32_t kAnswerHoldHeld = 2;
 
 enum class ToneKind : uint8_t { Sound = 0, Stop = 1 };
 

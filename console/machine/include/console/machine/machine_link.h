@@ -103,6 +103,12 @@ std::unique_ptr<MachineLink> MakeHostedLink(MachineBlock& block, int changeNotic
 // machine clock stands still, and waits for a deadline do not run out.
 void PauseMachineClock(MachineBlock& block);
 void ResumeMachineClock(MachineBlock& block);
+// A typist's hold on the clock while a timed question waits for its answer
+// (Keyboard::answerHold). The program holds it as it begins such a wait, the
+// clock standing before the wait shows as awaited; the typist lets it go once
+// its key is in, or when it asks for no more holds.
+void HoldClockForAnswer(MachineBlock& block);
+void LetClockGoAfterAnswer(MachineBlock& block, uint32_t holdAfter);
 // Machine micros of a hosted clock (what the hosted link's NowMicros gives).
 int64_t HostedMachineMicros(const Clock& clock);
 
