@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,10 +31,11 @@ int64_t MonotonicMicros() {
 // waiters, this is only a safety net. A running clock's deadline is slept to
 // at once (the rate is fixed when the machine is made).
 constexpr int64_t kLongestSleepMicros = 250000;
-// A wait this short is spun out, yielding the processor: a sleep would cost a
-// wake-up and be no closer to its time (the timer's slack is 50 us). Two tones
+// A wait this short is spun out: a sleep would cost a wake-up and be no closer
+// to its time (the timer's slack is 50 us). It keeps the processor: on a loaded
+// machine a yield gives it away for a whole slice, milliseconds. Two tones
 // queued back to back make one: the second waits a fraction of a millisecond
-// for the first to end.
+// for the first to end, and must not come a slice after it.
 constexpr int64_t kLongestSpinMicros = 1000;
 
 class HostedLink final : public MachineLink {
@@ -72,7 +72,6 @@ private:
                 // A clock paused meanwhile would hold the deadline off: the caller waits again, asleep.
                 while (Block().keyboard.pushed.load() == pushedSeen && NowMicros() < deadlineMicros &&
                        Block().clock.pausedAtMonotonicMicros.load() == 0) {
-                    sched_yield();
                 }
                 return;
             }

@@ -32,10 +32,12 @@ constexpr double kCatchUpMicros = 20000;
 // a key's click): anything longer goes through the steady stream.
 constexpr double kLongestClickMicros = 20000;
 // Tones queued back to back (a countdown tick's two) make one burst: while the
-// last one ends this soon, the next may follow it, queued at its end, or a
-// little later on a busy machine (it still starts at that end).
+// last one ends this soon, the next may follow it. A program held up between
+// the two (a loaded machine takes it off its core for a few ms) still joins the
+// next to that end within the queue's join slack: the burst waits that long,
+// and a little longer for the record to be stored.
 constexpr double kLongestGatherMicros = 1000;
-constexpr double kFollowingToneMicros = 3000;
+constexpr double kJoinStoredMicros = 1000;
 
 bool Audible(float frequency) {
     // Above half the sample rate a square would fold back into audible noise; a
@@ -132,7 +134,8 @@ int64_t SpeakerOutput::FollowingToneWindowMicros() const {
     }
     const double left = (end - MachineMicros()) / rate;
     if (left > kLongestGatherMicros) return 0;
-    return std::max<int64_t>(0, static_cast<int64_t>(left + kFollowingToneMicros));
+    const double following = static_cast<double>(kToneJoinSlackMicros) / rate + kJoinStoredMicros;
+    return std::max<int64_t>(0, static_cast<int64_t>(left + following));
 }
 
 void SpeakerOutput::RenderClicks(int16_t* samples, int count, double aheadMicros) {

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cmath>
 #include <cstdio>
@@ -402,21 +403,39 @@ INSTANTIATE_TEST_SUITE_P(Servers, ServerSound,
 // between them, each burst is heard whole and a second after the last; a
 // longer tone after them still sounds whole, through the steady stream.
 // (PulseAudio plays them through the steady stream, as any tone.)
-class ServerClicks : public ServerSound {};
+class ServerClicks : public ServerSound {
+protected:
+    // A tick's two tones, queued back to back at once, as the countdown
+    // queues them: a test thread taken off its core between two calls on a
+    // loaded machine would split the tick itself. Returns its start.
+    int64_t QueueTick() {
+        Speaker& speaker = machine_.block->speaker;
+        const int64_t start = link_->NowMicros();
+        const int64_t first = TicksMicros(kTickTones[0]);
+        const int64_t second = TicksMicros(kTickTones[1]);
+        const uint32_t n = speaker.queued.load();
+        speaker.queue[n % kToneQueueSize] = ToneRecord{start, first, 1000, ToneKind::Sound, {}};
+        speaker.queue[(n + 1) % kToneQueueSize] = ToneRecord{start + first, second, 2000, ToneKind::Sound, {}};
+        speaker.endMicros = start + first + second;
+        speaker.queued.store(n + 2);
+        WakeIfRaised(speaker.listened);
+        return start;
+    }
+    static constexpr double kTickTones[] = {0.01, 0.025};  // a countdown's, in ticks: under 2 ms together
+};
 
 TEST_P(ServerClicks, TickClicksAreHeardWholeASecondApartAndALongerToneAfterThem) {
     auto output = StartSpeakerOutput(*machine_.block);
     ASSERT_NE(output, nullptr) << "the server was not reached";
     constexpr int kTicks = 4;
-    constexpr double kTickTones[] = {0.01, 0.025};  // a countdown's, in ticks: under 2 ms together
     Tone(440, 4);  // a longer sound first (a word read out, say): the ticks still go as clicks
     SleepSeconds(0.5);
     const int64_t first = link_->NowMicros();
+    std::vector<int64_t> queuedAt;
     for (int tick = 0; tick < kTicks; ++tick) {
         const int64_t wait = first + tick * 1000000LL - link_->NowMicros();
         if (wait > 0) SleepSeconds(static_cast<double>(wait) / 1e6);
-        Tone(1000, kTickTones[0]);
-        Tone(2000, kTickTones[1]);
+        queuedAt.push_back(QueueTick());
     }
     EXPECT_EQ(CurrentSpeakerDevice(*output).opens, 2) << "played on between the ticks";
     SleepSeconds(0.1);
@@ -428,14 +447,24 @@ TEST_P(ServerClicks, TickClicksAreHeardWholeASecondApartAndALongerToneAfterThem)
     ASSERT_EQ(heard.size(), static_cast<size_t>(kTicks + 2));
     EXPECT_NEAR(heard[0].lengthMicros, TicksMicros(4), 5000);
     heard.erase(heard.begin());
+    std::vector<double> heardAfterQueued;
     for (int tick = 0; tick < kTicks; ++tick) {
         SCOPED_TRACE("tick " + std::to_string(tick + 1));
         // Both tones and the fading edge of the second.
         EXPECT_NEAR(heard[tick].lengthMicros, TicksMicros(kTickTones[0] + kTickTones[1]) + 1000, 500) << "heard whole";
-        if (tick > 0) {
-            EXPECT_NEAR(heard[tick].startMicros - heard[tick - 1].startMicros, 1e6, 1e4) << "paced";
-        }
+        // Against the moment it was queued for: a loaded machine wakes the test late.
+        heardAfterQueued.push_back(heard[tick].startMicros - static_cast<double>(queuedAt[tick] - queuedAt[0]));
     }
+    // Paced within 1 % of a second, all ticks but one. That one may be the
+    // first, which waits for the click stream to be made: a round trip that a
+    // loaded server takes tens of milliseconds for (seen up to 100 ms with
+    // busy loops on its cores), or one whose write a loaded server handles late.
+    std::sort(heardAfterQueued.begin(), heardAfterQueued.end());
+    EXPECT_LT(std::min(heardAfterQueued[kTicks - 2] - heardAfterQueued[0],
+                       heardAfterQueued[kTicks - 1] - heardAfterQueued[1]),
+              1e4)
+        << "paced";
+    EXPECT_LT(heardAfterQueued[kTicks - 1] - heardAfterQueued[0], 1.5e5) << "none far off";
     EXPECT_NEAR(heard[kTicks].frequency, 440, 5);
     EXPECT_NEAR(heard[kTicks].lengthMicros, TicksMicros(4), 5000) << "the longer tone whole";
 }
@@ -450,8 +479,7 @@ TEST_P(ServerClicks, SpeechAfterATickIsHeardWhole) {
     ASSERT_NE(output, nullptr) << "the server was not reached";
     auto speech = StartSpeechOutput(*machine_.block, output.get());
     ASSERT_NE(speech, nullptr);
-    Tone(1000, 0.01);
-    Tone(2000, 0.025);
+    QueueTick();
     SleepSeconds(0.3);
     Speak(word);
     EXPECT_TRUE(Eventually([] { return !Speaking(); }, 3.0)) << "said and done";
@@ -464,7 +492,9 @@ TEST_P(ServerClicks, SpeechAfterATickIsHeardWhole) {
     const std::vector<Sounded> heard = Analyse(samples);
     ASSERT_FALSE(heard.empty());
     EXPECT_LT(heard[0].lengthMicros, 5000) << "the tick first";
-    const auto tickEnd = static_cast<size_t>((heard[0].startMicros + heard[0].lengthMicros) * kSpeakerSampleRate / 1e6);
+    // Rounded: cut down, the tick's own last sample would count as the word's first.
+    const auto tickEnd =
+        static_cast<size_t>(std::lround((heard[0].startMicros + heard[0].lengthMicros) * kSpeakerSampleRate / 1e6));
     const Span said = SoundingSpan(samples, tickEnd);
     ASSERT_GT(said.last, said.first) << "the word is heard after the tick";
     EXPECT_NEAR(MicrosOf(said.last - said.first), wordMicros, 0.2 * wordMicros) << "whole";

@@ -124,6 +124,10 @@ struct ToneRecord {
     uint8_t articulationPad[3];
 };
 
+// A tone queued this soon (machine micros) after the last one ended starts at
+// that end, joined to it without a gap; queued later, it starts when queued.
+constexpr int64_t kToneJoinSlackMicros = 5000;
+
 // Whether a tone can be heard at all: the sound output is woken only for these
 // (a silent tone paces the program, and the listener has nothing to do for it).
 inline bool AudibleFrequency(float frequency) { return frequency != 32766 && frequency != 32767 && frequency > 0; }
