@@ -50,9 +50,11 @@ TEST(RigKeys, EveryKeyReachesAScreenThatFlushesBeforeItWaits) {
 }
 
 // Held for answers, the clock stands while a wait the timer counts down waits
-// for its key: a key typed after three of the machine's seconds still beats a
-// one-second timer, and the clock goes on once it is in. Not held, the same
-// key comes too late.
+// for its key: a key typed after twenty of the machine's seconds still beats a
+// five-second timer, and the clock goes on once it is in. Not held, the same
+// key comes too late. The hold is asked for before the key that starts the
+// timer, and the timer's five seconds (a quarter of a second of real time)
+// leave the program its way from the timer to its wait on a loaded machine.
 TEST(RigKeys, AClockHeldForAnswersStandsUntilTheKeyIsIn) {
     const struct {
         bool held;
@@ -62,9 +64,9 @@ TEST(RigKeys, AClockHeldForAnswersStandsUntilTheKeyIsIn) {
         ScratchFolder folder = MakeScratchProgramFolder();
         RigRun run;
         StartProgram(run, folder.path, E2eProgram("timed_answer.exe"), 20);
-        HoldClockForAnswers(run, c.held);
         ASSERT_TRUE(WaitForText(run, "ready")) << ScreenDump(run);
-        ASSERT_TRUE(TypeKeys(run, "{Wait 3000}x")) << ScreenDump(run);
+        HoldClockForAnswers(run, c.held);
+        ASSERT_TRUE(TypeKeys(run, "s{Wait 20000}x")) << ScreenDump(run);
         ASSERT_TRUE(WaitForText(run, "done")) << c.shown << ScreenDump(run);
         EXPECT_EQ(Row(run, 2), c.shown) << ScreenDump(run);
         EXPECT_EQ(WaitForExit(run), 0) << ScreenDump(run);

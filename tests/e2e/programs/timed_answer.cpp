@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Waits for a key while a one-second timer counts, as a timed question does,
-// and says whether the key came before the second was out; then lets a
-// second pass on the clock and ends.
+// After a first key, waits for a key while a five-second timer counts, as a
+// timed question does, and says whether the key came before the time was out;
+// then lets a second pass on the clock and ends.
 #include "console/console.h"
 #include "console/screen_kit.h"
 
@@ -9,10 +9,12 @@ int main(int argc, char** argv) {
     return tarvelin::RunConsoleProgram(argc, argv, [] {
         using namespace tarvelin;
         ClearScreen();
-        bool late = false;
-        OnTimer(1, [&late] { late = true; });
-        SetTimerTrap(TrapState::On);
+        // A first key starts the timer, so that the typist can ask for its holds first.
         PrintLine("ready");
+        WaitForKey();
+        bool late = false;
+        OnTimer(5, [&late] { late = true; });
+        SetTimerTrap(TrapState::On);
         WaitForKey();
         SetTimerTrap(TrapState::Off);
         PrintLine(late ? "late" : "in time");
