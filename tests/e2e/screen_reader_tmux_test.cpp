@@ -2,13 +2,15 @@
 // A standard drill done as a screen-reader user does it, in a tmux pane with
 // TARVELIN_SCREEN_READER=1: on every screen that waits, the terminal's cursor
 // stands on the item in focus, no cell shows a block or shade glyph, and the
-// highlighted choice is marked by a ">" as well as by its colours.
+// highlighted choice is marked by a ">" as well as by its colours. Each case
+// checks one stretch of the run, so that the stretches run side by side.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -122,20 +124,71 @@ int RightChoice(const Pane& pane, const std::vector<BankEntryText>& bank, int ch
     return 0;
 }
 
+constexpr int kWords = 5;
+constexpr int kChoices = 3;
+
+// The run, one user's way through it: the set-up's waiting screens, the
+// questions, and the results' screens.
+const Stop kSetUp[] = {
+    {"introduction", "Please Press <Enter>", 24, 35, 35, "Enter"},
+    {"new user name", "Type A New User-name", 18, 49, 49, "A n n Enter"},
+    {"any key", "Press Any <Key>", 20, 33, 33, "Space"},
+    {"reading speed", "Set Reading Speed", 9, 50, 52, "Down Down Down Down"},
+    {"reading speed 20", "Set Reading Speed        20", 9, 51, 51, "Enter"},
+    {"number of words", "Set Number of Words", 10, 50, 52, "Down Down Down Down"},
+    {"five words", "Number of Words       5", 10, 52, 52, "Enter"},
+    {"number of choices", "Set Number of Choices", 11, 51, 52, "Down Down Down Down Down Down Down"},
+    {"three choices", "Number of Choices     3", 11, 52, 52, "Enter"},
+    {"set-up done", "Press <Enter> To Continue..", 12, 35, 35, "Enter"},
+    {"reading measurement", "Skip The Reading Measurement", 23, 15, 15, "Enter"},
+    {"announcement", "Attention: Ann", 24, 31, 31, "Enter"},
+    {"start prompt", "When You Are Set To Begin The Drill", 13, 37, 37, "Enter"},
+};
+const Stop kResults[] = {
+    {"final score", "Final Score on this Drill was", 15, 32, 32, "Enter"},
+    {"learning curve", "T H E    L E A R N I N G   C U R V E", 23, 32, 32, "Enter"},
+    {"chart", "Points by drill: 1:", 25, 32, 32, "Enter"},
+    {"statistics", "Ann'S Drill Statistics", 25, 38, 38, "Enter"},
+    {"another drill", "<F7=End This Session>", 18, 32, 32, "F7"},
+};
+constexpr int kSetUpSteps = static_cast<int>(std::size(kSetUp));
+constexpr int kSteps = kSetUpSteps + kWords + static_cast<int>(std::size(kResults));
+
 class ScreenReaderDrill : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
         ASSERT_EQ(InstallProgramFolder(tmux.folder.path), 0);
+    }
+
+    // Checks the steps [first, end) of the run. The run goes the same way in
+    // every case, the steps before `first` passed with the same keys at the
+    // same pace but unchecked, so the cases can run side by side.
+    void CheckSteps(int first, int end) {
+        // Checked from its first step, the run starts at the launcher, as a user's
+        // does. A later stretch needs the set-up's screens only to get there: its
+        // bank is built on a fast clock under the rig, the drill program started alone.
+        std::string program = "qvq.exe";
+        if (first > 0) {
+            RigRun builders;
+            builders.seed = kReplaySeed;
+            StartProgram(builders, tmux.folder.path, tmux.folder.path + "/qvq.exe", 20);
+            ASSERT_TRUE(IntroductionWaits(builders)) << ScreenDump(builders);
+            StopProgram(builders);
+            program = "tarvelin.exe";
+        }
         // 26 rows with tmux's status line: a pane of 80 x 25.
         tmux.Run("new-session -d -x 80 -y 26 -s drill -e TARVELIN_SCREEN_READER=1 -e TERM=tmux-256color \"cd '" +
-                 tmux.folder.path + "' && exec ./qvq.exe\"");
+                 tmux.folder.path + "' && exec ./" + program + "\"");
+        for (int step = 0; step < end; ++step) {
+            ASSERT_NO_FATAL_FAILURE(Step(step, step >= first));
+        }
     }
 
     // Waits until the screen shows `stop.shows` and the cursor stands in its
-    // place. A screen that shows with the cursor elsewhere fails the check but
-    // goes on; one that never shows ends the test.
-    void Reach(const Stop& stop, Pane& pane) const {
+    // place. A checked screen that shows with the cursor elsewhere fails the
+    // check but goes on; one that never shows ends the test.
+    void Reach(const Stop& stop, Pane& pane, bool checked) const {
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         bool shown = false;
         for (;;) {
@@ -148,7 +201,9 @@ protected:
             // at for a few seconds after the text shows.
             if (std::chrono::steady_clock::now() > giveUp) {
                 ASSERT_TRUE(shown) << stop.screen << " never showed\n" << pane.Dump();
-                ADD_FAILURE() << stop.screen << ": the cursor is not on the item in focus\n" << pane.Dump();
+                if (checked) {
+                    ADD_FAILURE() << stop.screen << ": the cursor is not on the item in focus\n" << pane.Dump();
+                }
                 break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -158,10 +213,12 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
 
-    void Pass(const Stop& stop) {
+    void Pass(const Stop& stop, bool checked) {
         Pane pane;
-        ASSERT_NO_FATAL_FAILURE(Reach(stop, pane));
-        EXPECT_FALSE(HasBlockGlyph(pane)) << stop.screen << "\n" << pane.Dump();
+        ASSERT_NO_FATAL_FAILURE(Reach(stop, pane, checked));
+        if (checked) {
+            EXPECT_FALSE(HasBlockGlyph(pane)) << stop.screen << "\n" << pane.Dump();
+        }
         // One key at a time: each screen flushes what came before it asked.
         for (const std::string& key : Split(stop.keys, ' ')) {
             if (key.empty()) continue;
@@ -170,65 +227,51 @@ protected:
         }
     }
 
-    template <size_t N>
-    void PassAll(const Stop (&stops)[N]) {
-        for (const Stop& stop : stops) {
-            ASSERT_NO_FATAL_FAILURE(Pass(stop));
+    // Unchecked, the right choice is typed at once, without the highlight.
+    void Answer(int question, bool checked) {
+        SCOPED_TRACE("question " + std::to_string(question));
+        if (bank.empty()) bank = ReadBank(tmux.folder.path + "/scores");
+        ASSERT_FALSE(bank.empty());
+        Pane pane;
+        ASSERT_NO_FATAL_FAILURE(Reach({"question", "Remaining", kFirstChoiceRow, 2, 2, ""}, pane, checked));
+        if (checked) {
+            const std::string box = pane.Text(6);
+            ASSERT_EQ(std::atoi(box.c_str() + box.find("No.") + 3), question) << pane.Dump();
+            EXPECT_FALSE(HasBlockGlyph(pane)) << pane.Dump();
+            tmux.Keys("Down");
+            // Marked by a character too; waited for whole, since the cursor passes
+            // that cell while the line is drawn.
+            ASSERT_NO_FATAL_FAILURE(Reach({"highlight", " 1.>", kFirstChoiceRow, 5, 5, ""}, pane, checked));
+            EXPECT_EQ(pane.rows[kFirstChoiceRow - 1][3], U'>');
+        }
+        const int right = RightChoice(pane, bank, kChoices);
+        ASSERT_NE(right, 0) << pane.Dump();
+        tmux.Keys(std::string(1, ChoiceLabel(right)));
+        ASSERT_NO_FATAL_FAILURE(Pass({"correct answer", "Y O U R  S E L E C T I O N", 23, 32, 32, "Enter"}, checked));
+    }
+
+    void Step(int step, bool checked) {
+        if (step < kSetUpSteps) {
+            Pass(kSetUp[step], checked);
+        } else if (step < kSetUpSteps + kWords) {
+            Answer(step - kSetUpSteps + 1, checked);
+        } else {
+            Pass(kResults[step - kSetUpSteps - kWords], checked);
         }
     }
 
     TmuxDrill tmux;
+    std::vector<BankEntryText> bank;
 };
 
-constexpr int kWords = 5;
-constexpr int kChoices = 3;
+// Two stretches of about even length: the later one passes the set-up again,
+// which takes as long as checking it. Together they are the whole run.
+TEST_F(ScreenReaderDrill, EveryWaitingScreenOfTheSetUpHasTheCursorOnItsFocus) {
+    ASSERT_NO_FATAL_FAILURE(CheckSteps(0, kSetUpSteps));
+}
 
-TEST_F(ScreenReaderDrill, EveryWaitingScreenHasTheCursorOnItsFocus) {
-    const Stop setUp[] = {
-        {"introduction", "Please Press <Enter>", 24, 35, 35, "Enter"},
-        {"new user name", "Type A New User-name", 18, 49, 49, "A n n Enter"},
-        {"any key", "Press Any <Key>", 20, 33, 33, "Space"},
-        {"reading speed", "Set Reading Speed", 9, 50, 52, "Down Down Down Down"},
-        {"reading speed 20", "Set Reading Speed        20", 9, 51, 51, "Enter"},
-        {"number of words", "Set Number of Words", 10, 50, 52, "Down Down Down Down"},
-        {"five words", "Number of Words       5", 10, 52, 52, "Enter"},
-        {"number of choices", "Set Number of Choices", 11, 51, 52, "Down Down Down Down Down Down Down"},
-        {"three choices", "Number of Choices     3", 11, 52, 52, "Enter"},
-        {"set-up done", "Press <Enter> To Continue..", 12, 35, 35, "Enter"},
-        {"reading measurement", "Skip The Reading Measurement", 23, 15, 15, "Enter"},
-        {"announcement", "Attention: Ann", 24, 31, 31, "Enter"},
-        {"start prompt", "When You Are Set To Begin The Drill", 13, 37, 37, "Enter"},
-    };
-    ASSERT_NO_FATAL_FAILURE(PassAll(setUp));
-
-    const std::vector<BankEntryText> bank = ReadBank(tmux.folder.path + "/scores");
-    ASSERT_FALSE(bank.empty());
-    for (int question = 1; question <= kWords; ++question) {
-        SCOPED_TRACE("question " + std::to_string(question));
-        Pane pane;
-        ASSERT_NO_FATAL_FAILURE(Reach({"question", "Remaining", kFirstChoiceRow, 2, 2, ""}, pane));
-        const std::string box = pane.Text(6);
-        ASSERT_EQ(std::atoi(box.c_str() + box.find("No.") + 3), question) << pane.Dump();
-        EXPECT_FALSE(HasBlockGlyph(pane)) << pane.Dump();
-        tmux.Keys("Down");
-        // Marked by a character too; waited for whole, since the cursor passes
-        // that cell while the line is drawn.
-        ASSERT_NO_FATAL_FAILURE(Reach({"highlight", " 1.>", kFirstChoiceRow, 5, 5, ""}, pane));
-        EXPECT_EQ(pane.rows[kFirstChoiceRow - 1][3], U'>');
-        const int right = RightChoice(pane, bank, kChoices);
-        ASSERT_NE(right, 0) << pane.Dump();
-        tmux.Keys(std::string(1, ChoiceLabel(right)));
-        ASSERT_NO_FATAL_FAILURE(Pass({"correct answer", "Y O U R  S E L E C T I O N", 23, 32, 32, "Enter"}));
-    }
-
-    const Stop results[] = {
-        {"final score", "Final Score on this Drill was", 15, 32, 32, "Enter"},
-        {"learning curve", "T H E    L E A R N I N G   C U R V E", 23, 32, 32, "Enter"},
-        {"chart", "Points by drill: 1:", 25, 32, 32, "Enter"},
-        {"statistics", "Ann'S Drill Statistics", 25, 38, 38, "Enter"},
-        {"another drill", "<F7=End This Session>", 18, 32, 32, "F7"},
-    };
-    PassAll(results);
+TEST_F(ScreenReaderDrill, EveryWaitingScreenOfTheDrillAndItsResultsHasTheCursorOnItsFocus) {
+    ASSERT_NO_FATAL_FAILURE(CheckSteps(kSetUpSteps, kSteps));
 }
 
 }  // namespace
