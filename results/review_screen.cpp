@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "console/paths.h"
+#include "console/glyphs.h"
 #include "console/screen_kit.h"
 #include "console/text.h"
 #include "results/word_export.h"
@@ -185,9 +186,9 @@ void DrawPage(const SessionState& session, const ReviewView& view, int page, int
     SetColour(kKeyBar);
     PrintAt(25, 1, std::string(80, ' '));
     const std::string exportKey = view.counts.seen > 0 ? "<X=Export>  " : "";
-    PrintCentred(25, count == 0
-                         ? exportKey + "<Enter or Esc=Back>"
-                         : "<PgUp PgDn \x18 \x19=Pages>  <R=Review Drill>  " + exportKey + "<Enter or Esc=Back>");
+    PrintCentred(25, count == 0 ? exportKey + "<Enter or Esc=Back>"
+                                : std::string("<PgUp PgDn ") + kUpArrow + " " + kDownArrow +
+                                      "=Pages>  <R=Review Drill>  " + exportKey + "<Enter or Esc=Back>");
     if (!view.exported.empty()) {
         SetColour(kHeadword);
         PrintCentred(23, view.exported.substr(0, 78));

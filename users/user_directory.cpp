@@ -73,8 +73,8 @@ void DrawFixedParts() {
             std::string("        Use the [") + kUpArrow + "] or [" + kDownArrow +
                 "] <Arrow Keys> to Scroll the list.           ");
     SetColour(kPanelArrow);
-    PrintAt(17, 23, "\x18");
-    PrintAt(17, 30, "\x19");
+    PrintAt(17, 23, std::string(1, kUpArrow));
+    PrintAt(17, 30, std::string(1, kDownArrow));
     SetColour(kPanel);
     PrintAt(18, 6, "        Press the <Enter Key> to make your selection.                 ");
     PrintAt(19, 6, kBarBlank);

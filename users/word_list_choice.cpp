@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/key_press.h"
 #include "console/paths.h"
+#include "console/glyphs.h"
 #include "console/screen_kit.h"
 #include "users/setup_screens.h"
 #include "users/users.h"
@@ -74,8 +75,9 @@ void DrawAccountPage(const WordList& list, int page, int pages) {
     PrintAt(23, 3, Shown("The same account is in lists\\" + list.name + ".log; the list itself is unchanged.", 76));
     SetColour(kKeyBar);
     PrintAt(25, 1, std::string(80, ' '));
-    PrintCentred(25,
-                 pages > 1 ? std::string("<PgUp PgDn \x18 \x19=Pages>  <Enter or Esc=Back>") : "<Enter or Esc=Back>");
+    PrintCentred(25, pages > 1
+                         ? std::string("<PgUp PgDn ") + kUpArrow + " " + kDownArrow + "=Pages>  <Enter or Esc=Back>"
+                         : "<Enter or Esc=Back>");
     SetColour(kScreen);
     Locate(25, 1);
 }

@@ -123,7 +123,7 @@ void PageThrough(const std::vector<HistoryFileSummary>& files) {
     SetCursor(CursorVisibility::Hidden);
     for (;;) {
         PrintEntries(files, top);
-        PrintCount(ShownRange(total, top) + "  PgUp PgDn \x18 \x19: more   Enter: done");
+        PrintCount(ShownRange(total, top) + "  PgUp PgDn " + kUpArrow + " " + kDownArrow + ": more   Enter: done");
         const KeyPress key = WaitForKey();
         if (key == Keys::Enter || key == Keys::Esc) break;
         top = ScrolledTop(key, top, kRoom, lastTop);

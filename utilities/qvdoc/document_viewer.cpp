@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "console/key_press.h"
+#include "console/glyphs.h"
 #include "console/screen_kit.h"
 
 namespace tarvelin {
@@ -32,13 +33,14 @@ void PrintRow(int row, int foreground, int background, const std::string& text) 
 }
 
 void DrawKeyBar() {
+    static constexpr char kArrowKeys[] = {' ', kUpArrow, ' ', kDownArrow, '\0'};
     struct Part {
         const char* text;
         bool key;
     };
     Locate(25, 1);
     int used = 0;
-    for (Part part : {Part{" \x18 \x19", true},
+    for (Part part : {Part{kArrowKeys, true},
                       {" Line   ", false},
                       {"PgUp PgDn", true},
                       {" Page   ", false},
