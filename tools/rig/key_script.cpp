@@ -14,11 +14,8 @@ namespace {
     throw std::invalid_argument("key script: cannot type " + std::string(what));
 }
 
-std::optional<KeyEvent> PrintableEvent(char character) {
-    const TypedKey typed = KeyTyping(character);
-    if (typed.row == nullptr) return std::nullopt;
-    return KeyEventOf(*typed.row, typed.shifted ? kShiftLeft : 0);
-}
+// A character on its own is the key that types it, as the key table names keys.
+std::optional<KeyEvent> PrintableEvent(char character) { return KeyEventNamed(std::string_view(&character, 1)); }
 
 int64_t Milliseconds(std::string_view digits, std::string_view spelled) {
     int64_t value = 0;
