@@ -82,6 +82,13 @@ inline SoundServer StartSoundServer(ServerKind kind, int suspendSeconds = 1) {
         return server;
     }
     server.runtimeDir = dir;
+    // Made before the fork: the child only runs it.
+    const std::string suspend = "module-suspend-on-idle timeout=" + std::to_string(suspendSeconds);
+    std::vector<const char*> pulseaudio = {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                                           "--disallow-exit"};
+    pulseaudio.insert(pulseaudio.end(), {"-L", "module-native-protocol-unix", "-L", kNullSink});
+    if (suspendSeconds >= 0) pulseaudio.insert(pulseaudio.end(), {"-L", suspend.c_str()});
+    pulseaudio.push_back(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         setpgid(0, 0);
@@ -89,15 +96,7 @@ inline SoundServer StartSoundServer(ServerKind kind, int suspendSeconds = 1) {
         setenv("HOME", dir, 1);
         if (freopen("/dev/null", "w", stdout) == nullptr || freopen("/dev/null", "w", stderr) == nullptr) _exit(127);
         if (kind == ServerKind::PulseAudio) {
-            const std::string suspend = "module-suspend-on-idle timeout=" + std::to_string(suspendSeconds);
-            if (suspendSeconds >= 0) {
-                execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
-                       "-L", "module-native-protocol-unix", "-L", kNullSink, "-L", suspend.c_str(),
-                       static_cast<char*>(nullptr));
-            } else {
-                execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
-                       "-L", "module-native-protocol-unix", "-L", kNullSink, static_cast<char*>(nullptr));
-            }
+            execvp("pulseaudio", const_cast<char* const*>(pulseaudio.data()));
         } else {
             // WirePlumber links the streams; it needs a session bus.
             execlp("dbus-run-session", "dbus-run-session", "--", "sh", "-c",
