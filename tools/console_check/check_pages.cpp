@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kPages = 6;
 // What ReadKey gives for Esc.
-const std::string kEsc(1, static_cast<char>(KeyRowNamed("Esc")->plain.character));
+const std::string kEsc = Keys::Esc.Text();
 
 std::string Format(const char* format, auto... values) {
     char text[128];
