@@ -18,11 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     WordMemory memory = ParseWordMemory(bytes);
     const size_t lines = NonEmptyLines(bytes);
-    FUZZ_REQUIRE(memory.words.size() + static_cast<size_t>(memory.unreadableLines) == lines);
+    FUZZ_REQUIRE(memory.words.size() + memory.unreadable.size() == lines);
     FUZZ_REQUIRE(memory.foreign == (lines > 0 && memory.words.empty()));
     const std::string text = FormatWordMemory(memory);
     const WordMemory again = ParseWordMemory(text);
-    FUZZ_REQUIRE(again.unreadableLines == memory.unreadableLines && again.words.size() == memory.words.size());
+    FUZZ_REQUIRE(again.unreadable.size() == memory.unreadable.size() && again.words.size() == memory.words.size());
     FUZZ_REQUIRE(FormatWordMemory(ParseWordMemory(FormatWordMemory(again))) == FormatWordMemory(again));
 
     const long day = DayNumber("03-22-2026") + static_cast<long>(size % 4000) - 2000;

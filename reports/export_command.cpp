@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/export_command.h"
 
-#include <algorithm>
-#include <cctype>
 #include <ctime>
 
+#include "console/text.h"
 #include "reports/class_report.h"
 #include "results/history_text.h"
 #include "results/user_files.h"
@@ -16,16 +15,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Capitals(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // The history file whose last drill carries the name, compared in capitals.
 fs::path HistoryFileOf(const fs::path& scores, const std::string& userName) {
     for (const fs::path& file : HistoryFilesIn(scores)) {
         const HistoryText history = ReadHistoryText(ReadWholeFile(file.string()).value_or(""));
-        if (!history.drills.empty() && Capitals(history.drills.back().userName) == Capitals(userName)) return file;
+        if (!history.drills.empty() && UpperCase(history.drills.back().userName) == UpperCase(userName)) return file;
     }
     return {};
 }

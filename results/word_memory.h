@@ -28,8 +28,7 @@ struct RememberedWord {
 
 struct WordMemory {
     std::vector<RememberedWord> words;    // by record number, each record once
-    int unreadableLines = 0;              // left out of `words`
-    std::vector<std::string> unreadable;  // those lines as they stand: written back after the words
+    std::vector<std::string> unreadable;  // the lines left out of `words`, as they stand: written back after them
     bool foreign = false;                 // not a memory of ours: told, and never written over
 };
 

@@ -146,7 +146,6 @@ WordMemory ParseWordMemory(std::string_view text) {
         if (ParseLine(line, word) && seen.insert(word.record).second) {
             memory.words.push_back(std::move(word));
         } else {
-            ++memory.unreadableLines;
             memory.unreadable.emplace_back(line);
         }
     }
@@ -183,10 +182,10 @@ std::string WriteWordMemory(const std::string& fileName, const WordMemory& memor
 
 std::string WordMemoryTrouble(const WordMemory& memory, const std::string& fileName) {
     if (memory.foreign) return fileName + " is not a memory of words: it is left as it is.";
-    if (memory.unreadableLines == 1) return "One line of " + fileName + " cannot be read: it is kept as it stands.";
-    if (memory.unreadableLines > 1) {
-        return std::to_string(memory.unreadableLines) + " lines of " + fileName +
-               " cannot be read: they are kept as they stand.";
+    const size_t unreadable = memory.unreadable.size();
+    if (unreadable == 1) return "One line of " + fileName + " cannot be read: it is kept as it stands.";
+    if (unreadable > 1) {
+        return std::to_string(unreadable) + " lines of " + fileName + " cannot be read: they are kept as they stand.";
     }
     return {};
 }

@@ -124,9 +124,7 @@ void SetUpDrill(SessionState& session, const std::function<void()>& endSession) 
     SetColour(kContinuePrompt);
     PrintCentred(20, std::string(1, kRightPointer) + " Press Any <Key> To Continue . . .   " + kLeftPointer);
     if (ScreenReaderMode()) FocusOnText("<Key>");
-    Locate(25, 1);
-    SetColour(kScrollText);
-    const KeyPress key = WaitForKey();
+    const KeyPress key = AwaitSetupKey();
     // What this key brings, the panel and the first selector, is one frame: the
     // selector's first wait shows it, never half drawn.
     std::optional<ScreenChangesTogether> openingFrame(std::in_place);

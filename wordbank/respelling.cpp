@@ -7,6 +7,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "console/text.h"
+
 namespace tarvelin {
 namespace {
 
@@ -138,11 +140,11 @@ std::string RespellingPhonemes(std::string_view respelling) {
     bool primaryGiven = false;
     for (size_t at = 0; at <= respelling.size();) {
         const size_t end = std::min(respelling.find(' ', at), respelling.size());
-        std::string syllable(respelling.substr(at, end - at));
+        const std::string_view spelt = respelling.substr(at, end - at);
         at = end + 1;
-        if (syllable.empty()) continue;
-        const bool stressed = std::isupper(static_cast<unsigned char>(syllable[0])) != 0;
-        for (char& c : syllable) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (spelt.empty()) continue;
+        const bool stressed = std::isupper(static_cast<unsigned char>(spelt[0])) != 0;
+        const std::string syllable = Lowered(spelt);
         if (stressed) {
             phonemes += primaryGiven ? ',' : '\'';
             primaryGiven = true;
@@ -156,8 +158,7 @@ std::string SpokenHeadword(std::string_view headword) {
     if (const std::optional<std::string> respelling = RespellingOf(headword)) {
         return "[[" + RespellingPhonemes(*respelling) + "]]";
     }
-    std::string word(headword.substr(0, headword.find('(')));
-    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string word = Lowered(headword.substr(0, headword.find('(')));
     while (!word.empty() && word.back() == ' ') word.pop_back();
     return word;
 }

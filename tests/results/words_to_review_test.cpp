@@ -162,7 +162,7 @@ TEST(WordMemory, AClockSetBackNeverMakesANegativeIntervalOrABrokenState) {
     EXPECT_EQ(after.lastReviewDay, back);
     // Read back from its file as it was written.
     const WordMemory read = ParseWordMemory(FormatWordMemory(memory));
-    EXPECT_EQ(read.unreadableLines, 0);
+    EXPECT_TRUE(read.unreadable.empty());
     ASSERT_EQ(read.words.size(), 1u);
     EXPECT_EQ(read.words[0].lastReviewDay, back);
 }
@@ -184,14 +184,14 @@ TEST(WordMemory, FileReadsBackWhatWasWrittenAndLeavesOutWhatItCannotRead) {
               "77\tABASE (uh BAYS)\t13.8269\t2.11121\t12-31-2025\t2\t0\tgood\t3\t0\r\n");
     const WordMemory back = ParseWordMemory(text);
     EXPECT_EQ(FormatWordMemory(back), text);
-    EXPECT_EQ(back.unreadableLines, 0);
+    EXPECT_TRUE(back.unreadable.empty());
     EXPECT_FALSE(back.foreign);
 
     struct Case {
         const char* name;
         std::string text;
         size_t words;
-        int unreadable;
+        size_t unreadable;
         bool foreign;
     };
     const std::string good = "9\tWORD9\t2.3\t2.1\t03-22-2026\t1\t0\tgood\t2\t9\n";  // a bare line feed is read too
@@ -212,7 +212,7 @@ TEST(WordMemory, FileReadsBackWhatWasWrittenAndLeavesOutWhatItCannotRead) {
         SCOPED_TRACE(c.name);
         const WordMemory read = ParseWordMemory(c.text);
         EXPECT_EQ(read.words.size(), c.words);
-        EXPECT_EQ(read.unreadableLines, c.unreadable);
+        EXPECT_EQ(read.unreadable.size(), c.unreadable);
         EXPECT_EQ(read.foreign, c.foreign);
     }
 }
