@@ -3,7 +3,6 @@
 // shown, the framed banner growing from its middle, the title sliding in, and the
 // prompt for Enter.
 #include <string>
-#include <vector>
 
 #include "console/console.h"
 #include "console/glyphs.h"
@@ -36,25 +35,6 @@ const std::string kEnterPrompt = "Please Press <Enter> To Continue . . . . ";
 void Pause(double ticks) { Tone(kSilentFrequency, ticks); }
 
 std::string Repeat(char character, int count) { return std::string(static_cast<size_t>(count), character); }
-
-struct SavedCell {
-    int character;
-    int attribute;
-};
-
-std::vector<SavedCell> SaveCells(int row, int column, int count) {
-    std::vector<SavedCell> cells;
-    for (int c = column; c < column + count && c <= 80; ++c)
-        cells.push_back({CellCharacter(row, c), CellAttribute(row, c)});
-    return cells;
-}
-
-void RestoreCells(int row, int column, const std::vector<SavedCell>& cells) {
-    for (size_t i = 0; i < cells.size(); ++i) {
-        SetColour(AttributeColours(cells[i].attribute));
-        PrintAt(row, column + static_cast<int>(i), std::string(1, static_cast<char>(cells[i].character)));
-    }
-}
 
 struct BannerLines {
     std::string top;
@@ -95,12 +75,12 @@ void SlideTitle(const std::string& titleLine) {
     const int width = static_cast<int>(titleLine.size());
     int row = 1;
     int column = 1;
-    std::vector<SavedCell> under;
+    SavedCells under;
     for (int step = 0; step < 34; ++step) {
-        if (!under.empty()) RestoreCells(row, column, under);
+        RestoreCells(under);  // nothing yet at the first step
         row = 1 + (step + 4) / 5;
         column = 1 + step;
-        under = SaveCells(row, column, width);
+        under = SaveCells(row, column, row, column + width - 1);
         SetColour(kSlidingTitle);
         PrintAt(row, column, titleLine);
         Pause(0.3);
@@ -109,7 +89,7 @@ void SlideTitle(const std::string& titleLine) {
     SleepSeconds(1);
     Pause(9);
     SleepSeconds(1);
-    RestoreCells(row, column, under);
+    RestoreCells(under);
 }
 
 // The title drops to its place on row 22, leaving shadow and lattice behind it.

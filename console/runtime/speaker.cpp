@@ -19,9 +19,6 @@ constexpr float kBeepFrequency = 800;
 constexpr int64_t kBeepMicros = 250000;
 // Background music runs at most this many notes ahead of the speaker.
 constexpr int kBackgroundNotes = 32;
-// A tone asked for within `kToneJoinSlackMicros` after the last one ended
-// still joins it: it keeps a program's pacing on the tones' grid, and the
-// presenter has not played that moment yet.
 // A wait for the previous tone that ends later than this was not just a late
 // wake-up (a trap handler ran long): the new tone starts when the wait ended.
 constexpr int64_t kWakeSlackMicros = kMicrosPerTick;
@@ -75,6 +72,9 @@ void QueueNote(float frequency, int64_t soundMicros, int64_t lengthMicros, bool 
     }
     int64_t now = MachineNow();
     int64_t start = speaker.endMicros;
+    // A tone asked for just after the last one ended still joins it: it keeps a
+    // program's pacing on the tones' grid, and the presenter has not played that
+    // moment yet.
     if (now - start > (waited ? kWakeSlackMicros : kToneJoinSlackMicros)) start = now;
     Append(ToneRecord{start, soundMicros, frequency, ToneKind::Sound, {}});
     speaker.endMicros = start + lengthMicros;

@@ -15,33 +15,6 @@ constexpr int kWidth = 64;
 constexpr int kLeft = (80 - kWidth) / 2 + 1;
 constexpr ColourPair kTroubleBox{Yellow, Red};
 
-struct CoveredCell {
-    int character;
-    int attribute;
-};
-
-// The box's rows and its shadow's, as they stood.
-std::vector<CoveredCell> CellsUnder(int bottom) {
-    std::vector<CoveredCell> cells;
-    for (int row = kTop; row <= bottom + 1; ++row) {
-        for (int column = kLeft; column <= kLeft + kWidth; ++column) {
-            cells.push_back({CellCharacter(row, column), CellAttribute(row, column)});
-        }
-    }
-    return cells;
-}
-
-void PutBack(const std::vector<CoveredCell>& cells) {
-    size_t next = 0;
-    for (int row = kTop; next < cells.size(); ++row) {
-        for (int column = kLeft; column <= kLeft + kWidth; ++column) {
-            const CoveredCell& cell = cells[next++];
-            SetColour(AttributeColours(cell.attribute));
-            PrintAt(row, column, std::string(1, static_cast<char>(cell.character)));
-        }
-    }
-}
-
 void TellUtilityTrouble(const std::string& trouble) {
     const std::vector<std::string> lines = {"",
                                             " The screen utility cannot show its pictures:",
@@ -54,7 +27,7 @@ void TellUtilityTrouble(const std::string& trouble) {
     const ColourPair colour = ColourInForce();
     const int row = CursorRow();
     const int column = CursorColumn();
-    const std::vector<CoveredCell> covered = CellsUnder(bottom);
+    const SavedCells covered = SaveCells(kTop, kLeft, bottom + 1, kLeft + kWidth);  // with the shadow
     {
         ScreenChangesTogether together;
         SetColour(kTroubleBox);
@@ -68,7 +41,7 @@ void TellUtilityTrouble(const std::string& trouble) {
     WaitForEnter();
     {
         ScreenChangesTogether together;
-        PutBack(covered);
+        RestoreCells(covered);
         SetColour(colour);
         Locate(row, column);
     }

@@ -197,4 +197,23 @@ void RestoreScreen() {
     CopyPage(kSparePage, kWorkingPage);
 }
 
+SavedCells SaveCells(int top, int left, int bottom, int right) {
+    SavedCells saved{top, left, std::max(0, std::min(right, kScreenWidth) - left + 1), {}};
+    for (int row = top; row <= bottom; ++row) {
+        for (int column = left; column < left + saved.width; ++column) {
+            saved.cells.push_back({CellCharacter(row, column), CellAttribute(row, column)});
+        }
+    }
+    return saved;
+}
+
+void RestoreCells(const SavedCells& saved) {
+    for (size_t i = 0; i < saved.cells.size(); ++i) {
+        const int row = saved.top + static_cast<int>(i) / saved.width;
+        const int column = saved.left + static_cast<int>(i) % saved.width;
+        SetColour(AttributeColours(saved.cells[i].attribute));
+        PrintAt(row, column, std::string(1, static_cast<char>(saved.cells[i].character)));
+    }
+}
+
 }  // namespace tarvelin

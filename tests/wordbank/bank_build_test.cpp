@@ -14,6 +14,7 @@
 #include "console/console.h"
 #include "console/run_work_folder.h"
 #include "operation.h"
+#include "tests/scoped_variable.h"
 #include "tests/wordbank/private_mount.h"
 #include "tests/wordbank/program_folder.h"
 #include "wordbank/bank_files.h"
@@ -222,10 +223,8 @@ TEST_F(BankBuild, BankThatCannotBeWrittenWholeIsToldAndDeletedWhereItCanBe) {
     };
     // A read-only scores sends the bank to the run's own folder; where that
     // cannot be made either, the bank cannot be written.
-    const std::optional<std::string> savedTmp =
-        std::getenv("TMPDIR") ? std::optional<std::string>(std::getenv("TMPDIR")) : std::nullopt;
-    setenv("TMPDIR", (folder / "no-such-folder").c_str(), 1);
-    unsetenv(kRunWorkFolderVariable);
+    const ScopedVariable tmp("TMPDIR", (folder / "no-such-folder").string());
+    const ScopedVariable runFolder(kRunWorkFolderVariable, std::nullopt);
     for (const SmallDiskCase& c : cases) {
         SCOPED_TRACE(c.name);
         TestMount disk;
@@ -254,8 +253,6 @@ TEST_F(BankBuild, BankThatCannotBeWrittenWholeIsToldAndDeletedWhereItCanBe) {
         EXPECT_EQ(std::filesystem::exists("scores/WrdBnk4.bin"), c.oldBank);
         EXPECT_EQ(std::filesystem::exists("scores/WrdFnd4.bin"), c.oldBank);
     }
-    if (savedTmp) setenv("TMPDIR", savedTmp->c_str(), 1);
-    else unsetenv("TMPDIR");
 }
 
 struct NextProgramCase {

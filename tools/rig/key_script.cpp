@@ -1,31 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/rig/key_script.h"
 
-#include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <optional>
 
 #include "console/machine/key_table.h"
+#include "console/text.h"
 
 namespace tarvelin {
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lower;
-}
 
 [[noreturn]] void Unreadable(std::string_view what) {
     throw std::invalid_argument("key script: cannot type " + std::string(what));
 }
 
-std::optional<KeyEvent> PrintableEvent(char character) {
-    const TypedKey typed = KeyTyping(character);
-    if (typed.row == nullptr) return std::nullopt;
-    return KeyEventOf(*typed.row, typed.shifted ? kShiftLeft : 0);
-}
+// A character on its own is the key that types it, as the key table names keys.
+std::optional<KeyEvent> PrintableEvent(char character) { return KeyEventNamed(std::string_view(&character, 1)); }
 
 int64_t Milliseconds(std::string_view digits, std::string_view spelled) {
     int64_t value = 0;
@@ -38,7 +28,7 @@ int64_t Milliseconds(std::string_view digits, std::string_view spelled) {
 
 KeyStep BracedStep(std::string_view inside) {
     size_t blank = inside.find(' ');
-    std::string word = Lower(inside.substr(0, blank));
+    std::string word = Lowered(inside.substr(0, blank));
     std::string_view rest = blank == std::string_view::npos ? std::string_view{} : inside.substr(blank + 1);
     if (word == "wait") return KeyStep{KeyStepKind::Wait, {}, Milliseconds(rest, inside), {}};
     if (word == "until") {

@@ -140,8 +140,7 @@ void Follow(SpeechOutput& output) {
         if (speech.asked.load() != request) continue;  // rewritten meanwhile: read the newer one
         seen = request;
         if (!text.empty()) Say(output, request, text);
-        speech.spoken.store(request);
-        FutexWakeAll(speech.spoken);
+        speech.spoken.store(request);  // the program looks at it, it does not sleep on it
     }
 }
 

@@ -16,6 +16,7 @@
 #include "console/paths.h"
 #include "console/run_work_folder.h"
 #include "tests/console/scratch_folder.h"
+#include "tests/scoped_variable.h"
 #include "tests/wordbank/private_mount.h"
 
 namespace tarvelin {
@@ -29,18 +30,14 @@ protected:
         fs::create_directories("scores");
         fs::create_directories("tmp");
         Put("scores/Usr10001.PTS", "ann\r\n");
-        if (const char* tmp = std::getenv("TMPDIR")) savedTmp = tmp;
-        setenv("TMPDIR", (fs::current_path() / "tmp").c_str(), 1);
-        unsetenv(kRunWorkFolderVariable);
+        tmp.emplace("TMPDIR", (fs::current_path() / "tmp").string());
+        runFolder.emplace(kRunWorkFolderVariable, std::nullopt);
     }
-    void TearDown() override {
-        RemoveRunWorkFolder();
-        if (savedTmp) setenv("TMPDIR", savedTmp->c_str(), 1);
-        else unsetenv("TMPDIR");
-    }
+    void TearDown() override { RemoveRunWorkFolder(); }
     bool LockScores() { return MountReadOnly(readOnly, (fs::current_path() / "scores").string()); }
 
-    std::optional<std::string> savedTmp;
+    std::optional<ScopedVariable> tmp;
+    std::optional<ScopedVariable> runFolder;
     TestMount readOnly;
 };
 

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/glyphs.h"
 #include "console/key_press.h"
@@ -65,5 +66,22 @@ void ShowPreparedScreen(std::string_view commandLine);
 void SaveScreen();
 void RestoreScreen();
 void ResetTextScreen();
+
+// A rectangle of the screen's cells as they stood, for whatever is drawn over
+// it for a while.
+struct SavedCells {
+    struct Cell {
+        int character;
+        int attribute;
+    };
+    int top = 0;
+    int left = 0;
+    int width = 0;
+    std::vector<Cell> cells;  // row by row
+};
+// Columns beyond the screen's right edge are left out.
+SavedCells SaveCells(int top, int left, int bottom, int right);
+// Puts them back, each in its own colours; the last cell's stay in force.
+void RestoreCells(const SavedCells& saved);
 
 }  // namespace tarvelin
