@@ -16,6 +16,11 @@ namespace {
 constexpr const char* kNumberWords[] = {"",    "one",   "two",   "three", "four", "five",
                                         "six", "seven", "eight", "nine",  "ten"};
 
+// The meaning on choice `slot` as it is said, without the blanks that pad it.
+std::string SpokenMeaning(const DrillProgress& progress, size_t slot) {
+    return slot < progress.definitionTexts.size() ? Trimmed(progress.definitionTexts[slot]) : "";
+}
+
 }  // namespace
 
 bool ReadsAloud(const SessionState& session) { return session.readAloud && !session.soundOff && !SpeechMissing(); }
@@ -23,10 +28,8 @@ bool ReadsAloud(const SessionState& session) { return session.readAloud && !sess
 std::string QuestionReading(const SessionState& session, const DrillProgress& progress, const std::string& headword) {
     std::string text = SpokenHeadword(headword) + ".";
     for (int choice = 1; choice <= session.settings.choices && choice <= 10; ++choice) {
-        const auto slot = static_cast<size_t>(choice);
-        const std::string meaning = slot < progress.definitionTexts.size() ? Trimmed(progress.definitionTexts[slot])
-                                                                           : "";
-        text += std::string(" ") + kNumberWords[choice] + ": " + meaning + ".";
+        text +=
+            std::string(" ") + kNumberWords[choice] + ": " + SpokenMeaning(progress, static_cast<size_t>(choice)) + ".";
     }
     return text;
 }
@@ -46,9 +49,8 @@ bool SpeakAtQuestion(const SessionState& session, const DrillProgress& progress,
 
 void ReadTimeOutAloud(const SessionState& session, const DrillProgress& progress) {
     if (!ReadsAloud(session)) return;
-    const auto right = static_cast<size_t>(progress.correctPosition);
-    const std::string meaning = right < progress.definitionTexts.size() ? Trimmed(progress.definitionTexts[right]) : "";
-    Speak("The time has expired. The nearest in meaning is: " + meaning + ".");
+    Speak("The time has expired. The nearest in meaning is: " +
+          SpokenMeaning(progress, static_cast<size_t>(progress.correctPosition)) + ".");
 }
 
 }  // namespace tarvelin::drill

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/text.h"
 #include "results/word_export.h"
 #include "wordbank/source_rows.h"
 #include "wordbank/word_lists.h"
@@ -13,12 +14,6 @@
 
 namespace tarvelin {
 namespace {
-
-std::string Trimmed(std::string_view text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
 
 // The bank's headword with the blanks inside its parentheses trimmed, and its
 // meanings trimmed: the form a list keeps.

@@ -47,6 +47,16 @@ protected:
         Type(words + std::vector<KeyEvent>{kEnterKey});
         Type(choices + std::vector<KeyEvent>{kEnterKey, kEnterKey});
     }
+    // The next run of the program for the same user, its set-up's first screen
+    // taken as a picture and passed with the values as they stand.
+    void RunAgainToTheSetUp() {
+        session = SessionState{};
+        pictures.clear();
+        PreviousUser();
+        Type({Typed('x'), kPictureKey});
+        Select({}, {}, {});
+        Run();
+    }
     static void ExpectSettings(const DrillSettings& s, int words, int choices, int speed, const std::string& what) {
         EXPECT_EQ(s.words, words) << what;
         EXPECT_EQ(s.choices, choices) << what;
@@ -388,12 +398,7 @@ TEST_F(DrillSetUp, F2StepsTheExtendedTimeShownOnlyWhenNotStandardAndKeptForTheUs
     EXPECT_EQ(Bytes("Usr10001.OPT"), "extended time 150\r\n");
 
     // The next run of the program: the user's choice read back and shown from the start.
-    session = SessionState{};
-    pictures.clear();
-    PreviousUser();
-    Type({Typed('x'), kPictureKey});
-    Select({}, {}, {});
-    Run();
+    RunAgainToTheSetUp();
     EXPECT_EQ(session.extendedTimePercent, 150);
     ASSERT_EQ(pictures.size(), 1u);
     EXPECT_EQ(pictures[0].rows[16].substr(18, 43), " Extended Time:  1.5 x The Seconds Allowed ");
@@ -445,12 +450,7 @@ TEST_F(DrillSetUp, F9StepsTheSpeechShownOnlyWhenOnAndKeptForTheUser) {
     EXPECT_EQ(Bytes("Usr10001.OPT"), "speak each word on\r\n") << "the last step kept, and only its line";
 
     // The next run of the program: the choice read back and shown from the start.
-    session = SessionState{};
-    pictures.clear();
-    PreviousUser();
-    Type({Typed('x'), kPictureKey});
-    Select({}, {}, {});
-    Run();
+    RunAgainToTheSetUp();
     EXPECT_TRUE(session.speakEachWord);
     EXPECT_FALSE(session.readAloud);
     ASSERT_EQ(pictures.size(), 1u);

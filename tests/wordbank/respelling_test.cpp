@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "console/text.h"
 #include "wordbank/source_rows.h"
 #include "wordbank/word_lists.h"
 #include "tests/shell_output.h"
@@ -113,8 +114,7 @@ std::vector<BankWord> RespelledBankWords() {
         const SourceRow source = ParseSourceRow(row);
         const std::optional<std::string> respelling = RespellingOf(source.headword);
         if (!respelling) continue;
-        std::string word = source.headword.substr(0, source.headword.find(" ("));
-        for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string word = Lowered(source.headword.substr(0, source.headword.find(" (")));
         int stressed = 1;
         for (size_t at = 0; at < respelling->size() && !std::isupper(static_cast<unsigned char>((*respelling)[at]));
              ++at) {
